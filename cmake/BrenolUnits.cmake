@@ -1,0 +1,25 @@
+# Helpers that keep the per-folder CMake files short: a folder's units are every .cpp in it.
+
+# brenol_units(VAR DIR...) collects the .cpp files of the given folders (not recursive).
+function(brenol_units var)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
+# brenol_test(NAME DIR LIBS...) builds one GoogleTest program from the .cpp files of DIR and
+# registers its cases with CTest.
+function(brenol_test name dir)
+  brenol_units(sources ${dir})
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "BRENOL_BIN=${CMAKE_BINARY_DIR}/bin;BRENOL_SOURCE=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,1 @@
+void ostrel_placeholder_() {}

@@ -1,0 +1,1 @@
+void rtl_placeholder_() {}

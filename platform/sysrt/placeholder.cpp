@@ -1,0 +1,1 @@
+void sysrt_placeholder_() {}

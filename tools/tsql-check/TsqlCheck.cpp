@@ -1,0 +1,1 @@
+// Placeholder until the grammar-check client is written.
