@@ -1,0 +1,16 @@
+// Utf: conversions between the UTF-16 text of the interfaces and the UTF-8 of files, the terminal
+// and the loader. Internal to sysrt. Malformed input never fails: an unpaired surrogate or an
+// invalid byte sequence becomes U+FFFD.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sysrt {
+
+std::string ToUtf8(std::u16string_view text);
+std::u16string FromUtf8(std::string_view text);
+// Reports whether `text` is well-formed UTF-8 (files this library writes always are).
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace sysrt

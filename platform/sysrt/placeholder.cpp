@@ -1,1 +1,0 @@
-void sysrt_placeholder_() {}
