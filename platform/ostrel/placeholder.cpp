@@ -1,1 +1,0 @@
-void ostrel_placeholder_() {}
