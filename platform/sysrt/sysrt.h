@@ -33,3 +33,87 @@ SYSRT_API HRESULT CreateErrorInfo(const char16_t* source, const char16_t* descri
                                   IErrorInfo** info);
 // Creates an error object with these texts and puts it in this thread's slot.
 SYSRT_API HRESULT SysSetErrorText(const char16_t* source, const char16_t* description);
+
+// --- GUID text: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", written in upper case, read in either.
+inline constexpr HRESULT CO_E_CLASSSTRING = static_cast<HRESULT>(0x800401F3u);
+// Characters of the text form including the terminating zero.
+inline constexpr int32_t kGuidTextSize = 39;
+// Writes the text form and its zero into `buffer` and returns kGuidTextSize; returns 0 and writes
+// nothing when `buffer` is null or `size` (in char16_t units) is below kGuidTextSize.
+SYSRT_API int32_t StringFromGUID2(const GUID& guid, char16_t* buffer, int32_t size);
+// Parses exactly the text form (braces, hyphens, 32 hex digits, nothing after). Malformed text
+// gives CO_E_CLASSSTRING, null text E_INVALIDARG, a null `guid` E_POINTER; on failure *guid is zero.
+SYSRT_API HRESULT CLSIDFromString(const char16_t* text, GUID* guid);
+
+// --- The class registry: a persistent tree of keys in one file, shared by every process of the
+// user. The file is $OSTREL_REGISTRY, else $XDG_CONFIG_HOME/ostrel/registry, else
+// ~/.config/ostrel/registry. Key paths are backslash paths from the root, such as
+// CLSID\{...}\InprocServer32, without empty segments; keys and value names compare without
+// regard to ASCII case. Each key has a default value (value name null or empty) and named text
+// values. Each call reads the file afresh; changes are written whole to a temporary file in the
+// same folder and renamed over it, under an exclusive lock on the file "<registry>.lock". A file
+// that cannot be read or is damaged gives REGDB_E_READREGDB with error information naming the
+// file, and is never overwritten; a failed write gives REGDB_E_WRITEREGDB, likewise explained.
+inline constexpr HRESULT REGDB_E_READREGDB = static_cast<HRESULT>(0x80040150u);
+inline constexpr HRESULT REGDB_E_WRITEREGDB = static_cast<HRESULT>(0x80040151u);
+inline constexpr HRESULT REGDB_E_KEYMISSING = static_cast<HRESULT>(0x80040152u);
+// Sets a value, creating the key and its missing ancestors.
+SYSRT_API HRESULT RegSetValue(const char16_t* keyPath, const char16_t* valueName, const char16_t* value);
+// Reads a value into a new BSTR owned by the caller; REGDB_E_KEYMISSING (and null) when the key or
+// the value does not exist.
+SYSRT_API HRESULT RegGetValue(const char16_t* keyPath, const char16_t* valueName, BSTR* value);
+// Removes one value; S_FALSE when there was none.
+SYSRT_API HRESULT RegDeleteValue(const char16_t* keyPath, const char16_t* valueName);
+// Removes a key with all its values and subkeys; S_FALSE when there was no such key.
+SYSRT_API HRESULT RegDeleteTree(const char16_t* keyPath);
+// S_OK when the key exists, S_FALSE when it does not.
+SYSRT_API HRESULT RegKeyExists(const char16_t* keyPath);
+// Copies the registry file's path (UTF-8, zero-terminated, cut to fit) and returns its full length.
+SYSRT_API int32_t SysGetRegistryPath(char* buffer, int32_t size);
+
+// --- Classes. CLSIDFromProgID reads the default value of <ProgID>\Clsid (CO_E_CLASSSTRING when
+// it is missing or malformed). CoGetClassObject reads the library path from the default value of
+// CLSID\{id}\InprocServer32 (REGDB_E_CLASSNOTREG when missing), loads the library (CO_E_DLLNOTFOUND,
+// with the loader's text in the error information) and calls its exported DllGetClassObject
+// (CO_E_ERRORINDLL when it has none). A library loaded for a class stays loaded for the rest of
+// the process. CoCreateInstance asks the class factory for one object.
+inline constexpr HRESULT CO_E_DLLNOTFOUND = static_cast<HRESULT>(0x800401F8u);
+inline constexpr HRESULT CO_E_ERRORINDLL = static_cast<HRESULT>(0x800401F9u);
+SYSRT_API HRESULT CLSIDFromProgID(const char16_t* progId, GUID* clsid);
+SYSRT_API HRESULT CoGetClassObject(const GUID& clsid, const GUID& iid, void** out);
+SYSRT_API HRESULT CoCreateInstance(const GUID& clsid, IUnknown* outer, const GUID& iid, void** out);
+
+// --- Libraries. SysLoadLibrary resolves every symbol at once (a library with a missing symbol
+// fails to load) and keeps the library's symbols to itself. A failed load, lookup or unload
+// returns null (E_FAIL) and leaves the loader's own explanation for SysLastLoadError, which
+// belongs to the calling thread and stays valid until its next failure.
+SYSRT_API void* SysLoadLibrary(const char* path);
+SYSRT_API void* SysGetProcAddress(void* library, const char* name);
+SYSRT_API HRESULT SysFreeLibrary(void* library);
+SYSRT_API const char* SysLastLoadError();
+// The full path (UTF-8) of the executable or shared library that contains `address`: copied into
+// `buffer` (zero-terminated, cut to fit) and its full length returned; 0 when no module holds it.
+SYSRT_API int32_t SysGetModuleFileName(const void* address, char* buffer, int32_t size);
+
+// --- The process. SysExitProcess flushes the standard streams and ends the process at once with
+// `code`, running no destructors and no exit handlers.
+SYSRT_API void SysExitProcess [[noreturn]] (int32_t code);
+// The host's command line, argv[0] first. A host sets it once at start-up; until then (or after
+// a reset with argc < 0) it is the process's own, from /proc/self/cmdline. The argument comes back
+// as a new BSTR owned by the caller, null when the index is out of range.
+SYSRT_API void SysSetCommandLine(int32_t argc, const char* const* argv);
+SYSRT_API int32_t SysGetCommandLineArgCount();
+SYSRT_API BSTR SysGetCommandLineArg(int32_t index);
+
+// --- Shell services. The clipboard is this process's own text store (null when empty).
+// SysShellOpen hands a document path or an address ("scheme:...") to the desktop: here it is
+// recorded (SysGetLastShellOpen) and reported on standard error; a path that does not exist gives
+// E_FILE_NOT_FOUND. SysLockWindowUpdate locks drawing of one window at a time: a non-zero handle
+// locks it (0 when another is already locked), 0 unlocks (0 when nothing was locked).
+inline constexpr HRESULT E_FILE_NOT_FOUND = static_cast<HRESULT>(0x80070002u);
+SYSRT_API HRESULT SysSetClipboardText(const char16_t* text);
+SYSRT_API BSTR SysGetClipboardText();
+SYSRT_API HRESULT SysShellOpen(const char16_t* target);
+SYSRT_API BSTR SysGetLastShellOpen();
+SYSRT_API int32_t SysLockWindowUpdate(int64_t window);
+SYSRT_API int64_t SysGetLockedWindow();

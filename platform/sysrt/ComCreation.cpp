@@ -1,0 +1,88 @@
+// ComCreation: finding a class through the registry and creating its objects (declared in
+// sysrt.h). A class's library is named by the default value of CLSID\{id}\InprocServer32; it is
+// loaded once and stays loaded for the rest of the process, as objects and class factories it
+// handed out may live anywhere.
+#include <string>
+
+#include "sysrt/Utf.h"
+#include "sysrt/sysrt.h"
+
+namespace {
+
+constexpr char16_t kErrorSource[] = u"sysrt classes";
+
+using GetClassObjectFunction = HRESULT (*)(const GUID& clsid, const GUID& iid, void** out);
+
+std::u16string TextOf(const GUID& guid) {
+  char16_t buffer[kGuidTextSize];
+  StringFromGUID2(guid, buffer, kGuidTextSize);
+  return buffer;
+}
+
+HRESULT Fail(HRESULT hr, const std::u16string& message) {
+  SysSetErrorText(kErrorSource, message.c_str());
+  return hr;
+}
+
+// Reads a default value; REGDB_E_KEYMISSING when it is not there (or empty).
+HRESULT ReadDefault(const std::u16string& keyPath, std::u16string& text) {
+  BSTR value = nullptr;
+  const HRESULT hr = RegGetValue(keyPath.c_str(), nullptr, &value);
+  if (SUCCEEDED(hr)) text.assign(value, SysStringLen(value));
+  SysFreeString(value);
+  if (SUCCEEDED(hr) && text.empty()) return REGDB_E_KEYMISSING;
+  return hr;
+}
+
+HRESULT LibraryOf(const GUID& clsid, std::u16string& library) {
+  const std::u16string key = u"CLSID\\" + TextOf(clsid) + u"\\InprocServer32";
+  const HRESULT hr = ReadDefault(key, library);
+  if (hr == REGDB_E_KEYMISSING)
+    return Fail(REGDB_E_CLASSNOTREG, u"The class " + TextOf(clsid) + u" is not registered (" + key + u" is missing).");
+  return hr;
+}
+
+}  // namespace
+
+SYSRT_API HRESULT CLSIDFromProgID(const char16_t* progId, GUID* clsid) {
+  if (clsid == nullptr) return E_POINTER;
+  *clsid = GUID{};
+  if (progId == nullptr) return E_INVALIDARG;
+  const std::u16string name(progId);
+  if (name.empty() || name.find(u'\\') != std::u16string::npos)
+    return Fail(CO_E_CLASSSTRING, u"\"" + name + u"\" is not a class name.");
+  std::u16string text;
+  const HRESULT hr = ReadDefault(name + u"\\Clsid", text);
+  if (hr == REGDB_E_KEYMISSING) return Fail(CO_E_CLASSSTRING, u"The class " + name + u" is not registered.");
+  if (FAILED(hr)) return hr;
+  if (FAILED(CLSIDFromString(text.c_str(), clsid)))
+    return Fail(CO_E_CLASSSTRING, u"The class " + name + u" is registered with the malformed class ID " + text + u".");
+  return S_OK;
+}
+
+SYSRT_API HRESULT CoGetClassObject(const GUID& clsid, const GUID& iid, void** out) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  std::u16string library;
+  if (const HRESULT hr = LibraryOf(clsid, library); FAILED(hr)) return hr;
+  void* const handle = SysLoadLibrary(sysrt::ToUtf8(library).c_str());
+  if (handle == nullptr)
+    return Fail(CO_E_DLLNOTFOUND, u"The library " + library + u" of the class " + TextOf(clsid) +
+                                      u" cannot be loaded: " + sysrt::FromUtf8(SysLastLoadError()));
+  const auto getClassObject = reinterpret_cast<GetClassObjectFunction>(SysGetProcAddress(handle, "DllGetClassObject"));
+  if (getClassObject == nullptr)
+    return Fail(CO_E_ERRORINDLL, u"The library " + library + u" does not export DllGetClassObject: " +
+                                     sysrt::FromUtf8(SysLastLoadError()));
+  return getClassObject(clsid, iid, out);
+}
+
+SYSRT_API HRESULT CoCreateInstance(const GUID& clsid, IUnknown* outer, const GUID& iid, void** out) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  void* factoryPointer = nullptr;
+  if (const HRESULT hr = CoGetClassObject(clsid, IID_IClassFactory, &factoryPointer); FAILED(hr)) return hr;
+  auto* const factory = static_cast<IClassFactory*>(factoryPointer);
+  const HRESULT hr = factory->CreateInstance(outer, iid, out);
+  factory->Release();
+  return hr;
+}
