@@ -1,1 +1,247 @@
-// Placeholder until the grammar-check client is written.
+// TsqlCheck: runs tsql-check.js in server mode as a child process and speaks its line protocol:
+// a request is one line of JSON {"sql": "..."}; an answer is a line with the number of errors N
+// and N lines "LINE<TAB>COLUMN<TAB>message". The child's standard input and output are Unix
+// socket pairs, so that writing to a child that has died fails with EPIPE (MSG_NOSIGNAL)
+// instead of raising SIGPIPE in the test program.
+#include "tools/tsql-check/TsqlCheck.h"
+
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const char* const kSetupHint = "; run scripts/setup-deps.sh";
+
+// Owns one file descriptor.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() { Reset(); }
+
+  int Get() const { return fd_; }
+  void Reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// A connected pair of stream sockets, closed on exec.
+std::pair<UniqueFd, UniqueFd> SocketPair() {
+  int fds[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+    throw TsqlCheckUnavailable(std::string("tsql-check: socketpair failed: ") + std::strerror(errno));
+  }
+  return {UniqueFd(fds[0]), UniqueFd(fds[1])};
+}
+
+// The request line for one batch: the batch as a JSON string in UTF-8.
+std::string RequestLine(StringView batch) {
+  std::string line = "{\"sql\": \"";
+  for (const char c : ToUtf8(batch)) {
+    switch (c) {
+      case '"': line += "\\\""; break;
+      case '\\': line += "\\\\"; break;
+      case '\n': line += "\\n"; break;
+      case '\r': line += "\\r"; break;
+      case '\t': line += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          static const char kHex[] = "0123456789abcdef";
+          line += "\\u00";
+          line += kHex[(c >> 4) & 0xF];
+          line += kHex[c & 0xF];
+        } else {
+          line += c;
+        }
+    }
+  }
+  line += "\"}\n";
+  return line;
+}
+
+int ParseNumber(std::string_view text, std::string_view line) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    throw TsqlCheckUnavailable("tsql-check: unexpected answer line: " + std::string(line));
+  }
+  return value;
+}
+
+// "LINE<TAB>COLUMN<TAB>message" -> TsqlError.
+TsqlError ParseError(std::string_view line) {
+  const auto firstTab = line.find('\t');
+  const auto secondTab = firstTab == std::string_view::npos ? firstTab : line.find('\t', firstTab + 1);
+  if (secondTab == std::string_view::npos) {
+    throw TsqlCheckUnavailable("tsql-check: unexpected answer line: " + std::string(line));
+  }
+  return TsqlError{ParseNumber(line.substr(0, firstTab), line),
+                   ParseNumber(line.substr(firstTab + 1, secondTab - firstTab - 1), line),
+                   FromUtf8(line.substr(secondTab + 1))};
+}
+
+// A spawned process, waited for when this object ends. Whoever owns it closes the process's
+// input first, so that it can exit.
+class ChildProcess {
+ public:
+  // Starts program with argv; input and output become its standard input and output.
+  ChildProcess(const std::string& program, std::vector<std::string> args, int input, int output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int error = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+      throw TsqlCheckUnavailable("tsql-check: cannot start " + program + ": " + std::strerror(error) +
+                                 kSetupHint);
+    }
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Waits for the process to exit; one that does not within a few seconds is killed.
+  ~ChildProcess() {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        return;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+void RequireFile(const std::string& path, const std::string& what) {
+  if (::access(path.c_str(), F_OK) != 0) throw TsqlCheckUnavailable("tsql-check: " + what + kSetupHint);
+}
+
+}  // namespace
+
+// The running node process and the two sockets to it. Members end in reverse order: the
+// sockets close first, so node sees the end of its input and exits before it is waited for.
+class TsqlChecker::Server {
+ public:
+  Server(const std::string& node, const std::string& script, std::pair<UniqueFd, UniqueFd> requests,
+         std::pair<UniqueFd, UniqueFd> answers)
+      : child_(node, {node, script, "--serve"}, requests.second.Get(), answers.second.Get()),
+        requests_(std::move(requests.first)),
+        answers_(std::move(answers.first)) {
+    // The child's ends close when the pairs given here end, so that node holds the only other
+    // ends and its exit shows as the end of the answers.
+  }
+
+  static std::unique_ptr<Server> Start(const std::string& node, const std::string& script) {
+    RequireFile(node, "the Node.js program " + node + " is missing");
+    const auto packages = std::filesystem::path(script).parent_path() / "node_modules" / "antlr4ts-sql";
+    RequireFile(packages.string(), "the npm packages of " + script + " are not installed");
+    auto server = std::make_unique<Server>(node, script, SocketPair(), SocketPair());
+    server->AwaitGreeting();
+    return server;
+  }
+
+  std::vector<TsqlError> Check(StringView batch) {
+    Send(RequestLine(batch));
+    const auto countLine = ReadLine();
+    const int count = ParseNumber(countLine, countLine);
+    std::vector<TsqlError> errors;
+    errors.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) errors.push_back(ParseError(ReadLine()));
+    return errors;
+  }
+
+ private:
+  void AwaitGreeting() {
+    std::string greeting;
+    try {
+      greeting = ReadLine();
+    } catch (const TsqlCheckUnavailable&) {
+    }
+    if (greeting != "ready") {
+      throw TsqlCheckUnavailable("tsql-check: node did not start the check (see its message above)" +
+                                 std::string(kSetupHint));
+    }
+  }
+
+  void Send(const std::string& data) {
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+      const auto n = ::send(requests_.Get(), data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw TsqlCheckUnavailable("tsql-check: node has ended; the check cannot continue");
+      sent += static_cast<std::size_t>(n);
+    }
+  }
+
+  // The next answer line without its line break.
+  std::string ReadLine() {
+    for (;;) {
+      if (const auto end = buffer_.find('\n'); end != std::string::npos) {
+        std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        return line;
+      }
+      char chunk[4096];
+      const auto n = ::read(answers_.Get(), chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw TsqlCheckUnavailable("tsql-check: node has ended; the check cannot continue");
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+  ChildProcess child_;
+  UniqueFd requests_;
+  UniqueFd answers_;
+  std::string buffer_;
+};
+
+TsqlChecker& TsqlChecker::Instance() {
+  static TsqlChecker checker(TSQLCHECK_NODE, TSQLCHECK_SCRIPT);
+  return checker;
+}
+
+TsqlChecker::TsqlChecker(const std::string& node, const std::string& script)
+    : server_(Server::Start(node, script)) {}
+
+TsqlChecker::~TsqlChecker() = default;
+
+std::vector<TsqlError> TsqlChecker::Check(StringView batch) { return server_->Check(batch); }

@@ -66,9 +66,14 @@ class UpperCaseCharStream {
   toString() { return this.stream.toString(); }
 }
 
-// Expected-token sets of this grammar run to hundreds of names; a few tell enough.
-function shortenMessage(message) {
-  const oneLine = message.replace(/[\t\r\n]+/g, ' ');
+// Makes the grammar's message one short line. Expected-token sets of this grammar run to
+// hundreds of names, of which a few tell enough; "no viable alternative" quotes every token of
+// the statement run together, of which the one where the parse stopped tells enough.
+function shortenMessage(message, symbol) {
+  let oneLine = message.replace(/[\t\r\n]+/g, ' ');
+  if (oneLine.startsWith('no viable alternative') && symbol && symbol.text !== undefined) {
+    oneLine = `no viable alternative at input '${symbol.text}'`;
+  }
   return oneLine.replace(/expecting \{([^}]*)\}/, (whole, list) => {
     const items = list.split(', ');
     const shown = 8;
@@ -77,14 +82,14 @@ function shortenMessage(message) {
   });
 }
 
-// Checks one batch; returns its errors as {line, column, message}, in input order.
+// Checks one batch; returns its errors as {line, column, message}.
 function checkBatch(sql) {
   // Lone CRs become LFs so that the lexer counts lines; the length stays, so columns stay.
   const text = rewriteGaps(sql).replace(/\r(?!\n)/g, '\n');
   const errors = [];
   const collector = {
     syntaxError(recognizer, symbol, line, column, message) {
-      errors.push({ line, column: column + 1, message: shortenMessage(message) });
+      errors.push({ line, column: column + 1, message: shortenMessage(message, symbol) });
     },
   };
   const { antlr, TSqlLexer, TSqlParser, PredictionMode, ParseCancellationException } = grammar;
@@ -112,8 +117,9 @@ function checkBatch(sql) {
   parser.interpreter.setPredictionMode(PredictionMode.LL);
   parser.errorHandler = new antlr.DefaultErrorStrategy();
   parser.tsql_file();
-  // The lexer's errors came first, during fill(); report all in the order of the text.
-  return errors.sort((a, b) => a.line - b.line || a.column - b.column);
+  // In the order found: the lexer's errors (found by fill()), then the parser's. The parser's
+  // first error is where the batch breaks; the ones after it may follow from its recovery.
+  return errors;
 }
 
 // Splits a script into its batches at lines that hold only GO. Each batch keeps its own line
