@@ -173,6 +173,14 @@ TEST(TsqlCheck, CommandLineNamesBatchFileLineAndColumn) {
   const auto oneBroken = RunCommand(check + good + " " + broken);
   EXPECT_EQ(oneBroken.status, 1);
   EXPECT_EQ(oneBroken.output.rfind("batch 2 (" + broken + "): line 3, column 6: ", 0), 0u) << oneBroken.output;
+
+  // A whole script, as the installation writes it: batches separated by GO lines, each batch
+  // counting its own lines.
+  const auto script = (folder / "script.sql").string();
+  std::ofstream(script) << "SELECT 1\r\nGO\r\nSELECT 2\r\nUPDATE\r\ngo\r\nSELECT 3\r\n";
+  const auto scriptRun = RunCommand(check + "--go " + script);
+  EXPECT_EQ(scriptRun.status, 1);
+  EXPECT_EQ(scriptRun.output.rfind("batch 2 (" + script + "): line 3, column 1: ", 0), 0u) << scriptRun.output;
   std::filesystem::remove_all(folder);
 }
 
