@@ -31,3 +31,23 @@ class EAbort : public Exception {
  public:
   using Exception::Exception;
 };
+
+// A text that is not the number or date it should be, or a format string that does not fit its
+// arguments.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A Variant of a kind the asked conversion does not take (Null to integer, text to date, ...).
+class EVariantError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A string list used against its rules: an index out of range, a duplicate where duplicates are
+// errors, an insertion into a sorted list.
+class EStringListError : public Exception {
+ public:
+  using Exception::Exception;
+};

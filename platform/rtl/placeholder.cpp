@@ -1,1 +1,0 @@
-void rtl_placeholder_() {}
