@@ -396,9 +396,10 @@ SYSRT_API HRESULT RegDeleteTree(const char16_t* keyPath) {
   return Modify([&](Tree& tree) {
     const std::u16string folded = Fold(keyPath);
     const std::u16string below = folded + u'\\';
-    bool removed = false;
-    for (auto it = tree.lower_bound(folded); it != tree.end();) {
-      if (it->first != folded && it->first.compare(0, below.size(), below) != 0) break;
+    bool removed = tree.erase(folded) != 0;
+    // The subkeys sort together right after "<key>\", not necessarily right after the key.
+    auto it = tree.lower_bound(below);
+    while (it != tree.end() && it->first.compare(0, below.size(), below) == 0) {
       it = tree.erase(it);
       removed = true;
     }

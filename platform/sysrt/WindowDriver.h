@@ -1,9 +1,23 @@
 // The window-system driver: the one place where the process's windows meet a screen, a console
-// or a test script. A host process installs its driver; the form library hands every modal form
-// and message box to whatever driver is installed, and behaves unattended when none is.
+// or a test script. A host process installs its driver; the form library hands every modal form,
+// message box and folder pick to whatever driver is installed, and behaves unattended when none is.
+//
+// A driver sees a form only through IFormView: a snapshot of its components (plain values, safe to
+// keep) and the input a user can give (focus, type, press a key, click, tick, choose, close). The
+// form library runs every event handler that the input triggers; an exception escaping a handler
+// goes to the application's exception hook, as in a real message loop, and the input still counts
+// as given.
+//
+// The interfaces below use std::u16string and std::vector: unlike the fixed COM contract they are
+// spoken only between parts of this repository, built by one compiler against one C++ library
+// (the host with its driver on one side, the form library inside the plug-in on the other), and
+// value types keep ownership obvious across the shared-library boundary.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "sysrt/Com.h"
 
@@ -21,13 +35,131 @@ inline constexpr int32_t IDCANCEL = 2;
 inline constexpr int32_t IDYES = 6;
 inline constexpr int32_t IDNO = 7;
 
+// Modal results a driver may set or read (the platform's values; IDOK..IDNO coincide).
+inline constexpr int32_t kModalNone = 0;
+inline constexpr int32_t kModalOk = 1;
+inline constexpr int32_t kModalCancel = 2;
+
+// Key codes and shortcut bits a driver sends with IFormView::PressKey: a shortcut is a
+// virtual-key code plus 0x2000 for Shift, 0x4000 for Ctrl and 0x8000 for Alt.
+inline constexpr uint16_t kShortcutShift = 0x2000;
+inline constexpr uint16_t kShortcutCtrl = 0x4000;
+inline constexpr uint16_t kShortcutAlt = 0x8000;
+
+// One row of a report-style list view as the user sees it: the cells (caption, then sub-items),
+// the text colour and weight its custom drawing gives it, and whether it is selected.
+struct ListRowView {
+  std::vector<std::u16string> cells;
+  int32_t color = 0;  // 0x00BBGGRR; the list's own font colour unless drawn otherwise
+  bool bold = false;
+  bool selected = false;
+};
+
+// One node of a tree view, in display order (parents before children); `level` 0 is a root.
+// Nodes under a collapsed parent are listed too, with `shown` false.
+struct TreeNodeView {
+  int32_t level = 0;
+  std::u16string text;
+  int32_t imageIndex = -1;
+  int32_t stateIndex = -1;
+  bool expanded = false;
+  bool bold = false;
+  bool selected = false;
+  bool shown = true;
+};
+
+// What a driver may know about one component of a form. Only the fields that the component's kind
+// uses are filled; `kind` says which group it belongs to.
+struct ControlView {
+  std::u16string name;
+  std::u16string className;
+  std::u16string parent;  // name of the parent control; empty for the form and for non-controls
+  std::u16string kind;    // "label", "edit", "memo", "button", "check", "combo", "list", "tree",
+                          // "pages", "page", "panel", "progress", "toolbar", "status", "image",
+                          // "menu", "menuitem", "action", or "other"
+  std::u16string text;    // caption or text as shown (an edit with a password character shows masks)
+  std::u16string label;   // caption of the label whose focus control this is
+  bool visible = false;   // showing: visible itself and every parent up to the form
+  bool enabled = false;
+  bool focused = false;
+  bool checked = false;   // check boxes, down tool buttons, checked menu items
+  int32_t itemIndex = -1; // combo item, list row, active page, progress position
+  int32_t tabOrder = -1;
+  std::vector<std::u16string> items;    // memo lines, combo items, page captions, status panels
+  std::vector<std::u16string> columns;  // list view column captions
+  std::vector<ListRowView> rows;        // list view rows
+  std::vector<TreeNodeView> nodes;      // tree view nodes
+};
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-// Implemented by a host's driver; the form library extends what a driver is asked to do.
+// A form as a driver sees it. Input methods return an empty text when the input was given, or
+// why it could not be (no such control, hidden, disabled, no such item); a refused input changes
+// nothing.
+class IFormView {
+ public:
+  // Identity: the form's class name (as its code names it), component name and caption.
+  virtual std::u16string ClassName() const = 0;
+  virtual std::u16string Name() const = 0;
+  virtual std::u16string Caption() const = 0;
+  // Every component the form owns, directly or through owned components, in creation order.
+  virtual std::vector<ControlView> Controls() const = 0;
+  virtual std::optional<ControlView> Control(const std::u16string& name) const = 0;
+  // A published property of a component ("" names the form itself) as text: integers in decimal,
+  // enumerations and Booleans by name, classes by component name; empty when it has none.
+  virtual std::optional<std::u16string> Property(const std::u16string& component,
+                                                 const std::u16string& property) const = 0;
+  // The name of the focused control, empty when none.
+  virtual std::u16string FocusedControl() const = 0;
+
+  // --- Input.
+  virtual std::u16string Focus(const std::u16string& control) = 0;
+  // Types characters into the focused control, one key press each.
+  virtual std::u16string TypeText(const std::u16string& text) = 0;
+  // Presses and releases a key given as a shortcut value (virtual key + shift bits).
+  virtual std::u16string PressKey(uint16_t shortcut) = 0;
+  // Clicks a button, check box, speed or tool button, label, list, tree, or menu item.
+  virtual std::u16string Click(const std::u16string& control) = 0;
+  virtual std::u16string DoubleClick(const std::u16string& control) = 0;
+  // Sets a check box to the given state by clicking it when it differs.
+  virtual std::u16string Tick(const std::u16string& control, bool checked) = 0;
+  // Chooses an item by its text: a combo item, a list view row (by caption), a page (by caption or
+  // name) of a page control.
+  virtual std::u16string Choose(const std::u16string& control, const std::u16string& item) = 0;
+  // Clicks a tree node given by the texts from its root down; on its state image (the check box)
+  // when `onStateImage`, else on its label, which selects it.
+  virtual std::u16string ClickNode(const std::u16string& control, const std::vector<std::u16string>& path,
+                                   bool onStateImage) = 0;
+  // Sends the system command (0xF020 minimise, 0xF060 close, ...) as the window frame would.
+  virtual std::u16string SystemCommand(uint32_t command) = 0;
+  // Asks the form to close, as the window's close box does (the form may refuse).
+  virtual std::u16string Close() = 0;
+
+  // --- The modal loop, driven by the driver.
+  // Dispatches the messages posted so far (and those they post); true when there were any.
+  virtual bool ProcessMessages() = 0;
+  // True when a modal result is set and the form agreed to close; a form that refuses gets its
+  // modal result reset and stays open.
+  virtual bool ModalDone() = 0;
+  virtual int32_t ModalResult() const = 0;
+  // Runs the rest of the loop as an unattended host does: posted messages, then Cancel.
+  virtual void RunUnattended() = 0;
+};
+
+// Implemented by a host's driver. A driver that only answers message boxes may leave the other
+// two as they are: its forms then run unattended and folder picks are cancelled.
 class IWindowDriver {
  public:
   // Shows a system message box and returns the answer (IDOK, IDCANCEL, IDYES, IDNO).
   virtual int32_t MessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) = 0;
+  // Runs the modal loop of a form that has been shown: returns once form.ModalDone() is true.
+  // The form library reads the modal result afterwards.
+  virtual void RunModal(IFormView& form) { form.RunUnattended(); }
+  // The system's pick-folder dialog: true with the chosen folder, false when cancelled.
+  virtual bool PickFolder(const std::u16string& /*title*/, const std::u16string& /*start*/,
+                          std::u16string& /*chosen*/) {
+    return false;
+  }
 };
 #pragma GCC diagnostic pop
 

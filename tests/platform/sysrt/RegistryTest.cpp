@@ -1,0 +1,255 @@
+// The class registry: a tree of keys in a file that outlives the process, survives concurrent
+// writers, and is never overwritten when it cannot be understood.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+
+#include "SysrtTestSupport.h"
+
+using sysrt_test::Contains;
+using sysrt_test::Take;
+using sysrt_test::TakeErrorDescription;
+using sysrt_test::TemporaryRegistry;
+using sysrt_test::Utf16;
+
+namespace {
+
+class Registry : public ::testing::Test {
+ protected:
+  void TearDown() override { SetErrorInfo(0, nullptr); }
+
+  // The value's text, or "<hr>" for a failure.
+  static std::u16string Get(const char16_t* key, const char16_t* name = nullptr) {
+    BSTR value = nullptr;
+    const HRESULT hr = RegGetValue(key, name, &value);
+    if (FAILED(hr)) return u"<" + Utf16(std::to_string(hr)) + u">";
+    return Take(value);
+  }
+  static std::u16string Missing() { return u"<" + Utf16(std::to_string(REGDB_E_KEYMISSING)) + u">"; }
+
+  std::string FileContent() const {
+    std::ifstream in(registry.file(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  void WriteFile(const std::string& content) const { std::ofstream(registry.file(), std::ios::binary) << content; }
+
+  // Runs `body` in a child process and returns its exit code.
+  static int InChild(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  TemporaryRegistry registry;
+};
+
+TEST_F(Registry, StartsEmptyWithoutAFile) {
+  EXPECT_EQ(Get(u"CLSID\\{00000000-0000-0000-0000-000000000000}"), Missing());
+  EXPECT_EQ(RegKeyExists(u"CLSID"), S_FALSE);
+  EXPECT_FALSE(std::filesystem::exists(registry.file()));  // reading creates nothing
+}
+
+TEST_F(Registry, KeepsDefaultAndNamedValuesApart) {
+  ASSERT_EQ(RegSetValue(u"CLSID\\{X}\\InprocServer32", nullptr, u"/opt/plug.so"), S_OK);
+  ASSERT_EQ(RegSetValue(u"CLSID\\{X}\\InprocServer32", u"ThreadingModel", u"Apartment"), S_OK);
+  EXPECT_EQ(Get(u"CLSID\\{X}\\InprocServer32"), u"/opt/plug.so");
+  EXPECT_EQ(Get(u"CLSID\\{X}\\InprocServer32", u""), u"/opt/plug.so");
+  EXPECT_EQ(Get(u"CLSID\\{X}\\InprocServer32", u"ThreadingModel"), u"Apartment");
+  EXPECT_EQ(Get(u"CLSID\\{X}\\InprocServer32", u"Other"), Missing());
+  // Ancestors exist, without values of their own.
+  EXPECT_EQ(RegKeyExists(u"CLSID\\{X}"), S_OK);
+  EXPECT_EQ(Get(u"CLSID\\{X}"), Missing());
+}
+
+TEST_F(Registry, ReplacesAValue) {
+  RegSetValue(u"Brenol.Plugin\\Clsid", nullptr, u"{A}");
+  RegSetValue(u"Brenol.Plugin\\Clsid", nullptr, u"{B}");
+  RegSetValue(u"Brenol.Plugin", u"Name", u"one");
+  RegSetValue(u"Brenol.Plugin", u"NAME", u"two");
+  EXPECT_EQ(Get(u"Brenol.Plugin\\Clsid"), u"{B}");
+  EXPECT_EQ(Get(u"Brenol.Plugin", u"name"), u"two");
+  const std::string content = FileContent();
+  EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 6) << content;  // no stale entries
+}
+
+TEST_F(Registry, IgnoresLetterCaseButKeepsTheSpelling) {
+  RegSetValue(u"CLSID\\{ab}\\InprocServer32", u"ThreadingModel", u"Both");
+  EXPECT_EQ(Get(u"clsid\\{AB}\\INPROCSERVER32", u"threadingmodel"), u"Both");
+  EXPECT_NE(FileContent().find("[CLSID\\{ab}\\InprocServer32]"), std::string::npos) << FileContent();
+  EXPECT_NE(FileContent().find("ThreadingModel=Both"), std::string::npos) << FileContent();
+}
+
+TEST_F(Registry, DeletesAWholeTreeAndNothingBeside) {
+  RegSetValue(u"Brenol\\Clsid", nullptr, u"1");
+  RegSetValue(u"Brenol\\Sub\\Deeper", nullptr, u"2");
+  RegSetValue(u"BrenolX", nullptr, u"sibling with the same start");
+  RegSetValue(u"Brenol.Other", nullptr, u"sibling after a dot");
+  ASSERT_EQ(RegDeleteTree(u"BRENOL"), S_OK);
+  EXPECT_EQ(RegKeyExists(u"Brenol"), S_FALSE);
+  EXPECT_EQ(RegKeyExists(u"Brenol\\Sub\\Deeper"), S_FALSE);
+  EXPECT_EQ(Get(u"BrenolX"), u"sibling with the same start");
+  EXPECT_EQ(Get(u"Brenol.Other"), u"sibling after a dot");
+  EXPECT_EQ(RegDeleteTree(u"Brenol"), S_FALSE);
+}
+
+TEST_F(Registry, DeletesOneValue) {
+  RegSetValue(u"Key", nullptr, u"default");
+  RegSetValue(u"Key", u"Named", u"named");
+  ASSERT_EQ(RegDeleteValue(u"Key", u"named"), S_OK);
+  EXPECT_EQ(Get(u"Key", u"Named"), Missing());
+  EXPECT_EQ(Get(u"Key"), u"default");
+  ASSERT_EQ(RegDeleteValue(u"Key", nullptr), S_OK);
+  EXPECT_EQ(Get(u"Key"), Missing());
+  EXPECT_EQ(RegKeyExists(u"Key"), S_OK);
+  EXPECT_EQ(RegDeleteValue(u"Key", nullptr), S_FALSE);
+  EXPECT_EQ(RegDeleteValue(u"NoSuchKey", u"x"), S_FALSE);
+}
+
+TEST_F(Registry, KeepsAnyTextExactly) {
+  const std::u16string texts[] = {u"a=b", u"100 %", u"%41 is not A", u"two\nlines", u"cr\r", u"#hash",
+                                  u"[bracket]", u"=leading", u"  spaced  ", u"Příliš žluťoučký kůň",
+                                  u"\U0001F600", u"back\\slash"};
+  for (const std::u16string& text : texts) {
+    ASSERT_EQ(RegSetValue(u"Texts", text.c_str(), text.c_str()), S_OK);
+    RegSetValue((u"Keys\\" + std::u16string(text == u"back\\slash" ? u"plain" : text)).c_str(), nullptr, text.c_str());
+  }
+  for (const std::u16string& text : texts) {
+    EXPECT_EQ(Get(u"Texts", text.c_str()), text);
+    EXPECT_EQ(Get((u"Keys\\" + std::u16string(text == u"back\\slash" ? u"plain" : text)).c_str()), text);
+  }
+}
+
+TEST_F(Registry, RefusesMalformedKeyPaths) {
+  for (const char16_t* path : {static_cast<const char16_t*>(nullptr), u"", u"\\CLSID", u"CLSID\\", u"CLSID\\\\x"}) {
+    BSTR value = nullptr;
+    EXPECT_EQ(RegSetValue(path, nullptr, u"x"), E_INVALIDARG);
+    EXPECT_EQ(RegGetValue(path, nullptr, &value), E_INVALIDARG);
+    EXPECT_EQ(RegDeleteTree(path), E_INVALIDARG);
+    EXPECT_EQ(RegKeyExists(path), E_INVALIDARG);
+  }
+  EXPECT_EQ(RegSetValue(u"Key", nullptr, nullptr), E_INVALIDARG);
+  EXPECT_EQ(RegGetValue(u"Key", nullptr, nullptr), E_POINTER);
+  EXPECT_FALSE(std::filesystem::exists(registry.file()));
+}
+
+TEST_F(Registry, OutlivesTheProcessThatWroteIt) {
+  ASSERT_EQ(InChild([] { return RegSetValue(u"Written\\ByChild", nullptr, u"kept") == S_OK ? 0 : 1; }), 0);
+  EXPECT_EQ(Get(u"Written\\ByChild"), u"kept");
+  ASSERT_EQ(RegSetValue(u"Written\\ByParent", u"Name", u"seen"), S_OK);
+  EXPECT_EQ(InChild([] { return Get(u"written\\byparent", u"name") == u"seen" ? 0 : 1; }), 0);
+}
+
+TEST_F(Registry, ConcurrentWritersLoseNothing) {
+  constexpr int kEach = 15;
+  const auto writeMany = [](const char16_t* prefix) {
+    for (int i = 0; i < kEach; ++i)
+      if (RegSetValue(u"Concurrent", (prefix + Utf16(std::to_string(i))).c_str(), u"x") != S_OK) return 1;
+    return 0;
+  };
+  const pid_t other = fork();
+  if (other == 0) _exit(writeMany(u"child"));
+  EXPECT_EQ(writeMany(u"parent"), 0);
+  int status = 0;
+  waitpid(other, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int i = 0; i < kEach; ++i) {
+    EXPECT_EQ(Get(u"Concurrent", (u"child" + Utf16(std::to_string(i))).c_str()), u"x");
+    EXPECT_EQ(Get(u"Concurrent", (u"parent" + Utf16(std::to_string(i))).c_str()), u"x");
+  }
+}
+
+TEST_F(Registry, LeavesNoTemporaryFilesBehind) {
+  for (int i = 0; i < 3; ++i) RegSetValue(u"Key", nullptr, Utf16(std::to_string(i)).c_str());
+  RegDeleteTree(u"Key");
+  for (const auto& entry : std::filesystem::directory_iterator(registry.folder())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "registry" || name == "registry.lock") << name;
+  }
+}
+
+TEST_F(Registry, ReadsAHandWrittenFile) {
+  WriteFile(
+      "ostrel-registry 1\r\n"
+      "# written by hand\n"
+      "\n"
+      "[Brenol.Plugin\\Clsid]\n"
+      "={D3E1A7C5-90B2-4F68-B1C4-5E6F7A8B9C0D}\n"
+      "[CLSID\\{D3E1A7C5-90B2-4F68-B1C4-5E6F7A8B9C0D}\\InprocServer32]\r\n"
+      "=/opt/a%25b.so\r\n"
+      "Threading%3DModel=Apartment\n");
+  EXPECT_EQ(Get(u"Brenol.Plugin\\Clsid"), u"{D3E1A7C5-90B2-4F68-B1C4-5E6F7A8B9C0D}");
+  EXPECT_EQ(Get(u"CLSID\\{D3E1A7C5-90B2-4F68-B1C4-5E6F7A8B9C0D}\\InprocServer32"), u"/opt/a%b.so");
+  EXPECT_EQ(Get(u"CLSID\\{D3E1A7C5-90B2-4F68-B1C4-5E6F7A8B9C0D}\\InprocServer32", u"Threading=Model"), u"Apartment");
+  EXPECT_EQ(RegKeyExists(u"CLSID"), S_OK);
+}
+
+TEST_F(Registry, ADamagedFileIsReportedAndLeftAsItIs) {
+  const std::string cases[] = {
+      "registry\n[Key]\n=x\n",                      // not our file
+      "ostrel-registry 2\n[Key]\n=x\n",             // a format we do not know
+      "ostrel-registry 1\n=orphan\n",               // a value before any key
+      "ostrel-registry 1\n[Key\n=x\n",              // an unterminated key line
+      "ostrel-registry 1\n[]\n",                    // an empty key path
+      "ostrel-registry 1\n[A\\\\B]\n",              // an empty segment
+      "ostrel-registry 1\n[Key]\nno equals sign\n",  // a value line without '='
+      "ostrel-registry 1\n[Key]\n=%4\n",            // an escape cut short
+      "ostrel-registry 1\n[Key]\n=%G0\n",           // an escape that is not hex
+      "ostrel-registry 1\n[Key]\n=\xC3\x28\n",      // text that is not UTF-8
+      "ostrel-registry 1\n[Key]\n=a\n=b\n",         // two default values
+      "ostrel-registry 1\n[Key]\nx=a\nX=b\n",       // the same name twice
+      "ostrel-registry 1\n[Key]\n[key]\n",          // the same key twice
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i]);
+    WriteFile(cases[i]);
+    BSTR value = nullptr;
+    EXPECT_EQ(RegGetValue(u"Key", nullptr, &value), REGDB_E_READREGDB);
+    const std::u16string message = TakeErrorDescription();
+    EXPECT_TRUE(Contains(message, Utf16(registry.file().string())));
+    EXPECT_EQ(RegSetValue(u"Key", nullptr, u"overwrite?"), REGDB_E_READREGDB);
+    EXPECT_EQ(RegDeleteTree(u"Key"), REGDB_E_READREGDB);
+    EXPECT_EQ(FileContent(), cases[i]);
+  }
+}
+
+TEST_F(Registry, AnUnreadableFileIsReportedWithItsPath) {
+  std::filesystem::create_directory(registry.file());  // a folder where the file should be
+  BSTR value = nullptr;
+  EXPECT_EQ(RegGetValue(u"Key", nullptr, &value), REGDB_E_READREGDB);
+  EXPECT_TRUE(Contains(TakeErrorDescription(), Utf16(registry.file().string())));
+  EXPECT_EQ(RegSetValue(u"Key", nullptr, u"x"), REGDB_E_READREGDB);
+  EXPECT_TRUE(std::filesystem::is_directory(registry.file()));
+}
+
+TEST_F(Registry, AFailedWriteIsReportedAndKeepsTheOldFile) {
+  ASSERT_EQ(RegSetValue(u"Key", nullptr, u"old"), S_OK);
+  const std::string before = FileContent();
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  std::filesystem::permissions(registry.folder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_EQ(RegSetValue(u"Key", nullptr, u"new"), REGDB_E_WRITEREGDB);
+  EXPECT_TRUE(Contains(TakeErrorDescription(), Utf16(registry.file().string())));
+  std::filesystem::permissions(registry.folder(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(FileContent(), before);
+}
+
+TEST_F(Registry, AFolderThatTakesNoFilesIsReported) {
+  ::setenv("OSTREL_REGISTRY", "/proc/self/ostrel-registry", 1);  // restored by the fixture
+  EXPECT_EQ(RegSetValue(u"Key", nullptr, u"x"), REGDB_E_WRITEREGDB);
+  EXPECT_TRUE(Contains(TakeErrorDescription(), u"/proc/self/ostrel-registry"));
+}
+
+TEST_F(Registry, ReportsWhereItsFileIs) {
+  char buffer[4096];
+  const int32_t length = SysGetRegistryPath(buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer), registry.file().string());
+  EXPECT_EQ(length, static_cast<int32_t>(registry.file().string().size()));
+}
+
+}  // namespace
