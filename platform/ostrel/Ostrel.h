@@ -10,8 +10,7 @@
 #include "ostrel/ComPtr.h"
 #include "ostrel/Interfaces.h"
 #include "rtl/String.h"
-
-class Variant;  // rtl/Variant.h; callers that read values include it
+#include "rtl/Variant.h"
 
 class OxQuery {
  public:
