@@ -10,8 +10,8 @@ namespace {
 
 // The prefix is a byte count held in a uint32, so the longest text is bounded by it (and by the
 // room the prefix and the terminating zero take).
-constexpr uint32_t kMaxLength = (std::numeric_limits<uint32_t>::max() - sizeof(uint32_t) - sizeof(char16_t)) /
-                                sizeof(char16_t);
+constexpr uint32_t kMaxLength =
+    (std::numeric_limits<uint32_t>::max() - sizeof(uint32_t) - sizeof(char16_t)) / sizeof(char16_t);
 
 char* BlockOf(BSTR text) { return reinterpret_cast<char*>(text) - sizeof(uint32_t); }
 

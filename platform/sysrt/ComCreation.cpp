@@ -4,6 +4,7 @@
 // handed out may live anywhere.
 #include <string>
 
+#include "sysrt/ErrorInfo.h"
 #include "sysrt/Utf.h"
 #include "sysrt/sysrt.h"
 
@@ -17,11 +18,6 @@ std::u16string TextOf(const GUID& guid) {
   char16_t buffer[kGuidTextSize];
   StringFromGUID2(guid, buffer, kGuidTextSize);
   return buffer;
-}
-
-HRESULT Fail(HRESULT hr, const std::u16string& message) {
-  SysSetErrorText(kErrorSource, message.c_str());
-  return hr;
 }
 
 // Reads a default value; REGDB_E_KEYMISSING when it is not there (or empty).
@@ -38,7 +34,8 @@ HRESULT LibraryOf(const GUID& clsid, std::u16string& library) {
   const std::u16string key = u"CLSID\\" + TextOf(clsid) + u"\\InprocServer32";
   const HRESULT hr = ReadDefault(key, library);
   if (hr == REGDB_E_KEYMISSING)
-    return Fail(REGDB_E_CLASSNOTREG, u"The class " + TextOf(clsid) + u" is not registered (" + key + u" is missing).");
+    return sysrt::Fail(REGDB_E_CLASSNOTREG, kErrorSource,
+                       u"The class " + TextOf(clsid) + u" is not registered (" + key + u" is missing).");
   return hr;
 }
 
@@ -50,13 +47,15 @@ SYSRT_API HRESULT CLSIDFromProgID(const char16_t* progId, GUID* clsid) {
   if (progId == nullptr) return E_INVALIDARG;
   const std::u16string name(progId);
   if (name.empty() || name.find(u'\\') != std::u16string::npos)
-    return Fail(CO_E_CLASSSTRING, u"\"" + name + u"\" is not a class name.");
+    return sysrt::Fail(CO_E_CLASSSTRING, kErrorSource, u"\"" + name + u"\" is not a class name.");
   std::u16string text;
   const HRESULT hr = ReadDefault(name + u"\\Clsid", text);
-  if (hr == REGDB_E_KEYMISSING) return Fail(CO_E_CLASSSTRING, u"The class " + name + u" is not registered.");
+  if (hr == REGDB_E_KEYMISSING)
+    return sysrt::Fail(CO_E_CLASSSTRING, kErrorSource, u"The class " + name + u" is not registered.");
   if (FAILED(hr)) return hr;
   if (FAILED(CLSIDFromString(text.c_str(), clsid)))
-    return Fail(CO_E_CLASSSTRING, u"The class " + name + u" is registered with the malformed class ID " + text + u".");
+    return sysrt::Fail(CO_E_CLASSSTRING, kErrorSource,
+                       u"The class " + name + u" is registered with the malformed class ID " + text + u".");
   return S_OK;
 }
 
@@ -67,12 +66,15 @@ SYSRT_API HRESULT CoGetClassObject(const GUID& clsid, const GUID& iid, void** ou
   if (const HRESULT hr = LibraryOf(clsid, library); FAILED(hr)) return hr;
   void* const handle = SysLoadLibrary(sysrt::ToUtf8(library).c_str());
   if (handle == nullptr)
-    return Fail(CO_E_DLLNOTFOUND, u"The library " + library + u" of the class " + TextOf(clsid) +
-                                      u" cannot be loaded: " + sysrt::FromUtf8(SysLastLoadError()));
-  const auto getClassObject = reinterpret_cast<GetClassObjectFunction>(SysGetProcAddress(handle, "DllGetClassObject"));
+    return sysrt::Fail(CO_E_DLLNOTFOUND, kErrorSource,
+                       u"The library " + library + u" of the class " + TextOf(clsid) +
+                           u" cannot be loaded: " + sysrt::FromUtf8(SysLastLoadError()));
+  const auto getClassObject =
+      reinterpret_cast<GetClassObjectFunction>(SysGetProcAddress(handle, "DllGetClassObject"));
   if (getClassObject == nullptr)
-    return Fail(CO_E_ERRORINDLL, u"The library " + library + u" does not export DllGetClassObject: " +
-                                     sysrt::FromUtf8(SysLastLoadError()));
+    return sysrt::Fail(CO_E_ERRORINDLL, kErrorSource,
+                       u"The library " + library + u" does not export DllGetClassObject: " +
+                           sysrt::FromUtf8(SysLastLoadError()));
   return getClassObject(clsid, iid, out);
 }
 

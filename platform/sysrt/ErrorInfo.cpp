@@ -1,9 +1,12 @@
 // ErrorInfo: the error object and the per-thread slot that carries it (declared in sysrt.h). The
 // slot holds one reference; setting replaces and releases the previous object, reading hands the
 // reference over and empties the slot, so an error is read once.
+#include "sysrt/ErrorInfo.h"
+
 #include <atomic>
 #include <string>
 
+#include "sysrt/Utf.h"
 #include "sysrt/sysrt.h"
 
 namespace {
@@ -109,6 +112,19 @@ SYSRT_API HRESULT GetErrorInfo(uint32_t reserved, IErrorInfo** info) {
   *info = slot.Take();
   return *info != nullptr ? S_OK : S_FALSE;
 }
+
+namespace sysrt {
+
+HRESULT Fail(HRESULT hr, const char16_t* source, std::u16string_view description) {
+  SysSetErrorText(source, std::u16string(description).c_str());
+  return hr;
+}
+
+HRESULT Fail(HRESULT hr, const char16_t* source, std::string_view utf8Description) {
+  return Fail(hr, source, FromUtf8(utf8Description));
+}
+
+}  // namespace sysrt
 
 SYSRT_API HRESULT SysSetErrorText(const char16_t* source, const char16_t* description) {
   IErrorInfo* info = nullptr;

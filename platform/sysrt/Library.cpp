@@ -4,11 +4,10 @@
 #include <link.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "sysrt/Utf.h"
 #include "sysrt/sysrt.h"
 
 namespace {
@@ -34,15 +33,6 @@ std::string PathOf(const link_map* map, const char* loaderName) {
   std::error_code error;
   const auto absolute = std::filesystem::absolute(name, error);
   return error ? name.string() : absolute.string();
-}
-
-int32_t CopyOut(const std::string& text, char* buffer, int32_t size) {
-  if (buffer != nullptr && size > 0) {
-    const size_t copied = std::min(text.size(), static_cast<size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), copied);
-    buffer[copied] = '\0';
-  }
-  return static_cast<int32_t>(text.size());
 }
 
 }  // namespace
@@ -81,6 +71,6 @@ SYSRT_API int32_t SysGetModuleFileName(const void* address, char* buffer, int32_
   Dl_info info{};
   link_map* map = nullptr;
   if (address == nullptr || dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0)
-    return CopyOut(std::string(), buffer, size);
-  return CopyOut(PathOf(map, info.dli_fname), buffer, size);
+    return sysrt::CopyToBuffer(std::string(), buffer, size);
+  return sysrt::CopyToBuffer(PathOf(map, info.dli_fname), buffer, size);
 }

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "sysrt/ErrorInfo.h"
 #include "sysrt/Utf.h"
 #include "sysrt/sysrt.h"
 
@@ -59,9 +60,14 @@ std::u16string Fold(std::u16string_view text) {
   return folded;
 }
 
-HRESULT Fail(HRESULT hr, const std::string& message) {
-  SysSetErrorText(kErrorSource, sysrt::FromUtf8(message).c_str());
-  return hr;
+HRESULT CannotRead(const std::string& file, std::string_view reason) {
+  return sysrt::Fail(REGDB_E_READREGDB, kErrorSource,
+                     "The registry file " + file + " cannot be read: " + std::string(reason));
+}
+
+HRESULT CannotWrite(const std::string& file, std::string_view reason) {
+  return sysrt::Fail(REGDB_E_WRITEREGDB, kErrorSource,
+                     "The registry file " + file + " cannot be written: " + std::string(reason));
 }
 
 // --- Where the file is
@@ -171,7 +177,8 @@ std::string Serialize(const Tree& tree) {
   for (const auto& [folded, key] : tree) {
     out += '[' + Escape(key.path, "") + "]\n";
     if (key.defaultValue) out += '=' + Escape(*key.defaultValue, "") + '\n';
-    for (const NamedValue& value : key.values) out += Escape(value.name, "=[#") + '=' + Escape(value.text, "") + '\n';
+    for (const NamedValue& value : key.values)
+      out += Escape(value.name, "=[#") + '=' + Escape(value.text, "") + '\n';
   }
   return out;
 }
@@ -187,7 +194,9 @@ std::optional<std::string> Parse(const std::string& content, Tree& tree) {
   Key* current = nullptr;
   std::set<std::u16string> seen;
   for (int number = 2; std::getline(lines, line); ++number) {
-    const auto at = [number](const std::string& what) { return "line " + std::to_string(number) + ": " + what; };
+    const auto at = [number](const std::string& what) {
+      return "line " + std::to_string(number) + ": " + what;
+    };
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     if (line[0] == '[') {
@@ -239,13 +248,10 @@ class Descriptor {
   int fd_;
 };
 
-HRESULT CannotRead(const std::string& file, int error) {
-  return Fail(REGDB_E_READREGDB, "The registry file " + file + " cannot be read: " + std::strerror(error));
-}
-
 HRESULT Load(const std::string& file, Tree& tree) {
   Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) return errno == ENOENT ? S_OK : CannotRead(file, errno);  // ENOENT: nothing yet
+  if (in.get() < 0)
+    return errno == ENOENT ? S_OK : CannotRead(file, std::strerror(errno));  // ENOENT: nothing yet
   std::string content;
   char chunk[8192];
   for (;;) {
@@ -253,12 +259,13 @@ HRESULT Load(const std::string& file, Tree& tree) {
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      return CannotRead(file, errno);
+      return CannotRead(file, std::strerror(errno));
     }
     content.append(chunk, static_cast<size_t>(got));
   }
   if (const auto problem = Parse(content, tree))
-    return Fail(REGDB_E_READREGDB, "The registry file " + file + " is damaged (" + *problem + "); it was left as it is.");
+    return sysrt::Fail(REGDB_E_READREGDB, kErrorSource,
+                       "The registry file " + file + " is damaged (" + *problem + "); it was left as it is.");
   return S_OK;
 }
 
@@ -278,10 +285,10 @@ HRESULT Store(const std::string& file, const Tree& tree) {
   const std::string temporary = file + ".tmp-" + std::to_string(::getpid());
   const auto failure = [&](int error) {
     ::unlink(temporary.c_str());
-    return Fail(REGDB_E_WRITEREGDB, "The registry file " + file + " cannot be written: " + std::strerror(error));
+    return CannotWrite(file, std::strerror(error));
   };
   Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (out.get() < 0) return Fail(REGDB_E_WRITEREGDB, "The registry file " + file + " cannot be written: " + std::strerror(errno));
+  if (out.get() < 0) return CannotWrite(file, std::strerror(errno));
   if (!WriteAll(out.get(), Serialize(tree)) || ::fsync(out.get()) != 0 || !out.Close()) return failure(errno);
   if (::rename(temporary.c_str(), file.c_str()) != 0) return failure(errno);
   return S_OK;
@@ -305,7 +312,8 @@ class ChangeLock {
 HRESULT FileOrFail(std::string& file) {
   const auto found = RegistryFile();
   if (!found)
-    return Fail(REGDB_E_READREGDB, "The registry file has no place: set OSTREL_REGISTRY, XDG_CONFIG_HOME or HOME.");
+    return sysrt::Fail(REGDB_E_READREGDB, kErrorSource,
+                       "The registry file has no place: set OSTREL_REGISTRY, XDG_CONFIG_HOME or HOME.");
   file = *found;
   return S_OK;
 }
@@ -324,9 +332,10 @@ HRESULT Modify(Change change) {
   if (const HRESULT hr = FileOrFail(file); FAILED(hr)) return hr;
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
-  if (error) return Fail(REGDB_E_WRITEREGDB, "The registry file " + file + " cannot be written: " + error.message());
+  if (error) return CannotWrite(file, error.message());
   const ChangeLock lock(file);
-  if (!lock.Held()) return Fail(REGDB_E_WRITEREGDB, "The registry file " + file + " cannot be locked: " + std::strerror(errno));
+  if (!lock.Held())
+    return CannotWrite(file, std::string("its lock cannot be taken: ") + std::strerror(errno));
   Tree tree;
   if (const HRESULT hr = Load(file, tree); FAILED(hr)) return hr;
   const HRESULT hr = change(tree);
@@ -415,11 +424,5 @@ SYSRT_API HRESULT RegKeyExists(const char16_t* keyPath) {
 }
 
 SYSRT_API int32_t SysGetRegistryPath(char* buffer, int32_t size) {
-  const std::string file = RegistryFile().value_or(std::string());
-  if (buffer != nullptr && size > 0) {
-    const size_t copied = std::min(file.size(), static_cast<size_t>(size) - 1);
-    std::memcpy(buffer, file.data(), copied);
-    buffer[copied] = '\0';
-  }
-  return static_cast<int32_t>(file.size());
+  return sysrt::CopyToBuffer(RegistryFile().value_or(std::string()), buffer, size);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "sysrt/ErrorInfo.h"
 #include "sysrt/Utf.h"
 #include "sysrt/sysrt.h"
 
@@ -16,7 +17,9 @@ std::optional<std::u16string> clipboard;  // guarded by shellMutex
 std::u16string lastOpened;                // guarded by shellMutex
 int64_t lockedWindow = 0;                 // guarded by shellMutex
 
-BSTR Copy(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size())); }
+BSTR Copy(const std::u16string& text) {
+  return SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size()));
+}
 
 // "scheme:rest" with a scheme of two or more characters, so that "C:\..." is not taken for one.
 bool IsAddress(std::u16string_view target) {
@@ -52,8 +55,7 @@ SYSRT_API HRESULT SysShellOpen(const char16_t* target) {
   const std::u16string text(target);
   std::error_code error;
   if (!IsAddress(text) && !std::filesystem::exists(std::filesystem::path(sysrt::ToUtf8(text)), error)) {
-    SysSetErrorText(u"sysrt shell", (u"There is nothing to open at " + text + u".").c_str());
-    return E_FILE_NOT_FOUND;
+    return sysrt::Fail(E_FILE_NOT_FOUND, u"sysrt shell", u"There is nothing to open at " + text + u".");
   }
   {
     const std::lock_guard lock(shellMutex);

@@ -1,6 +1,7 @@
 // Utf: UTF-8 <-> UTF-16 conversion with replacement of malformed sequences.
 #include "sysrt/Utf.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -98,6 +99,15 @@ bool IsValidUtf8(std::string_view text) {
   while (pos < text.size())
     if (!DecodeUtf8(text, pos)) return false;
   return true;
+}
+
+int32_t CopyToBuffer(std::string_view text, char* buffer, int32_t size) {
+  if (buffer != nullptr && size > 0) {
+    const size_t copied = std::min(text.size(), static_cast<size_t>(size) - 1);
+    text.copy(buffer, copied);
+    buffer[copied] = '\0';
+  }
+  return static_cast<int32_t>(text.size());
 }
 
 }  // namespace sysrt

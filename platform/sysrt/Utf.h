@@ -3,6 +3,7 @@
 // invalid byte sequence becomes U+FFFD.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,8 @@ std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
 // Reports whether `text` is well-formed UTF-8 (files this library writes always are).
 bool IsValidUtf8(std::string_view text);
+// Copies UTF-8 text into a caller's buffer of `size` bytes, zero-terminated and cut to fit (nothing
+// when the buffer is null or empty), and returns the text's full length.
+int32_t CopyToBuffer(std::string_view text, char* buffer, int32_t size);
 
 }  // namespace sysrt

@@ -7,8 +7,19 @@ namespace {
 
 bool IsKnownType(VARTYPE vt) {
   switch (vt) {
-    case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_CY:
-    case VT_DATE: case VT_BSTR: case VT_BOOL: case VT_UNKNOWN: case VT_UI1: case VT_I8:
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BSTR:
+    case VT_BOOL:
+    case VT_UNKNOWN:
+    case VT_UI1:
+    case VT_I8:
       return true;
     default:
       return false;

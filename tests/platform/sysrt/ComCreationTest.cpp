@@ -39,7 +39,8 @@ class ComCreation : public ::testing::Test {
     const std::u16string key = u"CLSID\\" + TextOf(clsid);
     ASSERT_EQ(RegSetValue((key + u"\\InprocServer32").c_str(), nullptr, Utf16(library).c_str()), S_OK);
     ASSERT_EQ(RegSetValue((key + u"\\ProgID").c_str(), nullptr, progId), S_OK);
-    ASSERT_EQ(RegSetValue((std::u16string(progId) + u"\\Clsid").c_str(), nullptr, TextOf(clsid).c_str()), S_OK);
+    ASSERT_EQ(RegSetValue((std::u16string(progId) + u"\\Clsid").c_str(), nullptr, TextOf(clsid).c_str()),
+              S_OK);
   }
 
   TemporaryRegistry registry;
@@ -119,7 +120,8 @@ TEST_F(ComCreation, AMissingLibraryReportsTheLoadersText) {
 
 TEST_F(ComCreation, ALibraryWithoutTheEntryPointIsReported) {
   char sysrtPath[4096];
-  ASSERT_GT(SysGetModuleFileName(reinterpret_cast<const void*>(&SysAllocString), sysrtPath, sizeof sysrtPath), 0);
+  ASSERT_GT(SysGetModuleFileName(reinterpret_cast<const void*>(&SysAllocString), sysrtPath, sizeof sysrtPath),
+            0);
   Register(CLSID_PeerGreeter, sysrtPath, u"Brenol.SysrtPeer");
   void* out = nullptr;
   EXPECT_EQ(CoCreateInstance(CLSID_PeerGreeter, nullptr, IID_IUnknown, &out), CO_E_ERRORINDLL);

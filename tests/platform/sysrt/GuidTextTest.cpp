@@ -19,7 +19,10 @@ TEST(GuidText, WritesTheUsualFormInUpperCase) {
 }
 
 TEST(GuidText, RoundTrips) {
-  const GUID cases[] = {IID_IUnknown, IID_IErrorInfo, IID_IClassFactory, GUID{},
+  const GUID cases[] = {IID_IUnknown,
+                        IID_IErrorInfo,
+                        IID_IClassFactory,
+                        GUID{},
                         GUID{0xFFFFFFFF, 0xFFFF, 0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
                         GUID{0x01234567, 0x89AB, 0xCDEF, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}}};
   for (const GUID& guid : cases) {

@@ -40,7 +40,8 @@ TEST(Library, AFailedLoadReportsTheLoadersText) {
 
 TEST(Library, AFileThatIsNotALibraryReportsTheLoadersText) {
   const std::string notALibrary =
-      (std::filesystem::temp_directory_path() / ("sysrt-not-a-library-" + std::to_string(getpid()) + ".so")).string();
+      (std::filesystem::temp_directory_path() / ("sysrt-not-a-library-" + std::to_string(getpid()) + ".so"))
+          .string();
   std::ofstream(notALibrary) << "plain text\n";
   EXPECT_EQ(SysLoadLibrary(notALibrary.c_str()), nullptr);
   EXPECT_NE(std::string(SysLastLoadError()).find(notALibrary), std::string::npos) << SysLastLoadError();

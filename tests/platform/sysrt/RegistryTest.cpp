@@ -36,7 +36,9 @@ class Registry : public ::testing::Test {
     std::ifstream in(registry.file(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  void WriteFile(const std::string& content) const { std::ofstream(registry.file(), std::ios::binary) << content; }
+  void WriteFile(const std::string& content) const {
+    std::ofstream(registry.file(), std::ios::binary) << content;
+  }
 
   // Runs `body` in a child process and returns its exit code.
   static int InChild(const std::function<int()>& body) {
@@ -113,12 +115,13 @@ TEST_F(Registry, DeletesOneValue) {
 }
 
 TEST_F(Registry, KeepsAnyTextExactly) {
-  const std::u16string texts[] = {u"a=b", u"100 %", u"%41 is not A", u"two\nlines", u"cr\r", u"#hash",
-                                  u"[bracket]", u"=leading", u"  spaced  ", u"Příliš žluťoučký kůň",
-                                  u"\U0001F600", u"back\\slash"};
+  const std::u16string texts[] = {
+      u"a=b",       u"100 %",    u"%41 is not A", u"two\nlines",           u"cr\r",       u"#hash",
+      u"[bracket]", u"=leading", u"  spaced  ",   u"Příliš žluťoučký kůň", u"\U0001F600", u"back\\slash"};
   for (const std::u16string& text : texts) {
     ASSERT_EQ(RegSetValue(u"Texts", text.c_str(), text.c_str()), S_OK);
-    RegSetValue((u"Keys\\" + std::u16string(text == u"back\\slash" ? u"plain" : text)).c_str(), nullptr, text.c_str());
+    RegSetValue((u"Keys\\" + std::u16string(text == u"back\\slash" ? u"plain" : text)).c_str(), nullptr,
+                text.c_str());
   }
   for (const std::u16string& text : texts) {
     EXPECT_EQ(Get(u"Texts", text.c_str()), text);
@@ -127,7 +130,8 @@ TEST_F(Registry, KeepsAnyTextExactly) {
 }
 
 TEST_F(Registry, RefusesMalformedKeyPaths) {
-  for (const char16_t* path : {static_cast<const char16_t*>(nullptr), u"", u"\\CLSID", u"CLSID\\", u"CLSID\\\\x"}) {
+  for (const char16_t* path :
+       {static_cast<const char16_t*>(nullptr), u"", u"\\CLSID", u"CLSID\\", u"CLSID\\\\x"}) {
     BSTR value = nullptr;
     EXPECT_EQ(RegSetValue(path, nullptr, u"x"), E_INVALIDARG);
     EXPECT_EQ(RegGetValue(path, nullptr, &value), E_INVALIDARG);
@@ -186,25 +190,26 @@ TEST_F(Registry, ReadsAHandWrittenFile) {
       "Threading%3DModel=Apartment\n");
   EXPECT_EQ(Get(u"Brenol.Plugin\\Clsid"), u"{D3E1A7C5-90B2-4F68-B1C4-5E6F7A8B9C0D}");
   EXPECT_EQ(Get(u"CLSID\\{D3E1A7C5-90B2-4F68-B1C4-5E6F7A8B9C0D}\\InprocServer32"), u"/opt/a%b.so");
-  EXPECT_EQ(Get(u"CLSID\\{D3E1A7C5-90B2-4F68-B1C4-5E6F7A8B9C0D}\\InprocServer32", u"Threading=Model"), u"Apartment");
+  EXPECT_EQ(Get(u"CLSID\\{D3E1A7C5-90B2-4F68-B1C4-5E6F7A8B9C0D}\\InprocServer32", u"Threading=Model"),
+            u"Apartment");
   EXPECT_EQ(RegKeyExists(u"CLSID"), S_OK);
 }
 
 TEST_F(Registry, ADamagedFileIsReportedAndLeftAsItIs) {
   const std::string cases[] = {
-      "registry\n[Key]\n=x\n",                      // not our file
-      "ostrel-registry 2\n[Key]\n=x\n",             // a format we do not know
-      "ostrel-registry 1\n=orphan\n",               // a value before any key
-      "ostrel-registry 1\n[Key\n=x\n",              // an unterminated key line
-      "ostrel-registry 1\n[]\n",                    // an empty key path
-      "ostrel-registry 1\n[A\\\\B]\n",              // an empty segment
+      "registry\n[Key]\n=x\n",                       // not our file
+      "ostrel-registry 2\n[Key]\n=x\n",              // a format we do not know
+      "ostrel-registry 1\n=orphan\n",                // a value before any key
+      "ostrel-registry 1\n[Key\n=x\n",               // an unterminated key line
+      "ostrel-registry 1\n[]\n",                     // an empty key path
+      "ostrel-registry 1\n[A\\\\B]\n",               // an empty segment
       "ostrel-registry 1\n[Key]\nno equals sign\n",  // a value line without '='
-      "ostrel-registry 1\n[Key]\n=%4\n",            // an escape cut short
-      "ostrel-registry 1\n[Key]\n=%G0\n",           // an escape that is not hex
-      "ostrel-registry 1\n[Key]\n=\xC3\x28\n",      // text that is not UTF-8
-      "ostrel-registry 1\n[Key]\n=a\n=b\n",         // two default values
-      "ostrel-registry 1\n[Key]\nx=a\nX=b\n",       // the same name twice
-      "ostrel-registry 1\n[Key]\n[key]\n",          // the same key twice
+      "ostrel-registry 1\n[Key]\n=%4\n",             // an escape cut short
+      "ostrel-registry 1\n[Key]\n=%G0\n",            // an escape that is not hex
+      "ostrel-registry 1\n[Key]\n=\xC3\x28\n",       // text that is not UTF-8
+      "ostrel-registry 1\n[Key]\n=a\n=b\n",          // two default values
+      "ostrel-registry 1\n[Key]\nx=a\nX=b\n",        // the same name twice
+      "ostrel-registry 1\n[Key]\n[key]\n",           // the same key twice
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i]);
@@ -232,7 +237,8 @@ TEST_F(Registry, AFailedWriteIsReportedAndKeepsTheOldFile) {
   ASSERT_EQ(RegSetValue(u"Key", nullptr, u"old"), S_OK);
   const std::string before = FileContent();
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-  std::filesystem::permissions(registry.folder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(registry.folder(),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   EXPECT_EQ(RegSetValue(u"Key", nullptr, u"new"), REGDB_E_WRITEREGDB);
   EXPECT_TRUE(Contains(TakeErrorDescription(), Utf16(registry.file().string())));
   std::filesystem::permissions(registry.folder(), std::filesystem::perms::owner_all);

@@ -20,7 +20,8 @@ TEST(ShellOpen, OpensAddressesAndExistingFiles) {
   for (const std::u16string target : {u"https://example.org/a?b=c", u"mailto:someone@example.org", u"/tmp"}) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(SysShellOpen(target.c_str()), S_OK);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "open: " + std::string(target.begin(), target.end()) + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "open: " + std::string(target.begin(), target.end()) + "\n");
     EXPECT_EQ(Take(SysGetLastShellOpen()), target);
   }
 }

@@ -129,7 +129,8 @@ TEST(Variant, CopiesPlainValuesBitForBit) {
 
 TEST(Variant, UnknownTypeCodesAreRefusedWithoutTouchingMemory) {
   // VT_DISPATCH, VT_ERROR, VT_VARIANT, by-reference text, an array of texts, nonsense.
-  for (const VARTYPE vt : {VARTYPE{9}, VARTYPE{10}, VARTYPE{12}, VARTYPE{0x4008}, VARTYPE{0x2008}, VARTYPE{0x7FFF}}) {
+  for (const VARTYPE vt :
+       {VARTYPE{9}, VARTYPE{10}, VARTYPE{12}, VARTYPE{0x4008}, VARTYPE{0x2008}, VARTYPE{0x7FFF}}) {
     SCOPED_TRACE(vt);
     VARIANT strange;
     std::memset(&strange, 0x5A, sizeof strange);

@@ -26,7 +26,9 @@ HRESULT Answer(Interface* self, const GUID& iid, const GUID& own, void** out) {
 class Greeter final : public IPeerGreeter {
  public:
   Greeter() { ++liveObjects; }
-  HRESULT QueryInterface(const GUID& iid, void** out) override { return Answer(this, iid, IID_IPeerGreeter, out); }
+  HRESULT QueryInterface(const GUID& iid, void** out) override {
+    return Answer(this, iid, IID_IPeerGreeter, out);
+  }
   uint32_t AddRef() override { return ++references_; }
   uint32_t Release() override {
     const uint32_t left = --references_;
@@ -47,7 +49,9 @@ class Greeter final : public IPeerGreeter {
 // One factory for the life of the library; it is not counted.
 class Factory final : public IClassFactory {
  public:
-  HRESULT QueryInterface(const GUID& iid, void** out) override { return Answer(this, iid, IID_IClassFactory, out); }
+  HRESULT QueryInterface(const GUID& iid, void** out) override {
+    return Answer(this, iid, IID_IClassFactory, out);
+  }
   uint32_t AddRef() override { return 2; }
   uint32_t Release() override { return 1; }
   HRESULT CreateInstance(IUnknown* outer, const GUID& iid, void** out) override {

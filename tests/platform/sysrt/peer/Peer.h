@@ -8,7 +8,8 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 // {6A0B9C1E-2F43-4D5E-8A71-3C2B1D0E9F84}
-inline constexpr GUID IID_IPeerGreeter = {0x6A0B9C1E, 0x2F43, 0x4D5E, {0x8A, 0x71, 0x3C, 0x2B, 0x1D, 0x0E, 0x9F, 0x84}};
+inline constexpr GUID IID_IPeerGreeter = {
+    0x6A0B9C1E, 0x2F43, 0x4D5E, {0x8A, 0x71, 0x3C, 0x2B, 0x1D, 0x0E, 0x9F, 0x84}};
 struct IPeerGreeter : IUnknown {
   // Answers "Hello from the peer".
   virtual HRESULT Greet(BSTR* text) = 0;
@@ -17,7 +18,8 @@ struct IPeerGreeter : IUnknown {
 
 // The class the peer serves: {D3E1A7C5-90B2-4F68-B1C4-5E6F7A8B9C0D}, registered by the tests
 // under the ProgID "Brenol.SysrtPeer".
-inline constexpr GUID CLSID_PeerGreeter = {0xD3E1A7C5, 0x90B2, 0x4F68, {0xB1, 0xC4, 0x5E, 0x6F, 0x7A, 0x8B, 0x9C, 0x0D}};
+inline constexpr GUID CLSID_PeerGreeter = {
+    0xD3E1A7C5, 0x90B2, 0x4F68, {0xB1, 0xC4, 0x5E, 0x6F, 0x7A, 0x8B, 0x9C, 0x0D}};
 
 // The peer's plain exports, looked up by name.
 using PeerAllocateFunction = BSTR (*)(const char16_t* text);
