@@ -1,9 +1,11 @@
 // The class registry: a tree of keys in a file that outlives the process, survives concurrent
 // writers, and is never overwritten when it cannot be understood.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -243,6 +245,22 @@ TEST_F(Registry, AFailedWriteIsReportedAndKeepsTheOldFile) {
   EXPECT_TRUE(Contains(TakeErrorDescription(), Utf16(registry.file().string())));
   std::filesystem::permissions(registry.folder(), std::filesystem::perms::owner_all);
   EXPECT_EQ(FileContent(), before);
+}
+
+TEST_F(Registry, AWriteCutShortLeavesTheOldFileWhole) {
+  ASSERT_EQ(RegSetValue(u"Key", nullptr, u"old"), S_OK);
+  const std::string before = FileContent();
+  // In a child whose files may not grow past a few bytes, the new file is cut off mid-write.
+  const int result = InChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{16, 16};
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) return 2;
+    if (RegSetValue(u"Key", nullptr, std::u16string(200, u'n').c_str()) != REGDB_E_WRITEREGDB) return 3;
+    return Contains(TakeErrorDescription(), Utf16(registry.file().string())) ? 0 : 4;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(FileContent(), before);
+  EXPECT_EQ(Get(u"Key"), u"old");
 }
 
 TEST_F(Registry, AFolderThatTakesNoFilesIsReported) {
