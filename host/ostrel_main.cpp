@@ -1,5 +1,6 @@
-// ostrel: the substitute host program. For now it prints its usage and the identity of the
-// plug-in library found beside it.
+// ostrel: the substitute host program. Without a command it prints its usage and the identity of
+// the plug-in library found beside it; the commands that register, run and install the plug-in
+// are listed in the usage as they become available.
 #include <dlfcn.h>
 
 #include <cstdint>
@@ -8,31 +9,46 @@
 #include <vector>
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: ostrel [command] ...\n"
+    "Without a command: prints this text and the identity of the plug-in beside the program.\n";
+
 std::string PluginPath(const char* argv0) {
   std::string self = argv0;
   const auto slash = self.rfind('/');
   return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/PlugKorvex2Brenol.so";
 }
-}  // namespace
 
-int main(int, char** argv) {
-  std::puts("usage: ostrel [command] ...");
-  const std::string path = PluginPath(argv[0]);
+// Prints "plug-in: <system and class name>" as the plug-in reports it; false when the library or
+// its export is missing.
+bool PrintPluginIdentity(const std::string& path) {
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     std::fprintf(stderr, "ostrel: cannot load %s: %s\n", path.c_str(), dlerror());
-    return 1;
+    return false;
   }
   using NameFn = int32_t (*)(char*);
   auto name = reinterpret_cast<NameFn>(dlsym(library, "PluginGetSysAndClassName"));
   if (!name) {
     std::fprintf(stderr, "ostrel: %s has no PluginGetSysAndClassName\n", path.c_str());
     dlclose(library);
-    return 1;
+    return false;
   }
   std::vector<char> buffer(static_cast<size_t>(name(nullptr)) + 1);
   name(buffer.data());
   std::printf("plug-in: %s\n", buffer.data());
   dlclose(library);
-  return 0;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    std::fprintf(stderr, "ostrel: unknown command '%s'\n%s", argv[1], kUsage);
+    return 2;
+  }
+  std::fputs(kUsage, stdout);
+  return PrintPluginIdentity(PluginPath(argv[0])) ? 0 : 1;
 }

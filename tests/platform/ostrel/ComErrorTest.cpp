@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "ostrel/ComPtr.h"
+#include "ostrel/Ostrel.h"
 #include "ostrel/ReservedSlots.h"
 #include "sysrt/sysrt.h"
 
@@ -68,6 +69,20 @@ TEST(OleCheck, LetsSuccessCodesPass) {
   EXPECT_NO_THROW(OleCheck(S_OK));
   EXPECT_NO_THROW(OleCheck(S_FALSE));
   TakeErrorText();
+}
+
+// Error information is read once; a failure nobody read must not lend its text to a later call
+// whose callee left none.
+TEST(HostWrappers, RaiseThisCallsFailureNotAnEarlierUnreadOne) {
+  SetComError(E_FAIL, u"Earlier failure nobody read.");
+  FailingQuery failing(E_FAIL, nullptr);
+  const OxQuery query = OxQuery::Adopt(&failing);
+  try {
+    query.Next();
+    FAIL() << "Next should fail";
+  } catch (const EOleException& e) {
+    EXPECT_EQ(e.Message(), u"Operation failed (HRESULT 0x80004005).");
+  }
 }
 
 TEST(ComCall, TurnsWhatTheBodyThrowsIntoAFailureWithItsText) {
