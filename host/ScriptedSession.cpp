@@ -17,19 +17,32 @@ String BoolText(bool value) { return value ? u"True" : u"False"; }
 // A VARIANT as the call log shows it.
 String Describe(const VARIANT& value) {
   switch (value.vt) {
-    case VT_EMPTY: return u"Empty";
-    case VT_NULL: return u"Null";
-    case VT_I2: return Number(value.iVal);
-    case VT_I4: return Number(value.lVal);
-    case VT_I8: return Number(value.llVal);
-    case VT_UI1: return Number(value.bVal);
-    case VT_BOOL: return BoolText(value.boolVal != VARIANT_FALSE);
-    case VT_BSTR: return Bstr::Text(value.bstrVal);
-    case VT_R4: return FromUtf8(std::to_string(value.fltVal));
-    case VT_R8: return FromUtf8(std::to_string(value.dblVal));
-    case VT_DATE: return u"Date " + FromUtf8(std::to_string(value.date));
-    case VT_CY: return u"Currency " + Number(value.cyVal.int64);
-    default: return u"Variant of type " + Number(value.vt);
+    case VT_EMPTY:
+      return u"Empty";
+    case VT_NULL:
+      return u"Null";
+    case VT_I2:
+      return Number(value.iVal);
+    case VT_I4:
+      return Number(value.lVal);
+    case VT_I8:
+      return Number(value.llVal);
+    case VT_UI1:
+      return Number(value.bVal);
+    case VT_BOOL:
+      return BoolText(value.boolVal != VARIANT_FALSE);
+    case VT_BSTR:
+      return Bstr::Text(value.bstrVal);
+    case VT_R4:
+      return FromUtf8(std::to_string(value.fltVal));
+    case VT_R8:
+      return FromUtf8(std::to_string(value.dblVal));
+    case VT_DATE:
+      return u"Date " + FromUtf8(std::to_string(value.date));
+    case VT_CY:
+      return u"Currency " + Number(value.cyVal.int64);
+    default:
+      return u"Variant of type " + Number(value.vt);
   }
 }
 
@@ -120,9 +133,8 @@ ScriptedSession::Answer& ScriptedSession::OnQueryContaining(StringView part) {
 }
 
 ScriptedSession::Answer& ScriptedSession::OnQueryMatching(const std::string& regularExpression) {
-  return AddAnswer([pattern = std::regex(regularExpression)](const String& sql) {
-    return std::regex_search(ToUtf8(sql), pattern);
-  });
+  return AddAnswer(
+      [pattern = std::regex(regularExpression)](const String& sql) { return std::regex_search(ToUtf8(sql), pattern); });
 }
 
 const ScriptedSession::Answer::Step* ScriptedSession::Answering(const String& sql) {
@@ -238,9 +250,7 @@ HRESULT ScriptedSession::GetCommand(int32_t* command) {
 }
 
 HRESULT ScriptedSession::GetBrowseData(IOxQuery** rows) {
-  return Serve(u"GetBrowseData", {}, [&] {
-    PutRows(rows, std::make_shared<const QueryResult>(browse.rows));
-  });
+  return Serve(u"GetBrowseData", {}, [&] { PutRows(rows, std::make_shared<const QueryResult>(browse.rows)); });
 }
 
 HRESULT ScriptedSession::GetBrowseSystemName(BSTR* name) {
@@ -255,9 +265,8 @@ HRESULT ScriptedSession::RefreshBrowse(VARIANT_BOOL all) {
 
 HRESULT ScriptedSession::LocateRecord(BSTR field, VARIANT value, VARIANT_BOOL* found) {
   const String name = Bstr::Text(field);
-  return Serve(u"LocateRecord", {name, Describe(value)}, [&] {
-    Put(found, Flag(onLocateRecord && onLocateRecord(name, Variant::CopyOf(value))));
-  });
+  return Serve(u"LocateRecord", {name, Describe(value)},
+               [&] { Put(found, Flag(onLocateRecord && onLocateRecord(name, Variant::CopyOf(value)))); });
 }
 
 HRESULT ScriptedSession::GetOwner(IOstrel** owner) {
@@ -268,7 +277,7 @@ HRESULT ScriptedSession::GetOwner(IOstrel** owner) {
 }
 
 HRESULT ScriptedSession::GetSessionId(int32_t* id) {
-  return Serve(u"GetSessionId", {}, [&] { Put(id, environment.sessionId); });
+  return Serve(u"GetSessionId", {}, [&] { Put(id, browse.sessionId); });
 }
 
 // --- SQL
@@ -355,23 +364,20 @@ HRESULT ScriptedSession::ShowError(BSTR text) {
 
 HRESULT ScriptedSession::AskYesNo(BSTR text, int32_t option, VARIANT_BOOL* yes) {
   const String question = Bstr::Text(text);
-  return Serve(u"AskYesNo", {question, Number(option)}, [&] {
-    Put(yes, Flag(NextAnswer(yesNo_, defaultYesNo_, u"AskYesNo: " + question)));
-  });
+  return Serve(u"AskYesNo", {question, Number(option)},
+               [&] { Put(yes, Flag(NextAnswer(yesNo_, defaultYesNo_, u"AskYesNo: " + question))); });
 }
 
 HRESULT ScriptedSession::AskYesNoCancel(BSTR text, int32_t option, int32_t* answer) {
   const String question = Bstr::Text(text);
-  return Serve(u"AskYesNoCancel", {question, Number(option)}, [&] {
-    Put(answer, NextAnswer(yesNoCancel_, defaultYesNoCancel_, u"AskYesNoCancel: " + question));
-  });
+  return Serve(u"AskYesNoCancel", {question, Number(option)},
+               [&] { Put(answer, NextAnswer(yesNoCancel_, defaultYesNoCancel_, u"AskYesNoCancel: " + question)); });
 }
 
 HRESULT ScriptedSession::ImportFile(int32_t kind, BSTR path, VARIANT_BOOL* ok) {
   const String file = Bstr::Text(path);
-  return Serve(u"ImportFile", {Number(kind), file}, [&] {
-    Put(ok, Flag(NextAnswer(imports_, defaultImport_, u"ImportFile: " + file)));
-  });
+  return Serve(u"ImportFile", {Number(kind), file},
+               [&] { Put(ok, Flag(NextAnswer(imports_, defaultImport_, u"ImportFile: " + file))); });
 }
 
 // --- Environment

@@ -46,7 +46,8 @@ struct HostCall {
 class ScriptedSession final : public OstrelReservedSlots {
  public:
   // How a scripted query or statement is answered: each call takes the next answer in the order
-  // they were given, and the last one stays for every later call.
+  // they were given, and the last one stays for every later call. A script given no answer expects
+  // the text and answers it with an empty result.
   class Answer {
    public:
     // The query yields these columns and rows (a statement just succeeds).
@@ -59,7 +60,7 @@ class ScriptedSession final : public OstrelReservedSlots {
     friend class ScriptedSession;
     struct Step {
       std::shared_ptr<const QueryResult> result;  // set when the call succeeds
-      String error;                       // the server's message otherwise
+      String error;                               // the server's message otherwise
     };
     std::function<bool(const String&)> matches_;
     std::vector<Step> steps_;
@@ -75,17 +76,18 @@ class ScriptedSession final : public OstrelReservedSlots {
 
   // The browse the command was started from.
   struct Browse {
-    int32_t id = 0;                // GetBrowseId: host number (871 administration, >99999 plug-in)
-    int32_t command = 0;           // GetCommand
-    Variant currentId;             // GetCurrentId: Empty or Null when there is no row
+    int32_t id = 0;                  // GetBrowseId: host number (871 administration, >99999 plug-in)
+    int32_t command = 0;             // GetCommand
+    Variant currentId;               // GetCurrentId: Empty or Null when there is no row
     std::vector<int32_t> markedIds;  // GetMarkedIds, handed out as a comma list
-    String systemName;             // GetBrowseSystemName
-    QueryResult rows;              // GetBrowseData
+    String systemName;               // GetBrowseSystemName
+    QueryResult rows;                // GetBrowseData
+    int32_t sessionId = 1;           // GetSessionId
   };
 
   // The host's settings and identity.
   struct Environment {
-    int64_t hostVersion = 0x0000'0400'2025'0101;  // 4.0 of 1 January 2025
+    int64_t hostVersion = 0x0000'0400'2025'0101;   // 4.0 of 1 January 2025
     int32_t sqlServerVersion = (15 << 24) | 4188;  // SQL Server 2019
     String fontName = u"Tahoma";
     int32_t fontHeight = -11;
@@ -96,11 +98,10 @@ class ScriptedSession final : public OstrelReservedSlots {
     int64_t applicationHandle = 0x10001;
     int64_t applicationIcon = 0x10002;
     String userConfigDatabase = u"OstrelKonfig";
-    std::map<int32_t, String> hostTexts;           // GetHostText(n); missing n: empty text
-    std::map<String, String> attributeCaptions;    // "Table.Column" -> caption; missing: empty
-    std::map<String, String> attributeConversions; // "Table.Column" -> conversion; missing: empty
+    std::map<int32_t, String> hostTexts;            // GetHostText(n); missing n: empty text
+    std::map<String, String> attributeCaptions;     // "Table.Column" -> caption; missing: empty
+    std::map<String, String> attributeConversions;  // "Table.Column" -> conversion; missing: empty
     String controllerName;
-    int32_t sessionId = 1;
   };
 
   ScriptedSession();
@@ -129,7 +130,9 @@ class ScriptedSession final : public OstrelReservedSlots {
   void QueueYesNo(bool yes) { yesNo_.push_back(yes); }
   void QueueYesNoCancel(int32_t answer) { yesNoCancel_.push_back(answer); }  // IDYES, IDNO, IDCANCEL
   // SelectFromBrowse takes value1; SelectFromBrowseEx both.
-  void QueuePick(Variant value1, Variant value2 = {}) { picks_.push_back({true, std::move(value1), std::move(value2)}); }
+  void QueuePick(Variant value1, Variant value2 = {}) {
+    picks_.push_back({true, std::move(value1), std::move(value2)});
+  }
   void QueuePickCancelled() { picks_.push_back({}); }
   void QueueImport(bool ok) { imports_.push_back(ok); }
   void SetDefaultYesNo(bool yes) { defaultYesNo_ = yes; }
@@ -203,8 +206,8 @@ class ScriptedSession final : public OstrelReservedSlots {
   HRESULT GetBrowseSystemName(BSTR* name) override;
   HRESULT GetOwner(IOstrel** owner) override;
   HRESULT GetSessionId(int32_t* id) override;
-  HRESULT SelectFromBrowseEx(int32_t browse, BSTR field1, BSTR field2, VARIANT* value1, VARIANT* value2,
-                             BSTR condition, BSTR caption, int32_t a, int32_t b, VARIANT_BOOL readOnly, int32_t mode,
+  HRESULT SelectFromBrowseEx(int32_t browse, BSTR field1, BSTR field2, VARIANT* value1, VARIANT* value2, BSTR condition,
+                             BSTR caption, int32_t a, int32_t b, VARIANT_BOOL readOnly, int32_t mode,
                              VARIANT_BOOL* ok) override;
   HRESULT ImportFile(int32_t kind, BSTR path, VARIANT_BOOL* ok) override;
   HRESULT GetUserConfigDatabase(BSTR* name) override;

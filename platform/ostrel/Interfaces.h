@@ -60,8 +60,8 @@ struct IOstrel : IUnknown {
   /* 19 */ virtual HRESULT OpenSql(BSTR sql, IOxQuery** query) = 0;
   /* 20 */ virtual HRESULT RefreshBrowse(VARIANT_BOOL all) = 0;
   /* 21 */ virtual HRESULT LocateRecord(BSTR field, VARIANT value, VARIANT_BOOL* found) = 0;
-  /* 22 */ virtual HRESULT SelectFromBrowse(int32_t browse, BSTR field, VARIANT* value, BSTR condition,
-                                            BSTR caption, int32_t option, VARIANT_BOOL* ok) = 0;
+  /* 22 */ virtual HRESULT SelectFromBrowse(int32_t browse, BSTR field, VARIANT* value, BSTR condition, BSTR caption,
+                                            int32_t option, VARIANT_BOOL* ok) = 0;
   /* 23 */ virtual HRESULT GetApplicationHandle(int64_t* handle) = 0;
   /* 24 */ virtual HRESULT GetApplicationIcon(int64_t* icon) = 0;
   /* 25 */ virtual HRESULT ShowInfo(BSTR text) = 0;
@@ -87,9 +87,8 @@ struct IOstrel : IUnknown {
   /* 45 */ virtual HRESULT GetOwner(IOstrel** owner) = 0;
   /* 46 */ virtual HRESULT GetSessionId(int32_t* id) = 0;
   /* 47 */ virtual HRESULT SelectFromBrowseEx(int32_t browse, BSTR field1, BSTR field2, VARIANT* value1,
-                                              VARIANT* value2, BSTR condition, BSTR caption, int32_t a,
-                                              int32_t b, VARIANT_BOOL readOnly, int32_t mode,
-                                              VARIANT_BOOL* ok) = 0;
+                                              VARIANT* value2, BSTR condition, BSTR caption, int32_t a, int32_t b,
+                                              VARIANT_BOOL readOnly, int32_t mode, VARIANT_BOOL* ok) = 0;
   /* 48 */ virtual HRESULT ImportFile(int32_t kind, BSTR path, VARIANT_BOOL* ok) = 0;
   /* 49 */ virtual HRESULT Reserved49() = 0;
   /* 50 */ virtual HRESULT Reserved50() = 0;

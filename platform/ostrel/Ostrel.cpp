@@ -80,9 +80,15 @@ Variant OxQuery::GetFieldByName(StringView name) const {
 
 bool OxQuery::Eof() const { return FetchFlag(query_.Get(), &IOxQuery::Eof); }
 bool OxQuery::Bof() const { return FetchFlag(query_.Get(), &IOxQuery::Bof); }
-void OxQuery::Next() const { Invoke([&] { return query_->Next(); }); }
-void OxQuery::Prior() const { Invoke([&] { return query_->Prior(); }); }
-void OxQuery::First() const { Invoke([&] { return query_->First(); }); }
+void OxQuery::Next() const {
+  Invoke([&] { return query_->Next(); });
+}
+void OxQuery::Prior() const {
+  Invoke([&] { return query_->Prior(); });
+}
+void OxQuery::First() const {
+  Invoke([&] { return query_->First(); });
+}
 int32_t OxQuery::RecordCount() const { return Fetch<int32_t>(query_.Get(), &IOxQuery::RecordCount); }
 
 bool OxQuery::FindField(StringView name) const {
@@ -100,7 +106,9 @@ int32_t Ostrel::GetBrowseId() const { return Fetch<int32_t>(Raw(), &IOstrel::Get
 int32_t Ostrel::GetCommand() const { return Fetch<int32_t>(Raw(), &IOstrel::GetCommand); }
 OxQuery Ostrel::GetBrowseData() const { return FetchQuery(Raw(), &IOstrel::GetBrowseData); }
 String Ostrel::GetBrowseSystemName() const { return FetchText(Raw(), &IOstrel::GetBrowseSystemName); }
-void Ostrel::RefreshBrowse(bool all) const { Invoke([&] { return session_->RefreshBrowse(Flag(all)); }); }
+void Ostrel::RefreshBrowse(bool all) const {
+  Invoke([&] { return session_->RefreshBrowse(Flag(all)); });
+}
 
 bool Ostrel::LocateRecord(StringView field, const Variant& value) const {
   // A VARIANT passed by value is lent: the callee reads it and leaves it to the caller.
@@ -136,14 +144,14 @@ bool Ostrel::SelectFromBrowse(int32_t browse, StringView field, Variant& value, 
   return ok;
 }
 
-bool Ostrel::SelectFromBrowseEx(int32_t browse, StringView field1, StringView field2, Variant& value1,
-                                Variant& value2, StringView condition, StringView caption, int32_t a, int32_t b,
-                                bool readOnly, int32_t mode) const {
+bool Ostrel::SelectFromBrowseEx(int32_t browse, StringView field1, StringView field2, Variant& value1, Variant& value2,
+                                StringView condition, StringView caption, int32_t a, int32_t b, bool readOnly,
+                                int32_t mode) const {
   VariantSlot slot1(value1);
   VariantSlot slot2(value2);
-  const bool ok = FetchFlag(Raw(), &IOstrel::SelectFromBrowseEx, browse, Bstr(field1).Get(), Bstr(field2).Get(),
-                            slot1.Put(), slot2.Put(), Bstr(condition).Get(), Bstr(caption).Get(), a, b,
-                            Flag(readOnly), mode);
+  const bool ok =
+      FetchFlag(Raw(), &IOstrel::SelectFromBrowseEx, browse, Bstr(field1).Get(), Bstr(field2).Get(), slot1.Put(),
+                slot2.Put(), Bstr(condition).Get(), Bstr(caption).Get(), a, b, Flag(readOnly), mode);
   if (ok) {
     value1 = slot1.Value();
     value2 = slot2.Value();

@@ -1,10 +1,9 @@
 // The scripted session is the host of every plug-in test: it must answer as scripted, log every
 // call in order, fail exactly where told, and refuse what nobody scripted when asked to be strict.
-#include "host/ScriptedSession.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/ScriptedSession.h"
 #include "ostrel/ComError.h"
 #include "ostrel/Ostrel.h"
 #include "rtl/Variant.h"
@@ -206,7 +205,7 @@ TEST_F(ScriptedSessionTest, FailsTheNthCallAsToldWithItsErrorText) {
     EXPECT_EQ(e.Message(), u"Spojení se serverem bylo přerušeno.");
     EXPECT_EQ(e.ErrorCode(), E_FAIL);
   }
-  EXPECT_EQ(host.GetBrowseId(), 0);  // call 3 is served again
+  EXPECT_EQ(host.GetBrowseId(), 0);                                                 // call 3 is served again
   EXPECT_EQ(FailureText([&] { host.ExecSql(u"SELECT 2"); }), u"Timeout expired.");  // second ExecSql
   host.ExecSql(u"SELECT 3");
   EXPECT_EQ(session.Calls().size(), 5u);  // failed calls are logged too

@@ -1,12 +1,11 @@
 // Error text must survive the COM boundary in both directions: what a callee reports is what the
 // caller's exception says, and what our own COM methods throw is what their caller reads.
-#include "ostrel/ComError.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
+#include "ostrel/ComError.h"
 #include "ostrel/ComPtr.h"
 #include "ostrel/Ostrel.h"
 #include "ostrel/ReservedSlots.h"
@@ -96,8 +95,8 @@ TEST(ComCall, TurnsWhatTheBodyThrowsIntoAFailureWithItsText) {
       {"returns", [] {}, S_OK, u""},
       {"plug-in error", [] { throw Exception(u"Záznam je zamčen jiným uživatelem."); }, E_FAIL,
        u"Záznam je zamčen jiným uživatelem."},
-      {"failed host call keeps its code", [] { throw EOleException(u"Timeout expired.", E_UNEXPECTED); },
-       E_UNEXPECTED, u"Timeout expired."},
+      {"failed host call keeps its code", [] { throw EOleException(u"Timeout expired.", E_UNEXPECTED); }, E_UNEXPECTED,
+       u"Timeout expired."},
       {"standard exception", [] { throw std::runtime_error("bad šablona"); }, E_FAIL, u"bad šablona"},
       {"anything else", [] { throw 42; }, E_UNEXPECTED, u"Unknown exception."},
   };

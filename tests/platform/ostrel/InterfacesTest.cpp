@@ -1,12 +1,11 @@
 // The host interfaces are a binary contract with hosts built elsewhere: their GUIDs and the vtable
 // position of every operation must match the host's, whatever else changes.
-#include "ostrel/Interfaces.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "ostrel/Interfaces.h"
 #include "rtl/String.h"
 #include "sysrt/sysrt.h"
 
