@@ -57,6 +57,8 @@ struct TFormatSettings {
 
 // The process-wide settings that Format, FloatToStr, StrToFloat and the date texts use when none
 // are passed. Everything runs on one thread; a unit that changes them temporarily restores them.
+// They are ready once static initialisation is over: do not format numbers from another unit's
+// static initialisers (prepare tables on first use instead).
 extern TFormatSettings FormatSettings;
 
 // Settings that do not depend on the user: "." decimal, "," thousands.
