@@ -176,7 +176,7 @@ String KindName(FormatArg::Kind kind) {
   return u"?";
 }
 
-struct Spec {
+struct Directive {
   size_t start = 0;  // position of the '%'
   size_t end = 0;    // one past the type letter
   bool leftAlign = false;
@@ -201,9 +201,9 @@ class Formatter {
         i = percent + 2;
         continue;
       }
-      const Spec spec = Parse(percent);
-      Write(spec, Value(spec));
-      i = spec.end;
+      const Directive directive = Parse(percent);
+      Write(directive, Value(directive));
+      i = directive.end;
     }
     return std::move(out_);
   }
@@ -212,145 +212,145 @@ class Formatter {
   [[noreturn]] void Fail(const String& what) const {
     throw EConvertError(u"Format \"" + String(format_) + u"\": " + what);
   }
-  String SpecText(const Spec& spec) const {
-    return String(format_.substr(spec.start, std::max(spec.end, spec.start + 1) - spec.start));
+  String DirectiveText(const Directive& directive) const {
+    return String(format_.substr(directive.start, std::max(directive.end, directive.start + 1) - directive.start));
   }
-  [[noreturn]] void FailSpec(const Spec& spec) const {
-    Fail(u"invalid specifier \"" + SpecText(spec) + u"\" at position " + Widen(std::to_string(spec.start)));
+  [[noreturn]] void FailDirective(const Directive& directive) const {
+    Fail(u"invalid specifier \"" + DirectiveText(directive) + u"\" at position " + Widen(std::to_string(directive.start)));
   }
 
-  const FormatArg& Next(const Spec& spec) {
+  const FormatArg& Next(const Directive& directive) {
     if (cursor_ >= args_.size())
-      Fail(u"no argument " + Widen(std::to_string(cursor_)) + u" for \"" + SpecText(spec) + u"\" (" +
+      Fail(u"no argument " + Widen(std::to_string(cursor_)) + u" for \"" + DirectiveText(directive) + u"\" (" +
            Widen(std::to_string(args_.size())) + u" given)");
     return args_[cursor_++];
   }
-  [[noreturn]] void FailArgument(const Spec& spec, const FormatArg& arg) const {
-    Fail(u"\"" + SpecText(spec) + u"\" does not take argument " + Widen(std::to_string(cursor_ - 1)) + u" (" +
+  [[noreturn]] void FailArgument(const Directive& directive, const FormatArg& arg) const {
+    Fail(u"\"" + DirectiveText(directive) + u"\" does not take argument " + Widen(std::to_string(cursor_ - 1)) + u" (" +
          KindName(arg.kind()) + u")");
   }
 
   bool IsDigit(size_t i) const { return i < format_.size() && format_[i] >= u'0' && format_[i] <= u'9'; }
 
   // A run of digits or "*" (the next argument, which must be an integer). -1 when neither is there.
-  int Number(Spec& spec, size_t& i) {
+  int Number(Directive& directive, size_t& i) {
     if (i < format_.size() && format_[i] == u'*') {
       ++i;
-      spec.end = i;
-      const FormatArg& arg = Next(spec);
+      directive.end = i;
+      const FormatArg& arg = Next(directive);
       if (arg.kind() == FormatArg::Kind::Signed && arg.signedValue() >= -kMaxWidth && arg.signedValue() <= kMaxWidth)
         return static_cast<int>(arg.signedValue());
       if (arg.kind() == FormatArg::Kind::Unsigned && arg.unsignedValue() <= kMaxWidth)
         return static_cast<int>(arg.unsignedValue());
-      FailArgument(spec, arg);
+      FailArgument(directive, arg);
     }
     if (!IsDigit(i)) return -1;
     int value = 0;
     while (IsDigit(i)) {
       value = value * 10 + (format_[i++] - u'0');
       if (value > kMaxWidth) {
-        spec.end = i;
-        FailSpec(spec);
+        directive.end = i;
+        FailDirective(directive);
       }
     }
     return value;
   }
 
-  Spec Parse(size_t percent) {
-    Spec spec;
-    spec.start = percent;
+  Directive Parse(size_t percent) {
+    Directive directive;
+    directive.start = percent;
     size_t i = percent + 1;
     size_t digitsEnd = i;
     while (IsDigit(digitsEnd)) ++digitsEnd;
     if (digitsEnd > i && digitsEnd < format_.size() && format_[digitsEnd] == u':') {
-      spec.end = digitsEnd;
-      const int index = Number(spec, i);
+      directive.end = digitsEnd;
+      const int index = Number(directive, i);
       cursor_ = static_cast<size_t>(index);
       ++i;
     }
     if (i < format_.size() && format_[i] == u'-') {
-      spec.leftAlign = true;
+      directive.leftAlign = true;
       ++i;
     }
-    spec.width = Number(spec, i);
-    if (spec.width < -1) {  // a negative width from "*" aligns left
-      spec.leftAlign = true;
-      spec.width = -spec.width;
+    directive.width = Number(directive, i);
+    if (directive.width < -1) {  // a negative width from "*" aligns left
+      directive.leftAlign = true;
+      directive.width = -directive.width;
     }
     if (i < format_.size() && format_[i] == u'.') {
       ++i;
-      spec.precision = std::max(0, Number(spec, i));
+      directive.precision = std::max(0, Number(directive, i));
     }
-    spec.end = std::min(i + 1, format_.size());
-    if (i >= format_.size()) FailSpec(spec);
-    spec.type = AnsiLowerChar(format_[i]);
-    if (String(u"duxfegnms").find(spec.type) == String::npos) FailSpec(spec);
-    return spec;
+    directive.end = std::min(i + 1, format_.size());
+    if (i >= format_.size()) FailDirective(directive);
+    directive.type = AnsiLowerChar(format_[i]);
+    if (String(u"duxfegnms").find(directive.type) == String::npos) FailDirective(directive);
+    return directive;
   }
 
-  String Value(const Spec& spec) {
-    const FormatArg& arg = Next(spec);
+  String Value(const Directive& directive) {
+    const FormatArg& arg = Next(directive);
     const auto kind = arg.kind();
     const bool integer = kind == FormatArg::Kind::Signed || kind == FormatArg::Kind::Unsigned;
-    switch (spec.type) {
+    switch (directive.type) {
       case u's': {
-        if (kind != FormatArg::Kind::Text && kind != FormatArg::Kind::Char) FailArgument(spec, arg);
+        if (kind != FormatArg::Kind::Text && kind != FormatArg::Kind::Char) FailArgument(directive, arg);
         const StringView text = arg.text();
-        return String(spec.precision >= 0 ? text.substr(0, static_cast<size_t>(spec.precision)) : text);
+        return String(directive.precision >= 0 ? text.substr(0, static_cast<size_t>(directive.precision)) : text);
       }
       case u'd':
       case u'u':
       case u'x':
-        if (!integer) FailArgument(spec, arg);
-        return IntegerText(spec, arg);
+        if (!integer) FailArgument(directive, arg);
+        return IntegerText(directive, arg);
       default:
-        if (!integer && kind != FormatArg::Kind::Float) FailArgument(spec, arg);
-        return FloatText(spec, kind == FormatArg::Kind::Float      ? arg.floatValue()
+        if (!integer && kind != FormatArg::Kind::Float) FailArgument(directive, arg);
+        return FloatText(directive, kind == FormatArg::Kind::Float      ? arg.floatValue()
                                : kind == FormatArg::Kind::Signed ? static_cast<double>(arg.signedValue())
                                                                  : static_cast<double>(arg.unsignedValue()));
     }
   }
 
-  String IntegerText(const Spec& spec, const FormatArg& arg) const {
+  String IntegerText(const Directive& directive, const FormatArg& arg) const {
     const bool isSigned = arg.kind() == FormatArg::Kind::Signed;
     const int64_t s = arg.signedValue();
-    if (spec.type == u'd') {
+    if (directive.type == u'd') {
       const bool negative = isSigned && s < 0;
       const uint64_t magnitude =
           !isSigned ? arg.unsignedValue() : (negative ? 0 - static_cast<uint64_t>(s) : static_cast<uint64_t>(s));
-      return (negative ? u"-" : u"") + ZeroPadded(UnsignedText(magnitude, 10), spec.precision);
+      return (negative ? u"-" : u"") + ZeroPadded(UnsignedText(magnitude, 10), directive.precision);
     }
     // %u and %x read a negative argument as the two's complement of its own width.
     const uint64_t bits = !isSigned ? arg.unsignedValue()
                           : arg.wide() ? static_cast<uint64_t>(s)
                                        : static_cast<uint64_t>(static_cast<uint32_t>(s));
-    return ZeroPadded(UnsignedText(bits, spec.type == u'x' ? 16 : 10), spec.precision);
+    return ZeroPadded(UnsignedText(bits, directive.type == u'x' ? 16 : 10), directive.precision);
   }
 
-  String FloatText(const Spec& spec, double value) const {
+  String FloatText(const Directive& directive, double value) const {
     if (std::isnan(value)) return u"NAN";
     if (std::isinf(value)) return value < 0 ? u"-INF" : u"INF";
     const Decimal d = ToDecimal(value);
     const auto digits = [&](int byDefault) {
-      return spec.precision < 0 ? byDefault : std::clamp(spec.precision, 1, kSignificantDigits);
+      return directive.precision < 0 ? byDefault : std::clamp(directive.precision, 1, kSignificantDigits);
     };
-    switch (spec.type) {
-      case u'f': return FixedText(d, spec.precision < 0 ? 2 : spec.precision, settings_, false);
-      case u'n': return FixedText(d, spec.precision < 0 ? 2 : spec.precision, settings_, true);
+    switch (directive.type) {
+      case u'f': return FixedText(d, directive.precision < 0 ? 2 : directive.precision, settings_, false);
+      case u'n': return FixedText(d, directive.precision < 0 ? 2 : directive.precision, settings_, true);
       case u'e': return ScientificText(d, digits(15), settings_);
       case u'g': return GeneralText(d, digits(15), settings_);
       default:
-        return MoneyText(d, spec.precision < 0 ? std::clamp(settings_.CurrencyDecimals, 0, kSignificantDigits)
-                                               : spec.precision,
+        return MoneyText(d, directive.precision < 0 ? std::clamp(settings_.CurrencyDecimals, 0, kSignificantDigits)
+                                               : directive.precision,
                          settings_);
     }
   }
 
-  void Write(const Spec& spec, const String& value) {
-    const size_t pad = spec.width > static_cast<int>(value.size()) ? static_cast<size_t>(spec.width) - value.size() : 0;
-    if (!spec.leftAlign) out_.append(pad, u' ');
+  void Write(const Directive& directive, const String& value) {
+    const size_t pad = directive.width > static_cast<int>(value.size()) ? static_cast<size_t>(directive.width) - value.size() : 0;
+    if (!directive.leftAlign) out_.append(pad, u' ');
     out_ += value;
-    if (spec.leftAlign) out_.append(pad, u' ');
+    if (directive.leftAlign) out_.append(pad, u' ');
   }
 
   const TFormatSettings& settings_;
