@@ -2,11 +2,11 @@
 // standard columns, neutral defaults) and the resolution of its texts.
 #include "definitions/plgDefinice.h"
 
-#include <algorithm>
 
 #include "definitions/plgKontrolaDefinic.h"
 #include "dispensary/qdDefinice.h"
 #include "ostrel/Ostrel.h"
+#include "rtl/StringList.h"
 
 namespace {
 
@@ -119,13 +119,15 @@ void TplgDefinice::ZdedAtributy(TplgTabulkaDef& tabulka, int index) {
   plgKontrolaPredka(tabulka, index);
   const TplgTabulkaDef* predek = Tabulka(tabulka.Predek);
   if (predek == nullptr) return;
-  std::vector<String> vyjmute = plgRadky(tabulka.VyjmuteAttrPredka);
-  std::sort(vyjmute.begin(), vyjmute.end());
+  BasicStringList<int> vyjmute;
+  vyjmute.SetSorted(true);
+  vyjmute.SetCaseSensitive(true);
+  vyjmute.SetText(tabulka.VyjmuteAttrPredka);
   const bool omezeni = tabulka.DalsiVlastnosti.Obsahuje(dtDeditOmezeni);
   const String starePredpona = predek->JmenoSys + u".";
   const String novaPredpona = tabulka.JmenoSys + u".";
   for (const TplgAtributTabulky& zdroj : predek->Atributy) {
-    if (std::binary_search(vyjmute.begin(), vyjmute.end(), zdroj.JmenoSys)) continue;
+    if (vyjmute.IndexOf(zdroj.JmenoSys) >= 0) continue;
     plgKontrolaZdedenehoAtributu(zdroj, tabulka);
     TplgAtributTabulky a = zdroj;
     if (!omezeni) {

@@ -186,17 +186,3 @@ bool TabulkaPlati(const TplgTabulkaDef* def, StringView aktualniDatabaze, String
   }
   return true;
 }
-
-std::vector<String> plgRadky(StringView text) {
-  std::vector<String> radky;
-  size_t zacatek = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != u'\r' && text[i] != u'\n') continue;
-    radky.emplace_back(text.substr(zacatek, i - zacatek));
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    zacatek = i + 1;
-  }
-  if (zacatek < text.size()) radky.emplace_back(text.substr(zacatek));
-  return radky;
-}
-

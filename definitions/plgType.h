@@ -8,7 +8,8 @@
 // records, so definition tables are written with designated initialisers. Strings are String;
 // an empty string means "not given". A TplgTxt field next to a string field of the same name
 // without "Txt" wins over it once texts are resolved (plgDefinice.h). Line lists (SELECT,
-// ORDERBY, VyjmuteAttrPredka) are texts whose lines are separated by CR LF, CR or LF.
+// ORDERBY, VyjmuteAttrPredka) are texts whose lines are separated by CR LF, CR or LF (the
+// Text of a string list).
 //
 // Class references (DMAkceClass, EditorClass) are pointers to class descriptors: a descriptor
 // names its class and carries its virtual constructors. The definitions only point at
@@ -423,8 +424,3 @@ bool DefinicePlati(const TplgMnozinaLegislativa& legislativa);
 // .cpp). Database names are compared ignoring case.
 bool TabulkaPlati(const TplgTabulkaDef* def, StringView aktualniDatabaze, StringView cilovaDatabaze,
                   bool unicode);
-
-// --- Small text helpers shared by the definition units -------------------------------------
-
-// The lines of a line list (CR LF, CR or LF); a trailing separator adds no empty line.
-std::vector<String> plgRadky(StringView text);
