@@ -1,0 +1,329 @@
+// Controls: parent links, bounds, focus and tab order, messages.
+#include "vcl/Controls.h"
+
+#include <algorithm>
+
+#include "vcl/ActnList.h"
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+
+namespace {
+
+int64_t NextHandle() {
+  static int64_t next = 0x10000;
+  next += 4;
+  return next;
+}
+
+}  // namespace
+
+String StripHotkey(StringView caption) {
+  String result;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&') {
+      if (i + 1 < caption.size() && caption[i + 1] == u'&') {
+        result += u'&';
+        ++i;
+      }
+      continue;
+    }
+    result += caption[i];
+  }
+  return result;
+}
+
+// --- TControl
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {
+  font_.OnChange = [this] { Invalidate(); };
+}
+
+TControl::~TControl() {
+  if (parent_) parent_->RemoveControl(*this);
+  if (TBasicAction* action = action_.get()) action->UnregisterClient(*this);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == parent_) return;
+  if (parent == this) throw EInvalidOperation(u"A control cannot have itself as its parent");
+  if (parent_) parent_->RemoveControl(*this);
+  parent_ = parent;
+  if (parent_) parent_->InsertControl(*this);
+}
+
+TCustomForm* TControl::ParentForm() const {
+  const TControl* control = this;
+  while (control->parent_) control = control->parent_;
+  return dynamic_cast<TCustomForm*>(const_cast<TControl*>(control));
+}
+
+void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  Invalidate();
+}
+
+void TControl::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  if (!visible) {
+    if (TCustomForm* form = ParentForm(); form && form != this) form->ControlHidden(*this);
+  }
+  Invalidate();
+}
+
+bool TControl::Showing() const { return visible_ && (!parent_ || parent_->Showing()); }
+
+void TControl::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!enabled) {
+    if (TCustomForm* form = ParentForm(); form && form != this) form->ControlHidden(*this);
+  }
+  Invalidate();
+}
+
+bool TControl::EffectivelyEnabled() const { return enabled_ && (!parent_ || parent_->EffectivelyEnabled()); }
+
+void TControl::SetText(const String& text) {
+  if (text_ == text) return;
+  text_ = text;
+  TextChanged();
+  Invalidate();
+}
+
+void TControl::SetColor(TColor color) {
+  color_ = color;
+  Invalidate();
+}
+
+TPopupMenu* TControl::PopupMenu() const { return popupMenu_.get(); }
+void TControl::SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
+TBasicAction* TControl::Action() const { return action_.get(); }
+
+void TControl::SetAction(TBasicAction* action) {
+  if (TBasicAction* old = action_.get()) old->UnregisterClient(*this);
+  action_ = action;
+  if (action) {
+    action->RegisterClient(*this);
+    ActionChanged();
+  }
+}
+
+void TControl::ActionChanged() {
+  const auto* action = dynamic_cast<const TCustomAction*>(action_.get());
+  if (!action) return;
+  SetCaption(action->Caption());
+  SetEnabled(action->Enabled());
+  SetVisible(action->Visible());
+  SetHint(action->Hint());
+}
+
+void TControl::ClickAction() {
+  if (TBasicAction* action = action_.get()) action->Execute();
+}
+
+void TControl::Click() {
+  if (OnClick) {
+    OnClick(this);
+  } else {
+    ClickAction();
+  }
+}
+
+void TControl::DblClick() { Fire(OnDblClick, this); }
+
+char16_t TControl::Accelerator() const {
+  const String caption = Text();
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != u'&') continue;
+    if (caption[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    const char16_t c = caption[i + 1];
+    if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - u'a' + u'A');
+    if (c >= u'A' && c <= u'Z') return c;
+    return 0;
+  }
+  return 0;
+}
+
+bool TControl::DialogChar(char16_t) { return false; }
+
+void TControl::Describe(ControlView& view) const {
+  view.name = Name();
+  view.className = ClassName();
+  view.parent = parent_ ? parent_->Name() : String();
+  view.kind = u"other";
+  view.text = Caption();
+  view.visible = Showing();
+  view.enabled = EffectivelyEnabled();
+}
+
+String TControl::UserClick() {
+  Click();
+  return String();
+}
+
+String TControl::UserChoose(const String&) { return Name() + u" has no items to choose from"; }
+
+String TControl::UserClickNode(const std::vector<String>&, bool) { return Name() + u" has no nodes"; }
+
+const TPropertyTable& TControl::StaticProperties() {
+  static const TPropertyTable table(TComponent::StaticProperties(), {
+      IntProperty<TControl>(u"Left", &TControl::Left, &TControl::SetLeft),
+      IntProperty<TControl>(u"Top", &TControl::Top, &TControl::SetTop),
+      IntProperty<TControl>(u"Width", &TControl::Width, &TControl::SetWidth),
+      IntProperty<TControl>(u"Height", &TControl::Height, &TControl::SetHeight),
+      BoolProperty<TControl>(u"Visible", &TControl::Visible, &TControl::SetVisible),
+      BoolProperty<TControl>(u"Enabled", &TControl::Enabled, &TControl::SetEnabled),
+      StringProperty<TControl>(u"Hint", &TControl::Hint, &TControl::SetHint),
+      BoolProperty<TControl>(u"ShowHint", &TControl::ShowHint, &TControl::SetShowHint),
+      EnumProperty<TControl>(u"Align", {u"alNone", u"alTop", u"alBottom", u"alLeft", u"alRight", u"alClient"},
+                             &TControl::Align, &TControl::SetAlign),
+      IntProperty<TControl>(u"Color", &TControl::Color, &TControl::SetColor),
+      PersistentProperty<TControl>(u"Font", static_cast<const TFont& (TControl::*)() const>(&TControl::Font)),
+      ObjectProperty<TControl, TPopupMenu>(u"PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu),
+      ObjectProperty<TControl, TBasicAction>(u"Action", &TControl::Action, &TControl::SetAction),
+  });
+  return table;
+}
+
+const TPropertyTable& TControl::Published() const { return StaticProperties(); }
+
+// --- TWinControl
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner), handle_(NextHandle()) {}
+
+TWinControl::~TWinControl() {
+  for (TControl* child : controls_) child->parent_ = nullptr;
+  controls_.clear();
+  tabList_.clear();
+}
+
+void TWinControl::InsertControl(TControl& control) {
+  controls_.push_back(&control);
+  if (auto* win = dynamic_cast<TWinControl*>(&control)) tabList_.push_back(win);
+}
+
+void TWinControl::RemoveControl(TControl& control) {
+  std::erase(controls_, &control);
+  std::erase(tabList_, static_cast<TWinControl*>(dynamic_cast<TWinControl*>(&control)));
+}
+
+bool TWinControl::ContainsControl(const TControl* control) const {
+  for (; control; control = control->Parent()) {
+    if (control == this) return true;
+  }
+  return false;
+}
+
+int32_t TWinControl::TabOrder() const {
+  if (!Parent()) return -1;
+  const auto& list = Parent()->tabList_;
+  return static_cast<int32_t>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TWinControl::SetTabOrder(int32_t order) {
+  if (!Parent()) return;
+  auto& list = Parent()->tabList_;
+  std::erase(list, this);
+  const auto at = std::clamp<int32_t>(order, 0, static_cast<int32_t>(list.size()));
+  list.insert(list.begin() + at, this);
+}
+
+namespace {
+
+void CollectTabOrder(const TWinControl& container, std::vector<TWinControl*>& out) {
+  for (TWinControl* child : container.TabList()) {
+    out.push_back(child);
+    CollectTabOrder(*child, out);
+  }
+}
+
+}  // namespace
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool forward, bool checkTabStop) const {
+  std::vector<TWinControl*> order;
+  CollectTabOrder(*this, order);
+  if (order.empty()) return nullptr;
+  const auto count = static_cast<int>(order.size());
+  int start = static_cast<int>(std::find(order.begin(), order.end(), current) - order.begin());
+  if (start == count) start = forward ? count - 1 : 0;
+  int i = start;
+  for (int step = 0; step < count; ++step) {
+    i = forward ? (i + 1) % count : (i - 1 + count) % count;
+    TWinControl* candidate = order[static_cast<size_t>(i)];
+    if (candidate == current) continue;
+    if (candidate->CanFocus() && (candidate->TabStop() || !checkTabStop)) return candidate;
+  }
+  return nullptr;
+}
+
+bool TWinControl::Focused() const {
+  const TCustomForm* form = ParentForm();
+  return form && form->Active() && form->ActiveControl() == this;
+}
+
+bool TWinControl::CanFocus() const { return TakesFocus() && Showing() && EffectivelyEnabled(); }
+
+void TWinControl::SetFocus() {
+  TCustomForm* form = ParentForm();
+  if (!form || !CanFocus()) throw EInvalidOperation(u"Cannot focus a disabled or invisible window");
+  form->FocusControl(this);
+}
+
+bool TWinControl::WantsKey(uint16_t) const { return false; }
+
+void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
+  if (OnKeyDown) OnKeyDown(this, key, shift);
+  if (key != 0) DoKeyDown(key, shift);
+}
+
+void TWinControl::KeyUp(uint16_t& key, TShiftState shift) { Fire(OnKeyUp, this, key, shift); }
+
+void TWinControl::KeyPress(char16_t& key) {
+  if (OnKeyPress) OnKeyPress(this, key);
+  if (key != 0) DoKeyPress(key);
+}
+
+void TWinControl::DoEnter() { Fire(OnEnter, this); }
+void TWinControl::DoExit() { Fire(OnExit, this); }
+
+intptr_t TWinControl::Perform(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  TMessage m{message, wParam, lParam, 0};
+  WndProc(m);
+  return m.Result;
+}
+
+void TWinControl::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  Application().PostMessageTo(*this, TMessage{message, wParam, lParam, 0});
+}
+
+void TWinControl::SetMessageHandler(uint32_t message, std::function<void(TMessage&)> handler) {
+  handlers_[message] = std::move(handler);
+}
+
+void TWinControl::WndProc(TMessage& message) {
+  const auto found = handlers_.find(message.Msg);
+  if (found != handlers_.end() && found->second) {
+    found->second(message);
+  } else {
+    DefaultHandler(message);
+  }
+}
+
+void TWinControl::DefaultHandler(TMessage&) {}
+
+const TPropertyTable& TWinControl::StaticProperties() {
+  static const TPropertyTable table(TControl::StaticProperties(), {
+      IntProperty<TWinControl>(u"TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder),
+      BoolProperty<TWinControl>(u"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop),
+  });
+  return table;
+}
+
+const TPropertyTable& TWinControl::Published() const { return StaticProperties(); }

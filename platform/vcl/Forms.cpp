@@ -1,0 +1,613 @@
+// Forms: form life cycle, focus, key routing, the modal loop, the screen and the application.
+#include "vcl/Forms.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "sysrt/WindowDriver.h"
+#include "vcl/ActnList.h"
+#include "vcl/FormView.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+
+// --- TSizeConstraints
+
+int32_t TSizeConstraints::ClampWidth(int32_t width) const {
+  if (maxWidth_ > 0) width = std::min(width, maxWidth_);
+  return std::max(width, minWidth_);
+}
+
+int32_t TSizeConstraints::ClampHeight(int32_t height) const {
+  if (maxHeight_ > 0) height = std::min(height, maxHeight_);
+  return std::max(height, minHeight_);
+}
+
+void TSizeConstraints::Assign(const TPersistent& source) {
+  const auto* other = dynamic_cast<const TSizeConstraints*>(&source);
+  if (!other) return TPersistent::Assign(source);
+  minWidth_ = other->minWidth_;
+  minHeight_ = other->minHeight_;
+  maxWidth_ = other->maxWidth_;
+  maxHeight_ = other->maxHeight_;
+}
+
+const TPropertyTable& TSizeConstraints::Published() const {
+  static const TPropertyTable table(TObject::StaticProperties(), {
+      IntProperty<TSizeConstraints>(u"MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth),
+      IntProperty<TSizeConstraints>(u"MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight),
+      IntProperty<TSizeConstraints>(u"MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth),
+      IntProperty<TSizeConstraints>(u"MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight),
+  });
+  return table;
+}
+
+// --- TCustomForm: life cycle
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+  SetVisible(false);
+  Screen().forms_.push_back(this);
+}
+
+TCustomForm::~TCustomForm() { std::erase(Screen().forms_, this); }
+
+void TCustomForm::AfterConstruction() { Fire(OnCreate, this); }
+
+void TCustomForm::BeforeDestruction() {
+  if (Visible()) HideForm();
+  Fire(OnDestroy, this);
+}
+
+int32_t TCustomForm::FrameWidth() const { return borderStyle_ == TFormBorderStyle::bsNone ? 0 : 16; }
+int32_t TCustomForm::FrameHeight() const { return borderStyle_ == TFormBorderStyle::bsNone ? 0 : 39; }
+int32_t TCustomForm::ClientWidth() const { return Width() - FrameWidth(); }
+int32_t TCustomForm::ClientHeight() const { return Height() - FrameHeight(); }
+void TCustomForm::SetClientWidth(int32_t width) { SetWidth(width + FrameWidth()); }
+void TCustomForm::SetClientHeight(int32_t height) { SetHeight(height + FrameHeight()); }
+
+void TCustomForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  TWinControl::SetBounds(left, top, constraints_.ClampWidth(width), constraints_.ClampHeight(height));
+}
+
+const TMonitor* TCustomForm::Monitor() const { return Screen().MonitorFromRect(BoundsRect()); }
+
+void TCustomForm::CenterOnScreen() {
+  const TRect area = Screen().WorkAreaRect();
+  SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
+}
+
+void TCustomForm::ApplyPosition() {
+  switch (position_) {
+    case TPosition::poScreenCenter:
+    case TPosition::poDesktopCenter:
+      CenterOnScreen();
+      break;
+    case TPosition::poMainFormCenter:
+    case TPosition::poOwnerFormCenter: {
+      const auto* owner = dynamic_cast<const TCustomForm*>(Owner());
+      if (!owner) return CenterOnScreen();
+      SetBounds(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2,
+                Width(), Height());
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// --- Showing, activation, closing
+
+void TCustomForm::DoShow() { Fire(OnShow, this); }
+void TCustomForm::DoHide() { Fire(OnHide, this); }
+
+void TCustomForm::ShowForm() {
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    ApplyPosition();
+  }
+  if (!Visible()) {
+    TControl::SetVisible(true);
+    DoShow();
+  }
+  if (!active_) {
+    if (TCustomForm* previous = Screen().ActiveForm(); previous && previous != this) previous->Deactivate();
+    Activate();
+  }
+}
+
+void TCustomForm::HideForm() {
+  if (!Visible()) return;
+  TControl::SetVisible(false);
+  if (active_) Deactivate();
+  DoHide();
+}
+
+void TCustomForm::Activate() {
+  active_ = true;
+  Screen().activeForm_ = this;
+  // The recorded active control gets the focus now; without one, the first tab stop.
+  TWinControl* target = activeControl_.get();
+  if (!target || !target->CanFocus()) target = FindNextControl(nullptr, true, true);
+  activeControl_ = Ref<TWinControl>();
+  if (target) FocusControl(target);
+  Fire(OnActivate, this);
+}
+
+void TCustomForm::Deactivate() {
+  active_ = false;
+  if (Screen().ActiveForm() == this) Screen().activeForm_ = Ref<TCustomForm>();
+  Fire(OnDeactivate, this);
+}
+
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TCustomForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = TCloseAction::caHide;
+  if (OnClose) OnClose(this, action);
+  if (action == TCloseAction::caNone) return;
+  if (action == TCloseAction::caMinimize) {
+    windowState_ = TWindowState::wsMinimized;
+    return;
+  }
+  HideForm();
+}
+
+bool TCustomForm::TryEndModal() {
+  if (modalDone_) return true;
+  if (modalResult_ == mrNone) return false;
+  bool agreed = false;
+  try {
+    if (CloseQuery()) {
+      TCloseAction action = TCloseAction::caHide;
+      if (OnClose) OnClose(this, action);
+      agreed = action != TCloseAction::caNone;
+    }
+  } catch (...) {
+    Application().HandleException(this);
+  }
+  if (!agreed) {
+    modalResult_ = mrNone;
+    return false;
+  }
+  modalDone_ = true;
+  return true;
+}
+
+void TCustomForm::RunUnattended() {
+  // Bounded so that a form that keeps posting to itself while refusing to close still ends.
+  constexpr int kRefusals = 1000;
+  int refusals = 0;
+  for (;;) {
+    if (TryEndModal()) return;
+    if (Application().ProcessMessages()) continue;
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    if (TryEndModal()) return;
+    if (!Application().HasPostedMessages() || ++refusals >= kRefusals) {
+      // Nothing will change its mind: leave it with Cancel rather than wait for ever.
+      modalResult_ = mrCancel;
+      modalDone_ = true;
+      return;
+    }
+  }
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (Visible() || modal_) throw EInvalidOperation(u"Cannot make a visible window modal");
+  const Ref<TCustomForm> previous = Screen().ActiveForm();
+  modal_ = true;
+  modalDone_ = false;
+  modalResult_ = mrNone;
+  struct Restore {
+    TCustomForm& form;
+    const Ref<TCustomForm>& previous;
+    ~Restore() {
+      form.modal_ = false;
+      try {
+        form.HideForm();
+        if (TCustomForm* p = previous.get(); p && p->Visible() && !p->Active()) p->Activate();
+      } catch (...) {
+        Application().HandleException(&form);
+      }
+    }
+  } restore{*this, previous};
+  ShowForm();
+  FormView view(*this);
+  if (IWindowDriver* driver = SysGetWindowDriver()) {
+    driver->RunModal(view);
+  } else {
+    RunUnattended();
+  }
+  // A driver that returned early leaves the form cancelled.
+  if (!modalDone_) modalResult_ = modalResult_ == mrNone ? mrCancel : modalResult_;
+  return modalResult_;
+}
+
+// --- Focus
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+  if (control && control->ParentForm() != this) throw EInvalidOperation(u"Control is not on this form");
+  if (!active_ || !control) {
+    activeControl_ = control;
+    return;
+  }
+  FocusControl(control);
+}
+
+void TCustomForm::FocusControl(TWinControl* control) {
+  TWinControl* old = activeControl_.get();
+  if (control == old) return;
+  // Exits from the old control up to (not including) the first parent that contains the new one.
+  const Ref<TWinControl> target = control;
+  for (TWinControl* c = old; c && c != this && !c->ContainsControl(control); c = c->Parent()) {
+    c->DoExit();
+  }
+  activeControl_ = target;
+  if (!target) return;
+  // Enters from the outermost new container down to the control.
+  std::vector<Ref<TWinControl>> path;
+  for (TWinControl* c = target.get(); c && c != this && !c->ContainsControl(old); c = c->Parent()) {
+    path.emplace_back(c);
+  }
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    if (TWinControl* c = it->get()) c->DoEnter();
+  }
+}
+
+void TCustomForm::SelectNext(TWinControl* current, bool forward, bool checkTabStop) {
+  if (TWinControl* next = FindNextControl(current, forward, checkTabStop)) FocusControl(next);
+}
+
+void TCustomForm::ControlHidden(TControl& control) {
+  const auto* container = dynamic_cast<const TWinControl*>(&control);
+  TWinControl* active = activeControl_.get();
+  if (active && (active == &control || (container && container->ContainsControl(active)))) {
+    activeControl_ = Ref<TWinControl>();
+  }
+}
+
+// --- Keys
+
+namespace {
+
+// The character a key types, or 0.
+char16_t KeyChar(uint16_t key, TShiftState shift) {
+  if (shift.ctrl || shift.alt) return 0;
+  switch (key) {
+    case VK_RETURN:
+      return u'\r';
+    case VK_ESCAPE:
+      return 0x1B;
+    case VK_BACK:
+      return u'\b';
+    case VK_SPACE:
+      return u' ';
+    default:
+      break;
+  }
+  if (key >= u'A' && key <= u'Z') return shift.shift ? key : static_cast<char16_t>(key - u'A' + u'a');
+  if (key >= u'0' && key <= u'9' && !shift.shift) return key;
+  return 0;
+}
+
+template <class F>
+void ForEachControl(const TWinControl& container, const F& f) {
+  for (int i = 0; i < container.ControlCount(); ++i) {
+    TControl* c = container.Controls(i);
+    if (f(*c)) return;
+    if (auto* win = dynamic_cast<TWinControl*>(c)) ForEachControl(*win, f);
+  }
+}
+
+TButton* FindButton(const TCustomForm& form, bool (TButton::*flag)() const) {
+  TButton* found = nullptr;
+  ForEachControl(form, [&](TControl& c) {
+    auto* button = dynamic_cast<TButton*>(&c);
+    if (button && (button->*flag)() && button->Showing() && button->EffectivelyEnabled()) found = button;
+    return found != nullptr;
+  });
+  return found;
+}
+
+}  // namespace
+
+TButton* TCustomForm::DefaultButton() const { return FindButton(*this, &TButton::Default); }
+TButton* TCustomForm::CancelButton() const { return FindButton(*this, &TButton::Cancel); }
+
+bool TCustomForm::IsShortCut(TShortCut shortCut) {
+  bool handled = false;
+  if (OnShortCut) OnShortCut(shortCut, handled);
+  if (handled) return true;
+  // Popup menus of the focused control and its parents.
+  for (TControl* c = activeControl_.get(); c; c = c->Parent()) {
+    if (TPopupMenu* menu = c->PopupMenu(); menu && menu->IsShortCut(shortCut)) return true;
+    if (c == this) break;
+  }
+  if (!activeControl_) {
+    if (TPopupMenu* menu = PopupMenu(); menu && menu->IsShortCut(shortCut)) return true;
+  }
+  // Action lists the form owns, in creation order.
+  std::vector<Ref<TActionList>> lists;
+  for (int i = 0; i < ComponentCount(); ++i) {
+    if (auto* list = dynamic_cast<TActionList*>(Components(i))) lists.emplace_back(list);
+  }
+  for (const Ref<TActionList>& ref : lists) {
+    if (TActionList* list = ref.get(); list && list->IsShortCut(shortCut)) return true;
+  }
+  return false;
+}
+
+bool TCustomForm::DialogChar(char16_t letter) {
+  bool handled = false;
+  ForEachControl(*this, [&](TControl& c) {
+    handled = c.Showing() && c.DialogChar(letter);
+    return handled;
+  });
+  return handled;
+}
+
+bool TCustomForm::DialogKey(TWinControl& target, uint16_t key, TShiftState shift) {
+  if (shift.ctrl) return false;
+  if (key == VK_TAB && !shift.alt) {
+    SelectNext(&target == this ? nullptr : &target, !shift.shift, true);
+    return true;
+  }
+  if (shift.alt) {
+    if (key >= u'A' && key <= u'Z') return DialogChar(static_cast<char16_t>(key));
+    return false;
+  }
+  if (key == VK_RETURN) {
+    TButton* button = dynamic_cast<TButton*>(&target);
+    if (!button) button = DefaultButton();
+    if (!button) return false;
+    button->Click();
+    return true;
+  }
+  if (key == VK_ESCAPE) {
+    TButton* button = CancelButton();
+    if (!button) return false;
+    button->Click();
+    return true;
+  }
+  return false;
+}
+
+void TCustomForm::KeyInput(uint16_t key, TShiftState shift) {
+  TWinControl* focused = activeControl_.get();
+  const Ref<TWinControl> target = focused ? focused : this;
+  if (IsShortCut(ShortCut(key, shift))) return;
+  if (!target) return;
+  if (!target->WantsKey(key) && DialogKey(*target.get(), key, shift)) return;
+  uint16_t k = key;
+  if (keyPreview_ && target.get() != this) {
+    KeyDown(k, shift);
+    if (k == 0) return;
+  }
+  if (TWinControl* t = target.get()) t->KeyDown(k, shift);
+  if (k == 0) return;
+  if (const char16_t c = KeyChar(k, shift)) TypeChar(c);
+  uint16_t up = k;
+  if (keyPreview_ && target.get() != this) KeyUp(up, shift);
+  if (up != 0) {
+    if (TWinControl* t = target.get()) t->KeyUp(up, shift);
+  }
+}
+
+void TCustomForm::TypeChar(char16_t character) {
+  TWinControl* focused = activeControl_.get();
+  const Ref<TWinControl> target = focused ? focused : this;
+  char16_t c = character;
+  if (keyPreview_ && target.get() != this) {
+    KeyPress(c);
+    if (c == 0) return;
+  }
+  if (TWinControl* t = target.get()) t->KeyPress(c);
+}
+
+// --- Messages
+
+void TCustomForm::DefaultHandler(TMessage& message) {
+  if (message.Msg == WM_CLOSE) {
+    Close();
+  } else if (message.Msg == WM_SYSCOMMAND) {
+    switch (message.WParam & 0xFFF0) {
+      case SC_MINIMIZE:
+        windowState_ = TWindowState::wsMinimized;
+        break;
+      case SC_MAXIMIZE:
+        windowState_ = TWindowState::wsMaximized;
+        break;
+      case SC_RESTORE:
+        windowState_ = TWindowState::wsNormal;
+        break;
+      case SC_CLOSE:
+        Close();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void TCustomForm::Describe(ControlView& view) const {
+  TWinControl::Describe(view);
+  view.kind = u"form";
+}
+
+const TPropertyTable& TCustomForm::StaticProperties() {
+  static const TPropertyTable table(TWinControl::StaticProperties(), {
+      StringProperty<TControl>(u"Caption", &TControl::Caption, &TControl::SetCaption),
+      IntProperty<TCustomForm>(u"ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth),
+      IntProperty<TCustomForm>(u"ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight),
+      PersistentProperty<TCustomForm>(
+          u"Constraints", static_cast<const TSizeConstraints& (TCustomForm::*)() const>(&TCustomForm::Constraints)),
+      EnumProperty<TCustomForm>(u"Position",
+                                {u"poDesigned", u"poDefault", u"poDefaultPosOnly", u"poDefaultSizeOnly",
+                                 u"poScreenCenter", u"poDesktopCenter", u"poMainFormCenter", u"poOwnerFormCenter"},
+                                &TCustomForm::Position, &TCustomForm::SetPosition),
+      EnumProperty<TCustomForm>(
+          u"BorderStyle", {u"bsNone", u"bsSingle", u"bsSizeable", u"bsDialog", u"bsToolWindow", u"bsSizeToolWin"},
+          &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle),
+      EnumProperty<TCustomForm>(u"WindowState", {u"wsNormal", u"wsMinimized", u"wsMaximized"},
+                                &TCustomForm::WindowState, &TCustomForm::SetWindowState),
+      EnumProperty<TCustomForm>(u"FormStyle", {u"fsNormal", u"fsMDIChild", u"fsMDIForm", u"fsStayOnTop"},
+                                &TCustomForm::FormStyle, &TCustomForm::SetFormStyle),
+      BoolProperty<TCustomForm>(u"KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview),
+      BoolProperty<TCustomForm>(u"Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled),
+      IntProperty<TCustomForm>(u"ModalResult", &TCustomForm::ModalResult, &TCustomForm::SetModalResult),
+      ObjectProperty<TCustomForm, TWinControl>(u"ActiveControl", &TCustomForm::ActiveControl,
+                                               &TCustomForm::SetActiveControl),
+  });
+  return table;
+}
+
+const TPropertyTable& TCustomForm::Published() const { return StaticProperties(); }
+
+// --- TScreen
+
+TScreen::TScreen() : TComponent(nullptr) {
+  monitors_.emplace_back(0, TRect{0, 0, 1920, 1080}, TRect{0, 0, 1920, 1040}, true);
+  fonts_ = {u"Arial", u"Courier New", u"Microsoft Sans Serif", u"MS Sans Serif", u"Segoe UI", u"Tahoma",
+            u"Times New Roman", u"Verdana"};
+}
+
+void TScreen::SetMonitors(std::vector<TMonitor> monitors) { monitors_ = std::move(monitors); }
+
+const TMonitor* TScreen::PrimaryMonitor() const {
+  for (const TMonitor& m : monitors_) {
+    if (m.Primary()) return &m;
+  }
+  return monitors_.empty() ? nullptr : &monitors_.front();
+}
+
+const TMonitor* TScreen::MonitorFromRect(const TRect& rect) const {
+  const TMonitor* best = nullptr;
+  int64_t bestArea = 0;
+  for (const TMonitor& m : monitors_) {
+    const TRect b = m.BoundsRect();
+    const int64_t w = std::min(b.Right, rect.Right) - std::max(b.Left, rect.Left);
+    const int64_t h = std::min(b.Bottom, rect.Bottom) - std::max(b.Top, rect.Top);
+    if (w > 0 && h > 0 && w * h > bestArea) {
+      bestArea = w * h;
+      best = &m;
+    }
+  }
+  if (best) return best;
+  // None overlaps: the nearest by the distance between centres.
+  int64_t bestDistance = LLONG_MAX;
+  const int64_t cx = (rect.Left + rect.Right) / 2;
+  const int64_t cy = (rect.Top + rect.Bottom) / 2;
+  for (const TMonitor& m : monitors_) {
+    const TRect b = m.BoundsRect();
+    const int64_t dx = std::clamp<int64_t>(cx, b.Left, b.Right) - cx;
+    const int64_t dy = std::clamp<int64_t>(cy, b.Top, b.Bottom) - cy;
+    if (dx * dx + dy * dy < bestDistance) {
+      bestDistance = dx * dx + dy * dy;
+      best = &m;
+    }
+  }
+  return best;
+}
+
+int32_t TScreen::Width() const {
+  const TMonitor* m = PrimaryMonitor();
+  return m ? m->BoundsRect().Width() : 0;
+}
+
+int32_t TScreen::Height() const {
+  const TMonitor* m = PrimaryMonitor();
+  return m ? m->BoundsRect().Height() : 0;
+}
+
+TRect TScreen::WorkAreaRect() const {
+  const TMonitor* m = PrimaryMonitor();
+  return m ? m->WorkareaRect() : TRect{};
+}
+
+TRect TScreen::DesktopRect() const {
+  if (monitors_.empty()) return TRect{};
+  TRect all = monitors_.front().BoundsRect();
+  for (const TMonitor& m : monitors_) {
+    const TRect b = m.BoundsRect();
+    all = TRect{std::min(all.Left, b.Left), std::min(all.Top, b.Top), std::max(all.Right, b.Right),
+                std::max(all.Bottom, b.Bottom)};
+  }
+  return all;
+}
+
+// --- TApplication
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() {
+  // The forms it owns go while the queue and the title still exist.
+  DestroyComponents();
+}
+
+bool TApplication::HasPostedMessages() const {
+  return std::any_of(queue_.begin(), queue_.end(), [](const Posted& p) { return static_cast<bool>(p.target); });
+}
+
+void TApplication::ShowException(const Exception& error) {
+  SysMessageBox(error.Message().c_str(), Trim(title_).c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TApplication::HandleException(TObject* sender) {
+  try {
+    throw;
+  } catch (const EAbort&) {
+  } catch (Exception& error) {
+    if (OnException) {
+      OnException(sender, error);
+    } else {
+      ShowException(error);
+    }
+  } catch (const std::exception& error) {
+    Exception wrapped(FromUtf8(error.what()));
+    if (OnException) {
+      OnException(sender, wrapped);
+    } else {
+      ShowException(wrapped);
+    }
+  }
+}
+
+void TApplication::PostMessageTo(TWinControl& target, const TMessage& message) {
+  queue_.push_back(Posted{Ref<TWinControl>(&target), message});
+}
+
+bool TApplication::ProcessMessages() {
+  bool any = false;
+  while (!queue_.empty()) {
+    Posted posted = std::move(queue_.front());
+    queue_.pop_front();
+    TWinControl* target = posted.target.get();
+    if (!target) continue;
+    any = true;
+    try {
+      target->WndProc(posted.message);
+    } catch (...) {
+      HandleException(target);
+    }
+  }
+  return any;
+}
+
+TScreen& Screen() {
+  static TScreen screen;
+  return screen;
+}
+
+TApplication& Application() {
+  // The screen outlives the application, whose components (forms) unregister from it.
+  Screen();
+  static TApplication application;
+  return application;
+}

@@ -1,0 +1,324 @@
+// Forms: forms, the modal loop, the application and the screen.
+//
+// A form is a top-level windowed control with a caption, client size, size constraints, a
+// position rule, a border style, a window state, a modal result and the life-cycle events
+// OnCreate (after construction), OnShow, OnActivate, OnDeactivate, OnHide, OnCloseQuery, OnClose
+// and OnDestroy (before destruction).
+//
+// ShowModal shows the form, activates it (focusing its active control or the first tab stop) and
+// hands it to the window-system driver installed in sysrt, which runs the loop until a modal
+// result is set and the form agrees to close (OnCloseQuery, then OnClose with caHide; caNone or a
+// refusal resets the modal result and the form stays open). With no driver the loop is
+// unattended: posted messages are processed, and when none is left and no result is set the form
+// is closed with Cancel; a form that refuses even then, with nothing left to process, is left
+// with Cancel anyway, so nothing waits forever. Closing restores the form that was active before.
+//
+// Keys reach a form through KeyInput, in this order:
+//  1. shortcuts: OnShortCut, the popup menus of the focused control and its parents, the
+//     form's action lists (its own components);
+//  2. dialog keys, unless the focused control wants the key: Tab and Shift+Tab move the focus
+//     in tab order, Enter clicks the focused button or else the default button, Escape clicks the
+//     cancel button, Alt+letter acts on the control whose caption marks that letter with "&";
+//  3. OnKeyDown of the form when KeyPreview, then of the focused control; a key zeroed there stops;
+//  4. the key's character (Enter #13, Escape #27, letters and digits) to OnKeyPress likewise;
+//  5. OnKeyUp likewise.
+// Exceptions escaping handlers during input or message dispatch go to Application's exception
+// hook (TApplication::HandleException); the loop goes on.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "vcl/Controls.h"
+
+class TButton;
+class TMonitor;
+
+enum class TPosition : uint8_t {
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
+};
+enum class TFormBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum class TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+enum class TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
+enum class TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+
+using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
+using TShortCutEvent = std::function<void(TShortCut shortCut, bool& handled)>;
+
+// Minimum and maximum size of a control; 0 means no limit.
+class TSizeConstraints : public TPersistent {
+ public:
+  int32_t MinWidth() const { return minWidth_; }
+  int32_t MinHeight() const { return minHeight_; }
+  int32_t MaxWidth() const { return maxWidth_; }
+  int32_t MaxHeight() const { return maxHeight_; }
+  void SetMinWidth(int32_t v) { minWidth_ = v; }
+  void SetMinHeight(int32_t v) { minHeight_ = v; }
+  void SetMaxWidth(int32_t v) { maxWidth_ = v; }
+  void SetMaxHeight(int32_t v) { maxHeight_ = v; }
+  // The size clamped to the limits.
+  int32_t ClampWidth(int32_t width) const;
+  int32_t ClampHeight(int32_t height) const;
+  void Assign(const TPersistent& source) override;
+  const TPropertyTable& Published() const override;
+
+ private:
+  int32_t minWidth_ = 0;
+  int32_t minHeight_ = 0;
+  int32_t maxWidth_ = 0;
+  int32_t maxHeight_ = 0;
+};
+
+class TCustomForm : public TWinControl {
+ public:
+  explicit TCustomForm(TComponent* owner);
+  ~TCustomForm() override;
+
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+  // --- Size and place. The frame adds 8 pixels per side and 31 for the caption unless the
+  // border style is bsNone.
+  int32_t ClientWidth() const override;
+  int32_t ClientHeight() const override;
+  void SetClientWidth(int32_t width) override;
+  void SetClientHeight(int32_t height) override;
+  void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
+  TSizeConstraints& Constraints() { return constraints_; }
+  const TSizeConstraints& Constraints() const { return constraints_; }
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition position) { position_ = position; }
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle style) { borderStyle_ = style; }
+  TWindowState WindowState() const { return windowState_; }
+  void SetWindowState(TWindowState state) { windowState_ = state; }
+  TFormStyle FormStyle() const { return formStyle_; }
+  void SetFormStyle(TFormStyle style) { formStyle_ = style; }
+  bool Scaled() const { return scaled_; }
+  void SetScaled(bool scaled) { scaled_ = scaled; }
+  // The monitor that holds most of the form (the nearest when none does); null without monitors.
+  const TMonitor* Monitor() const;
+  // Centres the form on the screen's primary work area (halves rounded towards zero).
+  void CenterOnScreen();
+
+  bool KeyPreview() const { return keyPreview_; }
+  void SetKeyPreview(bool preview) { keyPreview_ = preview; }
+
+  // --- Showing and closing.
+  TModalResult ModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult result) { modalResult_ = result; }
+  bool Modal() const { return modal_; }
+  // Shows the form modally and returns its modal result (see the file comment).
+  TModalResult ShowModal();
+  // Shows the form without a loop of its own and makes it the active form.
+  void ShowForm();
+  void HideForm();
+  // A modal form is given mrCancel (its loop closes it); another form asks OnCloseQuery and
+  // OnClose and hides unless refused.
+  void Close();
+  // OnCloseQuery's answer (true without a handler).
+  virtual bool CloseQuery();
+  bool Active() const { return active_; }
+  void BringToFront() {}
+
+  // --- Focus.
+  TWinControl* ActiveControl() const { return activeControl_.get(); }
+  // Before the form is active this only records the control; afterwards it moves the focus.
+  void SetActiveControl(TWinControl* control);
+  // Moves the focus, firing OnExit up from the old control and OnEnter down to the new one (for
+  // the controls that do not contain both). An exception from OnExit leaves the focus where it was.
+  void FocusControl(TWinControl* control);
+  // Moves the focus to the next tab stop after `current` (or the first).
+  void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
+  // Called by a control that is being hidden or disabled: a focused control inside loses the focus.
+  void ControlHidden(TControl& control);
+
+  // --- Keys (see the file comment) and shortcuts.
+  void KeyInput(uint16_t key, TShiftState shift);
+  // Types one character into the focused control (OnKeyPress, preview first).
+  void TypeChar(char16_t character);
+  virtual bool IsShortCut(TShortCut shortCut);
+  // The default and the cancel button among the showing, enabled buttons of the form.
+  TButton* DefaultButton() const;
+  TButton* CancelButton() const;
+
+  void DefaultHandler(TMessage& message) override;
+  bool Showing() const override { return Visible(); }
+  bool TakesFocus() const override { return false; }
+  void Describe(ControlView& view) const override;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TNotifyEvent OnDestroy;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+  TShortCutEvent OnShortCut;
+
+  const TPropertyTable& Published() const override;
+  static const TPropertyTable& StaticProperties();
+
+ protected:
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void Activate();
+  virtual void Deactivate();
+
+ private:
+  friend class FormView;
+  int32_t FrameWidth() const;
+  int32_t FrameHeight() const;
+  void ApplyPosition();
+  bool DialogKey(TWinControl& target, uint16_t key, TShiftState shift);
+  bool DialogChar(char16_t letter) override;
+  // The modal loop's end test: a set result and a form that agrees to close.
+  bool TryEndModal();
+  void RunUnattended();
+
+  TSizeConstraints constraints_;
+  TPosition position_ = TPosition::poDesigned;
+  TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+  TWindowState windowState_ = TWindowState::wsNormal;
+  TFormStyle formStyle_ = TFormStyle::fsNormal;
+  bool scaled_ = true;
+  bool keyPreview_ = false;
+  TModalResult modalResult_ = mrNone;
+  bool modal_ = false;
+  bool modalDone_ = false;
+  bool active_ = false;
+  bool shownOnce_ = false;
+  Ref<TWinControl> activeControl_;
+};
+
+class TForm : public TCustomForm {
+ public:
+  explicit TForm(TComponent* owner) : TCustomForm(owner) {}
+};
+
+// One display: its bounds and its work area (without task bars).
+class TMonitor {
+ public:
+  TMonitor(int32_t number, TRect bounds, TRect workArea, bool primary)
+      : number_(number), bounds_(bounds), workArea_(workArea), primary_(primary) {}
+  int32_t MonitorNum() const { return number_; }
+  TRect BoundsRect() const { return bounds_; }
+  TRect WorkareaRect() const { return workArea_; }
+  bool Primary() const { return primary_; }
+
+ private:
+  int32_t number_;
+  TRect bounds_;
+  TRect workArea_;
+  bool primary_;
+};
+
+inline constexpr int32_t crDefault = 0;
+inline constexpr int32_t crHourGlass = -11;
+inline constexpr int32_t crSQLWait = -17;
+
+// The screen: monitors, fonts, the menu font, the forms that exist and the active one, the cursor.
+class TScreen : public TComponent {
+ public:
+  TScreen();
+
+  int MonitorCount() const { return static_cast<int>(monitors_.size()); }
+  const TMonitor& Monitors(int index) const { return monitors_.at(static_cast<size_t>(index)); }
+  // Replaces the monitors (the first primary one, else the first, is the primary display).
+  void SetMonitors(std::vector<TMonitor> monitors);
+  // The monitor that overlaps the rectangle most, else the nearest; null without monitors.
+  const TMonitor* MonitorFromRect(const TRect& rect) const;
+  const TMonitor* PrimaryMonitor() const;
+  // The primary display's size and work area; the union of all displays.
+  int32_t Width() const;
+  int32_t Height() const;
+  TRect WorkAreaRect() const;
+  TRect DesktopRect() const;
+
+  // Installed font face names.
+  const std::vector<String>& Fonts() const { return fonts_; }
+  void SetFonts(std::vector<String> fonts) { fonts_ = std::move(fonts); }
+  TFont& MenuFont() { return menuFont_; }
+
+  int FormCount() const { return static_cast<int>(forms_.size()); }
+  TCustomForm* Forms(int index) const { return forms_.at(static_cast<size_t>(index)); }
+  TCustomForm* ActiveForm() const { return activeForm_.get(); }
+
+  int32_t Cursor() const { return cursor_; }
+  void SetCursor(int32_t cursor) { cursor_ = cursor; }
+
+ private:
+  friend class TCustomForm;
+  std::vector<TMonitor> monitors_;
+  std::vector<String> fonts_;
+  TFont menuFont_;
+  std::vector<TCustomForm*> forms_;
+  Ref<TCustomForm> activeForm_;
+  int32_t cursor_ = crDefault;
+};
+
+using TExceptionEvent = std::function<void(TObject* sender, Exception& error)>;
+
+// The application: its main window handle and icon (the host's, once adopted), title, the
+// exception hook, the posted-message queue, minimising and termination.
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  int64_t Handle() const { return handle_; }
+  void SetHandle(int64_t handle) { handle_ = handle; }
+  TIcon& Icon() { return icon_; }
+  const String& Title() const { return title_; }
+  void SetTitle(const String& title) { title_ = title; }
+
+  // The hook for exceptions that escape event handlers; without one they are shown in a message
+  // box. EAbort is never shown.
+  TExceptionEvent OnException;
+  // Handles the exception being caught (call from a catch block).
+  void HandleException(TObject* sender);
+  // Shows an error in the platform's message box, captioned with the title.
+  void ShowException(const Exception& error);
+
+  // --- Messages.
+  void PostMessageTo(TWinControl& target, const TMessage& message);
+  // Delivers every posted message, including those posted meanwhile; true when there was any.
+  bool ProcessMessages();
+  bool HasPostedMessages() const;
+
+  // --- The main window.
+  void Minimize() { minimized_ = true; }
+  void Restore() { minimized_ = false; }
+  bool Minimized() const { return minimized_; }
+  bool MainWindowEnabled() const { return mainWindowEnabled_; }
+  void EnableMainWindow(bool enabled) { mainWindowEnabled_ = enabled; }
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+
+ private:
+  struct Posted {
+    Ref<TWinControl> target;
+    TMessage message;
+  };
+  int64_t handle_ = 0;
+  TIcon icon_;
+  String title_;
+  std::deque<Posted> queue_;
+  bool minimized_ = false;
+  bool mainWindowEnabled_ = true;
+  bool terminated_ = false;
+};
+
+TScreen& Screen();
+TApplication& Application();

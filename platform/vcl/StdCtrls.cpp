@@ -1,0 +1,362 @@
+// StdCtrls: text editing, button clicks, check states and combo selection.
+#include "vcl/StdCtrls.h"
+
+#include <algorithm>
+
+#include "vcl/Forms.h"
+
+namespace {
+
+TPropInfo CaptionProperty() {
+  return StringProperty<TControl>(u"Caption", &TControl::Caption, &TControl::SetCaption);
+}
+TPropInfo TextProperty() { return StringProperty<TControl>(u"Text", &TControl::Text, &TControl::SetText); }
+
+}  // namespace
+
+// --- TLabel
+
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {}
+
+bool TLabel::DialogChar(char16_t letter) {
+  TWinControl* target = focusControl_.get();
+  if (!target || Accelerator() != letter || !Showing() || !target->CanFocus()) return false;
+  target->SetFocus();
+  return true;
+}
+
+void TLabel::Describe(ControlView& view) const {
+  TControl::Describe(view);
+  view.kind = u"label";
+  view.text = StripHotkey(Caption());
+}
+
+const TPropertyTable& TLabel::Published() const {
+  static const TPropertyTable table(TControl::StaticProperties(), {
+      CaptionProperty(),
+      ObjectProperty<TLabel, TWinControl>(u"FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl),
+      BoolProperty<TLabel>(u"WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap),
+      BoolProperty<TLabel>(u"AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize),
+      BoolProperty<TLabel>(u"Transparent", &TLabel::Transparent, &TLabel::SetTransparent),
+  });
+  return table;
+}
+
+// --- TCustomEdit
+
+TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+void TCustomEdit::SetPasswordChar(char16_t c) {
+  passwordChar_ = c;
+  Invalidate();
+}
+
+void TCustomEdit::SetSelStart(int32_t start) {
+  selStart_ = std::clamp<int32_t>(start, 0, static_cast<int32_t>(Text().size()));
+  selLength_ = 0;
+}
+
+void TCustomEdit::SetSelLength(int32_t length) {
+  selLength_ = std::clamp<int32_t>(length, 0, static_cast<int32_t>(Text().size()) - selStart_);
+}
+
+void TCustomEdit::SelectAll() {
+  selStart_ = 0;
+  selLength_ = static_cast<int32_t>(Text().size());
+}
+
+String TCustomEdit::SelText() const { return Text().substr(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_)); }
+
+void TCustomEdit::DoEnter() {
+  if (autoSelect_) SelectAll();
+  TWinControl::DoEnter();
+}
+
+void TCustomEdit::TextChanged() {
+  // Text set from code puts the caret at the end.
+  selStart_ = static_cast<int32_t>(Text().size());
+  selLength_ = 0;
+  Fire(OnChange, this);
+}
+
+void TCustomEdit::ReplaceSelection(StringView insert) {
+  String text = Text();
+  const auto start = static_cast<size_t>(std::min<int32_t>(selStart_, static_cast<int32_t>(text.size())));
+  const auto length = std::min(static_cast<size_t>(selLength_), text.size() - start);
+  String piece(insert);
+  if (maxLength_ > 0) {
+    const size_t room = static_cast<size_t>(maxLength_) - std::min(static_cast<size_t>(maxLength_), text.size() - length);
+    if (piece.size() > room) piece.resize(room);
+  }
+  text.replace(start, length, piece);
+  const auto caret = static_cast<int32_t>(start + piece.size());
+  SetText(text);
+  selStart_ = caret;
+  selLength_ = 0;
+}
+
+void TCustomEdit::DoKeyDown(uint16_t& key, TShiftState) {
+  if (key != VK_DELETE || readOnly_) return;
+  if (selLength_ == 0) {
+    if (selStart_ >= static_cast<int32_t>(Text().size())) return;
+    selLength_ = 1;
+  }
+  ReplaceSelection(StringView());
+}
+
+void TCustomEdit::DoKeyPress(char16_t key) {
+  if (readOnly_) return;
+  if (key == u'\b') {
+    if (selLength_ == 0) {
+      if (selStart_ == 0) return;
+      --selStart_;
+      selLength_ = 1;
+    }
+    ReplaceSelection(StringView());
+    return;
+  }
+  if (key < 0x20) return;
+  ReplaceSelection(StringView(&key, 1));
+}
+
+void TCustomEdit::Describe(ControlView& view) const {
+  TWinControl::Describe(view);
+  view.kind = u"edit";
+  view.text = passwordChar_ ? String(Text().size(), passwordChar_) : Text();
+}
+
+const TPropertyTable& TEdit::Published() const {
+  static const TPropertyTable table(TWinControl::StaticProperties(), {
+      TextProperty(),
+      BoolProperty<TCustomEdit>(u"ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly),
+      IntProperty<TCustomEdit>(u"MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength),
+      CharProperty<TCustomEdit>(u"PasswordChar", &TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar),
+      BoolProperty<TCustomEdit>(u"AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect),
+  });
+  return table;
+}
+
+// --- TCustomMemo
+
+TCustomMemo::TCustomMemo(TComponent* owner) : TCustomEdit(owner) {
+  lines_.SetTrailingLineBreak(false);
+  SetAutoSelect(false);
+}
+
+String TCustomMemo::Text() const { return lines_.Text(); }
+
+void TCustomMemo::SetText(const String& text) {
+  if (text == Text()) return;
+  lines_.SetText(text);
+  // A text ending in a line break keeps its empty last line.
+  if (text.ends_with(u"\n") || text.ends_with(u"\r")) lines_.Add(String());
+  TextChanged();
+  Invalidate();
+}
+
+bool TCustomMemo::WantsKey(uint16_t key) const {
+  return (key == VK_RETURN && wantReturns_) || key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+}
+
+void TCustomMemo::DoKeyPress(char16_t key) {
+  if (key == u'\r') {
+    if (!ReadOnly() && wantReturns_) ReplaceSelection(u"\r\n");
+    return;
+  }
+  TCustomEdit::DoKeyPress(key);
+}
+
+void TCustomMemo::Describe(ControlView& view) const {
+  TCustomEdit::Describe(view);
+  view.kind = u"memo";
+  view.items.clear();
+  for (int i = 0; i < lines_.Count(); ++i) view.items.push_back(lines_[i]);
+}
+
+const TPropertyTable& TMemo::Published() const {
+  static const TPropertyTable table(TWinControl::StaticProperties(), {
+      BoolProperty<TCustomEdit>(u"ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly),
+      IntProperty<TCustomEdit>(u"MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength),
+      EnumProperty<TCustomMemo>(u"ScrollBars", {u"ssNone", u"ssHorizontal", u"ssVertical", u"ssBoth"},
+                                &TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars),
+      BoolProperty<TCustomMemo>(u"WordWrap", &TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap),
+      BoolProperty<TCustomMemo>(u"WantReturns", &TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns),
+  });
+  return table;
+}
+
+// --- TButton
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
+
+void TButton::Click() {
+  if (TCustomForm* form = ParentForm()) form->SetModalResult(modalResult_);
+  TWinControl::Click();
+}
+
+bool TButton::DialogChar(char16_t letter) {
+  if (Accelerator() != letter || !Showing() || !EffectivelyEnabled()) return false;
+  Click();
+  return true;
+}
+
+void TButton::DoKeyDown(uint16_t& key, TShiftState) {
+  if (key == VK_SPACE) Click();
+}
+
+void TButton::Describe(ControlView& view) const {
+  TWinControl::Describe(view);
+  view.kind = u"button";
+  view.text = StripHotkey(Caption());
+}
+
+const TPropertyTable& TButton::StaticProperties() {
+  static const TPropertyTable table(TWinControl::StaticProperties(), {
+      CaptionProperty(),
+      BoolProperty<TButton>(u"Default", &TButton::Default, &TButton::SetDefault),
+      BoolProperty<TButton>(u"Cancel", &TButton::Cancel, &TButton::SetCancel),
+      IntProperty<TButton>(u"ModalResult", &TButton::ModalResult, &TButton::SetModalResult),
+  });
+  return table;
+}
+
+const TPropertyTable& TButton::Published() const { return StaticProperties(); }
+
+// --- TCheckBox
+
+TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
+
+void TCheckBox::SetState(TCheckBoxState state) {
+  if (state == state_) return;
+  state_ = state;
+  Invalidate();
+  Click();
+}
+
+void TCheckBox::Toggle() {
+  switch (state_) {
+    case TCheckBoxState::cbUnchecked:
+      SetState(TCheckBoxState::cbChecked);
+      break;
+    case TCheckBoxState::cbChecked:
+      SetState(allowGrayed_ ? TCheckBoxState::cbGrayed : TCheckBoxState::cbUnchecked);
+      break;
+    case TCheckBoxState::cbGrayed:
+      SetState(TCheckBoxState::cbUnchecked);
+      break;
+  }
+}
+
+String TCheckBox::UserClick() {
+  Toggle();
+  return String();
+}
+
+bool TCheckBox::DialogChar(char16_t letter) {
+  if (Accelerator() != letter || !CanFocus()) return false;
+  SetFocus();
+  Toggle();
+  return true;
+}
+
+void TCheckBox::DoKeyDown(uint16_t& key, TShiftState) {
+  if (key == VK_SPACE) Toggle();
+}
+
+void TCheckBox::Describe(ControlView& view) const {
+  TWinControl::Describe(view);
+  view.kind = u"check";
+  view.text = StripHotkey(Caption());
+  view.checked = Checked();
+}
+
+const TPropertyTable& TCheckBox::Published() const {
+  static const TPropertyTable table(TWinControl::StaticProperties(), {
+      CaptionProperty(),
+      BoolProperty<TCheckBox>(u"Checked", &TCheckBox::Checked, &TCheckBox::SetChecked),
+      EnumProperty<TCheckBox>(u"State", {u"cbUnchecked", u"cbChecked", u"cbGrayed"}, &TCheckBox::State,
+                              &TCheckBox::SetState),
+      BoolProperty<TCheckBox>(u"AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed),
+  });
+  return table;
+}
+
+// --- TComboBox
+
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+int32_t TComboBox::ItemIndex() const { return itemIndex_ < items_.Count() ? itemIndex_ : -1; }
+
+void TComboBox::SetItemIndex(int32_t index) {
+  itemIndex_ = index >= 0 && index < items_.Count() ? index : -1;
+  TControl::SetText(itemIndex_ >= 0 ? items_[itemIndex_] : String());
+}
+
+void TComboBox::Choose(int32_t index) {
+  SetItemIndex(index);
+  Fire(OnChange, this);
+  Fire(OnSelect, this);
+}
+
+String TComboBox::UserChoose(const String& item) {
+  for (int i = 0; i < items_.Count(); ++i) {
+    if (items_[i] == item) {
+      Choose(i);
+      return String();
+    }
+  }
+  return Name() + u" has no item " + item;
+}
+
+void TComboBox::DoKeyPress(char16_t key) {
+  if (style_ == TComboBoxStyle::csDropDownList) {
+    // Typing picks the next item that starts with the character.
+    const int count = items_.Count();
+    for (int step = 1; step <= count; ++step) {
+      const int i = (ItemIndex() + step + count) % count;
+      if (!items_[i].empty() && AnsiUpperChar(items_[i][0]) == AnsiUpperChar(key)) {
+        Choose(i);
+        return;
+      }
+    }
+    return;
+  }
+  String text = Text();
+  if (key == u'\b') {
+    if (!text.empty()) text.pop_back();
+  } else if (key >= 0x20) {
+    text += key;
+  } else {
+    return;
+  }
+  itemIndex_ = -1;
+  TControl::SetText(text);
+  Fire(OnChange, this);
+}
+
+void TComboBox::Describe(ControlView& view) const {
+  TWinControl::Describe(view);
+  view.kind = u"combo";
+  view.itemIndex = ItemIndex();
+  for (int i = 0; i < items_.Count(); ++i) view.items.push_back(items_[i]);
+}
+
+const TPropertyTable& TComboBox::Published() const {
+  static const TPropertyTable table(TWinControl::StaticProperties(), {
+      TextProperty(),
+      IntProperty<TComboBox>(u"ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex),
+      EnumProperty<TComboBox>(u"Style",
+                              {u"csDropDown", u"csSimple", u"csDropDownList", u"csOwnerDrawFixed",
+                               u"csOwnerDrawVariable"},
+                              &TComboBox::Style, &TComboBox::SetStyle),
+      BoolProperty<TComboBox>(u"Sorted", &TComboBox::Sorted, &TComboBox::SetSorted),
+      IntProperty<TComboBox>(u"DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount),
+  });
+  return table;
+}
