@@ -1,0 +1,101 @@
+// TPluginKonfigBase: construction order, validation, derived file names and the base hooks.
+#include "core/plgKonfigBase.h"
+
+#include "core/plgHlasky.h"
+#include "ostrel/Ostrel.h"
+#include "rtl/Format.h"
+#include "sysrt/WindowDriver.h"
+#include "sysrt/sysrt.h"
+
+namespace {
+
+constexpr int32_t kKodChybneKonfigurace = 1;
+
+// Appends one line to the collected errors; every pattern begins "%s\r- ".
+void Pridej(String& chyby, StringView vzor) { chyby = Format(vzor, {chyby}); }
+
+}  // namespace
+
+TPluginKonfigBase::TPluginKonfigBase()
+    : FPluginPrefixTabulek(u"Tab"),
+      FPluginMinimalniPozadovanaVerzeSQLServeru(kVychoziMinimalniSQLServer),
+      FPluginJeVyzadovanRestartOstrelu(true) {}
+
+void TPluginKonfigBase::Dokonci() {
+  NastavKonfiguraci();
+  const String chyby = ChybyKonfigurace();
+  if (!chyby.empty()) {
+    const String text = u"Chyby konfigurace\r" + chyby;
+    SysMessageBox(text.c_str(), u"Chyba", MB_OK);
+    SysExitProcess(kKodChybneKonfigurace);
+  }
+  OdvodAutoImport();
+}
+
+String TPluginKonfigBase::ChybyKonfigurace() const {
+  String chyby;
+  if (FPluginClass_ID == GUID{}) Pridej(chyby, u"%s\r- nevyplneno FPluginClass_ID (GUID pluginu)");
+  if (FPluginSystemoveJmeno.empty()) Pridej(chyby, u"%s\r- nevyplneno FPluginSystemoveJmeno");
+  if (FPluginSystemoveJmeno.size() > kMaxDelkaJmena)
+    Pridej(chyby, u"%s\r- delka FPluginSystemoveJmeno muze byt max. 30 znaku");
+  if (FPluginClassName.empty()) Pridej(chyby, u"%s\r- nevyplneno FPluginClassName");
+  if (FPluginClassName.size() > kMaxDelkaJmena) Pridej(chyby, u"%s\r- delka FPluginClassName muze byt max. 30 znaku");
+  const String verejneJmeno = GetPluginVerejneJmeno();
+  if (verejneJmeno.empty()) Pridej(chyby, u"%s\r- nevyplneno GetPluginVerejneJmeno");
+  if (verejneJmeno.size() > kMaxDelkaVerejnehoJmena)
+    Pridej(chyby, u"%s\r- delka PluginVerejneJmeno muze byt max. 100 znaku");
+  if (FPluginPrefixTabulek.empty())
+    Pridej(chyby, u"%s\r- nevyplneno FPluginPrefixTabulek");
+  else if (FPluginPrefixTabulek.front() == u'V')
+    Pridej(chyby, u"%s\r- FPluginPrefixTabulek nesmi zacinat na 'V'");
+  else if (StartsStr(u"hvw_", FPluginPrefixTabulek))
+    Pridej(chyby, u"%s\r- FPluginPrefixTabulek nesmi zacinat na 'hvw_'");
+  if (FPluginMinimalniPozadovanaVerzeOstrelu == 0 && FPluginMinimalniPozadovanaVerzeOstrelu_ver3 == 0)
+    Pridej(chyby, u"%s\r- nevyplneno FPluginMinimalniPozadovanaVerzeOstrelu[_ver3]");
+  if (FPluginMinimalniPozadovanaVerzeSQLServeru == 0)
+    Pridej(chyby, u"%s\r- nevyplneno FPluginMinimalniPozadovanaVerzeSQLServeru");
+  else if (FPluginMinimalniPozadovanaVerzeSQLServeru < kNejnizsiSQLServer)
+    Pridej(chyby, u"%s\r- FPluginMinimalniPozadovanaVerzeSQLServeru - MS SQL 2005 ci nizsi uz nelze");
+  return chyby;
+}
+
+void TPluginKonfigBase::OdvodAutoImport() {
+  if (const String& b = FPluginAutoImp_FileName_Formulare; !b.empty()) {
+    FAutoImp_Formulare_Cesky = b + u"." + u"HFMX";
+    FAutoImp_Formulare_Jazyk = b + u"%.2d." + u"HFMX";
+  }
+  // Filters and print templates come in four files each: default language and other language,
+  // plain and "N".
+  const auto ctyri = [](const String& b, StringView pripona, String& cesky, String& ceskyN, String& jazyk,
+                        String& jazykN) {
+    if (b.empty()) return;
+    cesky = b + u"." + String(pripona);
+    ceskyN = b + u"N." + String(pripona);
+    jazyk = b + u"%.2d." + String(pripona);
+    jazykN = b + u"N%.2d." + String(pripona);
+  };
+  ctyri(FPluginAutoImp_FileName_Filtry, u"HFLX", FAutoImp_Filtry_Cesky, FAutoImp_FiltryN_Cesky, FAutoImp_Filtry_Jazyk,
+        FAutoImp_FiltryN_Jazyk);
+  ctyri(FPluginAutoImp_FileName_Opisy, u"HDOX", FAutoImp_Opisy_Cesky, FAutoImp_OpisyN_Cesky, FAutoImp_Opisy_Jazyk,
+        FAutoImp_OpisyN_Jazyk);
+}
+
+void TPluginKonfigBase::VlastniInicializacePluginu(const Ostrel&) const {}
+
+void TPluginKonfigBase::ExtKomIDJeRovnoNule(const Ostrel&) const {}
+
+void TPluginKonfigBase::PluginConfiguration(const Ostrel&) const {}
+
+bool TPluginKonfigBase::VlastniInstalacniProcedura(const Ostrel&) const { return true; }
+
+void TPluginKonfigBase::PluginUninstall(const Ostrel& ostrel) const {
+  ostrel.ShowInfo(plgHlaska(172));  // "Tento plugin nepodporuje automatickou odinstalaci."
+}
+
+String TPluginKonfigBase::PluginJazykoveDLL(int32_t) const { return {}; }
+
+String TPluginKonfigBase::PluginJazykoveDLL_Ext(int32_t jazyk) const {
+  String nazev = PluginJazykoveDLL(jazyk);
+  if (nazev.empty()) nazev = Format(u"%sLng%d.DLL", {FPluginSystemoveJmeno, jazyk});
+  return nazev;
+}
