@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vcl/Classes.h"
+#include "vcl/ActnList.h"
 #include "vcl/Controls.h"
 
 #include "vcl/ImgList.h"

@@ -1,0 +1,628 @@
+// ComCtrls: pages, list and tree views, progress, tool and status bars.
+#include "vcl/ComCtrls.h"
+
+#include <algorithm>
+
+#include "rtl/Convert.h"
+#include "vcl/Forms.h"
+
+namespace {
+
+TPropInfo CaptionProperty() {
+  return StringProperty<TControl>(u"Caption", &TControl::Caption, &TControl::SetCaption);
+}
+
+}  // namespace
+
+// --- TTabSheet
+
+TPageControl* TTabSheet::PageControl() const { return dynamic_cast<TPageControl*>(Parent()); }
+
+void TTabSheet::SetPageControl(TPageControl* control) {
+  SetParent(control);
+  if (control && !control->ActivePage()) control->SetActivePage(this);
+}
+
+void TTabSheet::SetTabVisible(bool visible) {
+  tabVisible_ = visible;
+  TPageControl* pages = PageControl();
+  if (visible || !pages || pages->ActivePage() != this) return;
+  // The active page's tab went away: the next page with a tab becomes active.
+  for (int i = 0; i < pages->PageCount(); ++i) {
+    if (pages->Pages(i)->TabVisible()) return pages->SetActivePage(pages->Pages(i));
+  }
+}
+
+int32_t TTabSheet::PageIndex() const {
+  const TPageControl* pages = PageControl();
+  if (!pages) return -1;
+  for (int i = 0; i < pages->PageCount(); ++i) {
+    if (pages->Pages(i) == this) return i;
+  }
+  return -1;
+}
+
+bool TTabSheet::Showing() const {
+  const TPageControl* pages = PageControl();
+  return Visible() && (!pages || (pages->ActivePage() == this && pages->Showing()));
+}
+
+bool TTabSheet::DialogChar(char16_t letter) {
+  TPageControl* pages = PageControl();
+  if (!pages || !tabVisible_ || Accelerator() != letter || !pages->Showing()) return false;
+  pages->SelectPage(*this);
+  return true;
+}
+
+void TTabSheet::Describe(ControlView& view) const {
+  TWinControl::Describe(view);
+  view.kind = u"page";
+  view.text = StripHotkey(Caption());
+}
+
+const TPropertyTable& TTabSheet::Published() const {
+  static const TPropertyTable table(TWinControl::StaticProperties(), {
+      CaptionProperty(),
+      BoolProperty<TTabSheet>(u"TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible),
+      IntProperty<TTabSheet>(u"ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex),
+  });
+  return table;
+}
+
+// --- TPageControl
+
+int32_t TPageControl::PageCount() const {
+  int32_t count = 0;
+  for (int i = 0; i < ControlCount(); ++i) count += dynamic_cast<TTabSheet*>(Controls(i)) ? 1 : 0;
+  return count;
+}
+
+TTabSheet* TPageControl::Pages(int32_t index) const {
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (auto* page = dynamic_cast<TTabSheet*>(Controls(i)); page && index-- == 0) return page;
+  }
+  throw Exception(u"Page index out of range");
+}
+
+TTabSheet* TPageControl::ActivePage() const {
+  TTabSheet* page = active_.get();
+  return page && page->Parent() == this ? page : nullptr;
+}
+
+void TPageControl::SetActivePage(TTabSheet* page) {
+  if (page && page->Parent() != this) throw EInvalidOperation(u"The page does not belong to " + Name());
+  TTabSheet* old = ActivePage();
+  active_ = page;
+  if (old && old != page) {
+    if (TCustomForm* form = ParentForm()) form->ControlHidden(*old);
+  }
+  Invalidate();
+}
+
+int32_t TPageControl::ActivePageIndex() const {
+  const TTabSheet* page = ActivePage();
+  return page ? page->PageIndex() : -1;
+}
+
+void TPageControl::SetActivePageIndex(int32_t index) {
+  SetActivePage(index >= 0 && index < PageCount() ? Pages(index) : nullptr);
+}
+
+bool TPageControl::SelectPage(TTabSheet& page) {
+  if (&page == ActivePage()) return true;
+  bool allow = true;
+  if (OnChanging) OnChanging(this, allow);
+  if (!allow) return false;
+  SetActivePage(&page);
+  Fire(OnChange, this);
+  return true;
+}
+
+String TPageControl::UserChoose(const String& item) {
+  for (int i = 0; i < PageCount(); ++i) {
+    TTabSheet* page = Pages(i);
+    if (!page->TabVisible()) continue;
+    if (SameText(page->Name(), item) || AnsiSameText(StripHotkey(page->Caption()), item)) {
+      SelectPage(*page);
+      return String();
+    }
+  }
+  return Name() + u" has no page " + item;
+}
+
+void TPageControl::Describe(ControlView& view) const {
+  TWinControl::Describe(view);
+  view.kind = u"pages";
+  for (int i = 0; i < PageCount(); ++i) {
+    const TTabSheet* page = Pages(i);
+    if (!page->TabVisible()) continue;
+    if (page == ActivePage()) view.itemIndex = static_cast<int32_t>(view.items.size());
+    view.items.push_back(StripHotkey(page->Caption()));
+  }
+}
+
+const TPropertyTable& TPageControl::Published() const {
+  static const TPropertyTable table(TWinControl::StaticProperties(), {
+      IntProperty<TPageControl>(u"ActivePageIndex", &TPageControl::ActivePageIndex,
+                                &TPageControl::SetActivePageIndex),
+      ObjectProperty<TPageControl, TTabSheet>(u"ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage),
+  });
+  return table;
+}
+
+// --- TListView
+
+bool TListItem::Selected() const { return owner_.Selected() == this; }
+
+void TListItem::SetSelected(bool selected) {
+  if (selected) {
+    owner_.SetSelected(this);
+  } else if (Selected()) {
+    owner_.SetSelected(nullptr);
+  }
+}
+
+int32_t TListItem::Index() const {
+  for (int i = 0; i < owner_.ItemCount(); ++i) {
+    if (&owner_.Item(i) == this) return i;
+  }
+  return -1;
+}
+
+TListView::TListView(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+TListView::~TListView() = default;
+
+TListColumn& TListView::AddColumn() {
+  columns_.push_back(std::make_unique<TListColumn>());
+  return *columns_.back();
+}
+
+TListColumn& TListView::Column(int index) const {
+  if (index < 0 || index >= ColumnCount()) throw Exception(u"Column index out of range: " + IntToStr(index));
+  return *columns_[static_cast<size_t>(index)];
+}
+
+TListItem& TListView::AddItem() {
+  items_.push_back(std::make_unique<TListItem>(*this));
+  Invalidate();
+  return *items_.back();
+}
+
+TListItem& TListView::Item(int index) const {
+  if (index < 0 || index >= ItemCount()) throw Exception(u"List index out of bounds (" + IntToStr(index) + u")");
+  return *items_[static_cast<size_t>(index)];
+}
+
+void TListView::DeleteItem(int index) {
+  TListItem& item = Item(index);
+  if (selected_ == &item) selected_ = nullptr;
+  items_.erase(items_.begin() + index);
+  Invalidate();
+}
+
+void TListView::ClearItems() {
+  selected_ = nullptr;
+  items_.clear();
+  Invalidate();
+}
+
+void TListView::SetSelected(TListItem* item) {
+  if (item == selected_) return;
+  TListItem* old = selected_;
+  selected_ = item;
+  if (old && OnSelectItem) OnSelectItem(this, old, false);
+  if (item && OnSelectItem) OnSelectItem(this, item, true);
+  Invalidate();
+}
+
+void TListView::SetItemIndex(int32_t index) { SetSelected(index >= 0 && index < ItemCount() ? &Item(index) : nullptr); }
+
+TItemLook TListView::DrawItem(TListItem& item) {
+  canvas_.Font().Assign(Font());
+  canvas_.Brush().SetColor(Color());
+  bool defaultDraw = true;
+  if (OnCustomDrawItem) OnCustomDrawItem(this, &item, TCustomDrawState{item.Selected(), Focused()}, defaultDraw);
+  return TItemLook{canvas_.Font().Color(), canvas_.Font().Bold()};
+}
+
+bool TListView::WantsKey(uint16_t key) const { return key == VK_UP || key == VK_DOWN; }
+
+void TListView::DoKeyDown(uint16_t& key, TShiftState) {
+  if (ItemCount() == 0) return;
+  if (key == VK_DOWN) SetItemIndex(std::min(ItemIndex() + 1, ItemCount() - 1));
+  if (key == VK_UP) SetItemIndex(std::max(ItemIndex() - 1, 0));
+  if (key == VK_HOME) SetItemIndex(0);
+  if (key == VK_END) SetItemIndex(ItemCount() - 1);
+}
+
+String TListView::UserChoose(const String& caption) {
+  for (const auto& item : items_) {
+    if (item->Caption() == caption) {
+      SetSelected(item.get());
+      return String();
+    }
+  }
+  return Name() + u" has no row " + caption;
+}
+
+void TListView::Describe(ControlView& view) const {
+  TWinControl::Describe(view);
+  view.kind = u"list";
+  view.itemIndex = ItemIndex();
+  for (const auto& column : columns_) view.columns.push_back(column->Caption());
+  // Custom drawing reads the view's state only; it runs here as a repaint would.
+  auto& self = const_cast<TListView&>(*this);
+  for (const auto& item : items_) {
+    ListRowView row;
+    row.cells.push_back(item->Caption());
+    for (int i = 0; i < item->SubItems().Count(); ++i) row.cells.push_back(item->SubItems()[i]);
+    const TItemLook look = self.DrawItem(*item);
+    row.color = look.color;
+    row.bold = look.bold;
+    row.selected = item.get() == selected_;
+    view.rows.push_back(std::move(row));
+  }
+}
+
+const TPropertyTable& TListView::Published() const {
+  static const TPropertyTable table(TWinControl::StaticProperties(), {
+      EnumProperty<TListView>(u"ViewStyle", {u"vsIcon", u"vsSmallIcon", u"vsList", u"vsReport"},
+                              &TListView::ViewStyle, &TListView::SetViewStyle),
+      BoolProperty<TListView>(u"RowSelect", &TListView::RowSelect, &TListView::SetRowSelect),
+      BoolProperty<TListView>(u"GridLines", &TListView::GridLines, &TListView::SetGridLines),
+      BoolProperty<TListView>(u"ReadOnly", &TListView::ReadOnly, &TListView::SetReadOnly),
+      BoolProperty<TListView>(u"HideSelection", &TListView::HideSelection, &TListView::SetHideSelection),
+      ObjectProperty<TListView, TImageList>(u"SmallImages", &TListView::SmallImages, &TListView::SetSmallImages),
+  });
+  return table;
+}
+
+// --- TTreeNode and TTreeNodes
+
+void TTreeNode::Expand(bool recursive) {
+  expanded_ = true;
+  if (recursive) {
+    for (const auto& child : children_) child->Expand(true);
+  }
+}
+
+void TTreeNode::Collapse(bool recursive) {
+  expanded_ = false;
+  if (recursive) {
+    for (const auto& child : children_) child->Collapse(true);
+  }
+}
+
+void TTreeNode::MakeVisible() {
+  for (TTreeNode* p = parent_; p; p = p->parent_) p->expanded_ = true;
+}
+
+bool TTreeNode::Selected() const { return owner_.Selected() == this; }
+
+void TTreeNode::SetSelected(bool selected) {
+  if (selected) {
+    owner_.SetSelected(this);
+  } else if (Selected()) {
+    owner_.SetSelected(nullptr);
+  }
+}
+
+TTreeNode* TTreeNode::Item(int index) const {
+  if (index < 0 || index >= Count()) throw Exception(u"Tree node index out of range: " + IntToStr(index));
+  return children_[static_cast<size_t>(index)].get();
+}
+
+int TTreeNode::Index() const {
+  const int count = parent_ ? parent_->Count() : owner_.Items().RootCount();
+  for (int i = 0; i < count; ++i) {
+    if ((parent_ ? parent_->Item(i) : owner_.Items().Root(i)) == this) return i;
+  }
+  return -1;
+}
+
+bool TTreeNode::IsVisible() const {
+  for (const TTreeNode* p = parent_; p; p = p->parent_) {
+    if (!p->expanded_) return false;
+  }
+  return true;
+}
+
+TTreeNode& TTreeNodes::Add(const String& text) { return AddChild(nullptr, text); }
+
+TTreeNode& TTreeNodes::AddObject(const String& text, std::any data) {
+  return AddChildObject(nullptr, text, std::move(data));
+}
+
+TTreeNode& TTreeNodes::AddChild(TTreeNode* parent, const String& text) {
+  auto node = std::make_unique<TTreeNode>(owner_, parent);
+  node->text_ = text;
+  auto& list = parent ? parent->children_ : roots_;
+  list.push_back(std::move(node));
+  owner_.Invalidate();
+  return *list.back();
+}
+
+TTreeNode& TTreeNodes::AddChildObject(TTreeNode* parent, const String& text, std::any data) {
+  TTreeNode& node = AddChild(parent, text);
+  node.data_ = std::move(data);
+  return node;
+}
+
+void TTreeNodes::Delete(TTreeNode& node) {
+  owner_.NodeRemoved(node);
+  auto& list = node.parent_ ? node.parent_->children_ : roots_;
+  std::erase_if(list, [&](const std::unique_ptr<TTreeNode>& n) { return n.get() == &node; });
+  owner_.Invalidate();
+}
+
+void TTreeNodes::Clear() {
+  owner_.selected_ = nullptr;
+  roots_.clear();
+  owner_.Invalidate();
+}
+
+namespace {
+
+void Flatten(TTreeNode& node, std::vector<TTreeNode*>& out) {
+  out.push_back(&node);
+  for (int i = 0; i < node.Count(); ++i) Flatten(*node.Item(i), out);
+}
+
+}  // namespace
+
+std::vector<TTreeNode*> TTreeNodes::All() const {
+  std::vector<TTreeNode*> out;
+  for (const auto& root : roots_) Flatten(*root, out);
+  return out;
+}
+
+int TTreeNodes::Count() const { return static_cast<int>(All().size()); }
+
+TTreeNode* TTreeNodes::Item(int index) const {
+  const std::vector<TTreeNode*> all = All();
+  if (index < 0 || index >= static_cast<int>(all.size())) throw Exception(u"Tree node index out of range");
+  return all[static_cast<size_t>(index)];
+}
+
+// --- TTreeView
+
+TTreeView::TTreeView(TComponent* owner) : TWinControl(owner), items_(*this) {
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+TTreeView::~TTreeView() = default;
+
+void TTreeView::NodeRemoved(const TTreeNode& node) {
+  for (const TTreeNode* n = selected_; n; n = n->Parent()) {
+    if (n == &node) {
+      selected_ = nullptr;
+      return;
+    }
+  }
+}
+
+void TTreeView::SetSelected(TTreeNode* node) {
+  if (node == selected_) return;
+  selected_ = node;
+  if (OnChange) OnChange(this, node);
+  Invalidate();
+}
+
+void TTreeView::SetCheckStates(int32_t unchecked, int32_t checked) {
+  uncheckedState_ = unchecked;
+  checkedState_ = checked;
+}
+
+void TTreeView::ClickNode(TTreeNode& node, THitTest part) {
+  if (part == THitTest::htOnStateIcon && uncheckedState_ >= 0 && checkedState_ >= 0) {
+    if (node.StateIndex() == uncheckedState_) {
+      node.SetStateIndex(checkedState_);
+    } else if (node.StateIndex() == checkedState_) {
+      node.SetStateIndex(uncheckedState_);
+    }
+    Invalidate();
+  }
+  if (part == THitTest::htOnLabel || part == THitTest::htOnIcon) SetSelected(&node);
+  if (OnNodeClick) OnNodeClick(this, node, part);
+  Click();
+}
+
+TTreeNode* TTreeView::FindPath(const std::vector<String>& path) const {
+  if (path.empty()) return nullptr;
+  TTreeNode* current = nullptr;
+  for (const String& text : path) {
+    TTreeNode* next = nullptr;
+    const int count = current ? current->Count() : items_.RootCount();
+    for (int i = 0; i < count && !next; ++i) {
+      TTreeNode* candidate = current ? current->Item(i) : items_.Root(i);
+      if (candidate->Text() == text) next = candidate;
+    }
+    if (!next) return nullptr;
+    current = next;
+  }
+  return current;
+}
+
+String TTreeView::UserClickNode(const std::vector<String>& path, bool onStateImage) {
+  TTreeNode* node = FindPath(path);
+  if (!node) return Name() + u" has no such node";
+  if (!node->IsVisible()) return Name() + u": node " + node->Text() + u" is not shown (a parent is collapsed)";
+  if (onStateImage && node->StateIndex() < 0) return Name() + u": node " + node->Text() + u" has no state image";
+  ClickNode(*node, onStateImage ? THitTest::htOnStateIcon : THitTest::htOnLabel);
+  return String();
+}
+
+void TTreeView::Describe(ControlView& view) const {
+  TWinControl::Describe(view);
+  view.kind = u"tree";
+  for (const TTreeNode* node : items_.All()) {
+    TreeNodeView n;
+    n.level = node->Level();
+    n.text = node->Text();
+    n.imageIndex = node->ImageIndex();
+    n.stateIndex = node->StateIndex();
+    n.expanded = node->Expanded();
+    n.bold = node->Bold();
+    n.selected = node == selected_;
+    n.shown = node->IsVisible();
+    view.nodes.push_back(std::move(n));
+  }
+}
+
+const TPropertyTable& TTreeView::Published() const {
+  static const TPropertyTable table(TWinControl::StaticProperties(), {
+      BoolProperty<TTreeView>(u"ReadOnly", &TTreeView::ReadOnly, &TTreeView::SetReadOnly),
+      BoolProperty<TTreeView>(u"ShowRoot", &TTreeView::ShowRoot, &TTreeView::SetShowRoot),
+      BoolProperty<TTreeView>(u"ShowLines", &TTreeView::ShowLines, &TTreeView::SetShowLines),
+      BoolProperty<TTreeView>(u"HideSelection", &TTreeView::HideSelection, &TTreeView::SetHideSelection),
+      ObjectProperty<TTreeView, TImageList>(u"Images", &TTreeView::Images, &TTreeView::SetImages),
+      ObjectProperty<TTreeView, TImageList>(u"StateImages", &TTreeView::StateImages, &TTreeView::SetStateImages),
+  });
+  return table;
+}
+
+// --- TProgressBar
+
+void TProgressBar::SetMin(int32_t min) {
+  min_ = min;
+  if (max_ < min_) max_ = min_;
+  SetPosition(position_);
+}
+
+void TProgressBar::SetMax(int32_t max) {
+  max_ = max;
+  if (min_ > max_) min_ = max_;
+  SetPosition(position_);
+}
+
+void TProgressBar::SetPosition(int32_t position) {
+  const int32_t clamped = std::clamp(position, min_, max_);
+  if (clamped == position_) return;
+  position_ = clamped;
+  history_.push_back(clamped);
+  Invalidate();
+}
+
+void TProgressBar::Describe(ControlView& view) const {
+  TWinControl::Describe(view);
+  view.kind = u"progress";
+  view.itemIndex = position_;
+  view.text = IntToStr(position_) + u" of " + IntToStr(min_) + u".." + IntToStr(max_);
+}
+
+const TPropertyTable& TProgressBar::Published() const {
+  static const TPropertyTable table(TWinControl::StaticProperties(), {
+      IntProperty<TProgressBar>(u"Min", &TProgressBar::Min, &TProgressBar::SetMin),
+      IntProperty<TProgressBar>(u"Max", &TProgressBar::Max, &TProgressBar::SetMax),
+      IntProperty<TProgressBar>(u"Position", &TProgressBar::Position, &TProgressBar::SetPosition),
+      IntProperty<TProgressBar>(u"Step", &TProgressBar::Step, &TProgressBar::SetStep),
+      BoolProperty<TProgressBar>(u"Smooth", &TProgressBar::Smooth, &TProgressBar::SetSmooth),
+      IntProperty<TProgressBar>(u"BarColor", &TProgressBar::BarColor, &TProgressBar::SetBarColor),
+  });
+  return table;
+}
+
+// --- Tool bar
+
+void TToolButton::Click() {
+  if (style_ == TToolButtonStyle::tbsCheck) down_ = !down_;
+  TGraphicControl::Click();
+}
+
+void TToolButton::DropDown() {
+  if (TPopupMenu* menu = dropdownMenu_.get()) menu->Popup(Left(), Top() + Height());
+}
+
+void TToolButton::Describe(ControlView& view) const {
+  TGraphicControl::Describe(view);
+  view.kind = u"button";
+  view.text = StripHotkey(Caption());
+  view.checked = down_;
+}
+
+const TPropertyTable& TToolButton::Published() const {
+  static const TPropertyTable table(TControl::StaticProperties(), {
+      CaptionProperty(),
+      EnumProperty<TToolButton>(u"Style", {u"tbsButton", u"tbsCheck", u"tbsDropDown", u"tbsSeparator", u"tbsDivider"},
+                                &TToolButton::Style, &TToolButton::SetStyle),
+      IntProperty<TToolButton>(u"ImageIndex", &TToolButton::ImageIndex, &TToolButton::SetImageIndex),
+      BoolProperty<TToolButton>(u"Down", &TToolButton::Down, &TToolButton::SetDown),
+      ObjectProperty<TToolButton, TPopupMenu>(u"DropdownMenu", &TToolButton::DropdownMenu,
+                                              &TToolButton::SetDropdownMenu),
+  });
+  return table;
+}
+
+int TToolBar::ButtonCount() const {
+  int count = 0;
+  for (int i = 0; i < ControlCount(); ++i) count += dynamic_cast<TToolButton*>(Controls(i)) ? 1 : 0;
+  return count;
+}
+
+TToolButton* TToolBar::Buttons(int index) const {
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (auto* button = dynamic_cast<TToolButton*>(Controls(i)); button && index-- == 0) return button;
+  }
+  throw Exception(u"Tool button index out of range");
+}
+
+void TToolBar::Describe(ControlView& view) const {
+  TWinControl::Describe(view);
+  view.kind = u"toolbar";
+  for (int i = 0; i < ButtonCount(); ++i) view.items.push_back(StripHotkey(Buttons(i)->Caption()));
+}
+
+const TPropertyTable& TToolBar::Published() const {
+  static const TPropertyTable table(TWinControl::StaticProperties(), {
+      BoolProperty<TToolBar>(u"ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions),
+      BoolProperty<TToolBar>(u"Flat", &TToolBar::Flat, &TToolBar::SetFlat),
+      ObjectProperty<TToolBar, TImageList>(u"Images", &TToolBar::Images, &TToolBar::SetImages),
+  });
+  return table;
+}
+
+// --- Status bar
+
+TStatusPanel& TStatusBar::AddPanel() {
+  panels_.push_back(std::make_unique<TStatusPanel>());
+  panels_.back()->index_ = PanelCount() - 1;
+  return *panels_.back();
+}
+
+TStatusPanel& TStatusBar::Panel(int index) const {
+  if (index < 0 || index >= PanelCount()) throw Exception(u"Status panel index out of range");
+  return *panels_[static_cast<size_t>(index)];
+}
+
+void TStatusBar::Paint() {
+  canvas_.ClearOperations();
+  int32_t left = 0;
+  for (const auto& panel : panels_) {
+    const TRect rect{left, 0, left + panel->Width(), Height()};
+    if (panel->Style() == TStatusPanelStyle::psOwnerDraw && OnDrawPanel) OnDrawPanel(this, *panel, rect);
+    left += panel->Width();
+  }
+}
+
+void TStatusBar::Describe(ControlView& view) const {
+  TWinControl::Describe(view);
+  view.kind = u"status";
+  if (simplePanel_) {
+    view.items.push_back(simpleText_);
+    return;
+  }
+  for (const auto& panel : panels_) view.items.push_back(panel->Text());
+}
+
+const TPropertyTable& TStatusBar::Published() const {
+  static const TPropertyTable table(TWinControl::StaticProperties(), {
+      BoolProperty<TStatusBar>(u"SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel),
+      StringProperty<TStatusBar>(u"SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText),
+  });
+  return table;
+}

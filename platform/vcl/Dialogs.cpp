@@ -1,0 +1,108 @@
+// Dialogs: building the standard message dialog; the pick-folder dialog through the driver.
+#include "vcl/Dialogs.h"
+
+#include "sysrt/WindowDriver.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+
+struct ButtonSpec {
+  TMsgDlgBtn button;
+  const char16_t* name;
+  const char16_t* caption;
+  TModalResult result;
+};
+
+constexpr ButtonSpec kButtons[] = {
+    {TMsgDlgBtn::mbYes, u"Yes", u"&Yes", mrYes},
+    {TMsgDlgBtn::mbNo, u"No", u"&No", mrNo},
+    {TMsgDlgBtn::mbOK, u"OK", u"OK", mrOk},
+    {TMsgDlgBtn::mbCancel, u"Cancel", u"Cancel", mrCancel},
+    {TMsgDlgBtn::mbAbort, u"Abort", u"&Abort", mrAbort},
+    {TMsgDlgBtn::mbRetry, u"Retry", u"&Retry", mrRetry},
+    {TMsgDlgBtn::mbIgnore, u"Ignore", u"&Ignore", mrIgnore},
+    {TMsgDlgBtn::mbAll, u"All", u"&All", mrAll},
+    {TMsgDlgBtn::mbNoToAll, u"NoToAll", u"N&o to All", mrNoToAll},
+    {TMsgDlgBtn::mbYesToAll, u"YesToAll", u"Yes to &All", mrYesToAll},
+    {TMsgDlgBtn::mbHelp, u"Help", u"&Help", mrNone},
+    {TMsgDlgBtn::mbClose, u"Close", u"&Close", mrClose},
+};
+
+String KindCaption(TMsgDlgType type) {
+  switch (type) {
+    case TMsgDlgType::mtWarning:
+      return u"Warning";
+    case TMsgDlgType::mtError:
+      return u"Error";
+    case TMsgDlgType::mtInformation:
+      return u"Information";
+    case TMsgDlgType::mtConfirmation:
+      return u"Confirmation";
+    case TMsgDlgType::mtCustom:
+      break;
+  }
+  return Application().Title();
+}
+
+}  // namespace
+
+Owned<TForm> CreateMessageDialog(const String& message, TMsgDlgType type, TMsgDlgButtons buttons) {
+  Owned<TForm> form = Make<TMessageForm>(nullptr);
+  form->SetBorderStyle(TFormBorderStyle::bsDialog);
+  form->SetPosition(TPosition::poScreenCenter);
+  form->SetCaption(KindCaption(type));
+  int32_t left = 16;
+  if (type != TMsgDlgType::mtCustom) {
+    TImage& image = New<TImage>(*form);
+    image.SetName(u"Image");
+    image.SetParent(form.get());
+    image.SetBounds(16, 16, 32, 32);
+    left = 64;
+  }
+  TLabel& label = New<TLabel>(*form);
+  label.SetName(u"Message");
+  label.SetParent(form.get());
+  label.SetWordWrap(true);
+  label.SetCaption(message);
+  label.SetBounds(left, 16, 320, 32);
+
+  const TMsgDlgBtn defaultButton = buttons.Contains(TMsgDlgBtn::mbOK)    ? TMsgDlgBtn::mbOK
+                                   : buttons.Contains(TMsgDlgBtn::mbYes) ? TMsgDlgBtn::mbYes
+                                                                         : TMsgDlgBtn::mbRetry;
+  const TMsgDlgBtn cancelButton = buttons.Contains(TMsgDlgBtn::mbCancel) ? TMsgDlgBtn::mbCancel
+                                  : buttons.Contains(TMsgDlgBtn::mbNo)   ? TMsgDlgBtn::mbNo
+                                                                         : TMsgDlgBtn::mbOK;
+  int32_t x = 16;
+  for (const ButtonSpec& spec : kButtons) {
+    if (!buttons.Contains(spec.button)) continue;
+    TButton& button = New<TButton>(*form);
+    button.SetName(spec.name);
+    button.SetParent(form.get());
+    button.SetCaption(spec.caption);
+    button.SetModalResult(spec.result);
+    button.SetDefault(spec.button == defaultButton);
+    button.SetCancel(spec.button == cancelButton);
+    button.SetBounds(x, 64, 75, 25);
+    x += 83;
+  }
+  form->SetClientWidth(std::max(x + 8, left + 336));
+  form->SetClientHeight(105);
+  return form;
+}
+
+TModalResult MessageDlg(const String& message, TMsgDlgType type, TMsgDlgButtons buttons, int32_t) {
+  Owned<TForm> dialog = CreateMessageDialog(message, type, buttons);
+  return dialog->ShowModal();
+}
+
+void ShowMessage(const String& message) { MessageDlg(message, TMsgDlgType::mtCustom, {TMsgDlgBtn::mbOK}); }
+
+bool SelectDirectory(const String& title, const String& start, String& directory) {
+  IWindowDriver* driver = SysGetWindowDriver();
+  if (!driver) return false;
+  std::u16string chosen;
+  if (!driver->PickFolder(title, start, chosen)) return false;
+  directory = chosen;
+  return true;
+}

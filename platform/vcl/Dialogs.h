@@ -1,0 +1,62 @@
+// Dialogs: the platform's standard message dialog and the pick-folder dialog.
+//
+// CreateMessageDialog builds a form of class TMessageForm: the caption is the kind's word
+// ("Warning", "Error", "Information", "Confirmation"; the application title for a custom one), an
+// image named "Image" (not for a custom one), the text in a label named "Message", and one button
+// per requested button, in the order of TMsgDlgBtn, named "Yes", "No", "OK", "Cancel", "Abort",
+// "Retry", "Ignore", "All", "NoToAll", "YesToAll", "Help", "Close" and carrying the matching modal
+// result. The default button is OK, else Yes; the cancel button is Cancel, else No, else OK.
+// Callers may change captions before showing it; MessageDlg shows it modally and frees it.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "vcl/Forms.h"
+
+enum class TMsgDlgType : uint8_t { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum class TMsgDlgBtn : uint8_t {
+  mbYes,
+  mbNo,
+  mbOK,
+  mbCancel,
+  mbAbort,
+  mbRetry,
+  mbIgnore,
+  mbAll,
+  mbNoToAll,
+  mbYesToAll,
+  mbHelp,
+  mbClose
+};
+
+// A set of dialog buttons.
+class TMsgDlgButtons {
+ public:
+  constexpr TMsgDlgButtons() = default;
+  constexpr TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> buttons) {
+    for (TMsgDlgBtn b : buttons) bits_ |= Bit(b);
+  }
+  constexpr bool Contains(TMsgDlgBtn b) const { return (bits_ & Bit(b)) != 0; }
+
+ private:
+  static constexpr uint16_t Bit(TMsgDlgBtn b) { return static_cast<uint16_t>(1u << static_cast<unsigned>(b)); }
+  uint16_t bits_ = 0;
+};
+inline constexpr TMsgDlgButtons mbYesNo{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo};
+inline constexpr TMsgDlgButtons mbYesNoCancel{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel};
+inline constexpr TMsgDlgButtons mbOKCancel{TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel};
+
+class TMessageForm : public TForm {
+ public:
+  explicit TMessageForm(TComponent* owner) : TForm(owner) {}
+};
+
+Owned<TForm> CreateMessageDialog(const String& message, TMsgDlgType type, TMsgDlgButtons buttons);
+// Shows the dialog modally and returns the modal result.
+TModalResult MessageDlg(const String& message, TMsgDlgType type, TMsgDlgButtons buttons, int32_t helpContext = 0);
+void ShowMessage(const String& message);
+
+// The system's pick-folder dialog through the window-system driver: true with the chosen folder
+// in `directory`; false (and `directory` unchanged) when cancelled or when no driver can ask.
+bool SelectDirectory(const String& title, const String& start, String& directory);
