@@ -11,7 +11,7 @@ function(brenol_units var)
 endfunction()
 
 # brenol_test(NAME DIR LIBS...) builds one GoogleTest program from the .cpp files of DIR and
-# registers its cases with CTest.
+# registers it with CTest.
 function(brenol_test name dir)
   brenol_units(sources ${dir})
   if(NOT sources)
@@ -20,6 +20,9 @@ function(brenol_test name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "BRENOL_BIN=${CMAKE_BINARY_DIR}/bin;BRENOL_SOURCE=${PROJECT_SOURCE_DIR}")
+  # One CTest entry per program, not per case: a program starts its helpers (the T-SQL grammar
+  # check's Node.js process, test libraries) once, which keeps the whole suite fast.
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "BRENOL_BIN=${CMAKE_BINARY_DIR}/bin;BRENOL_SOURCE=${PROJECT_SOURCE_DIR}")
 endfunction()
