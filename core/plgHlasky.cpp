@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/plgKonfig.h"
 #include "core/plgMain.h"
 #include "ostrel/Ostrel.h"
 #include "rtl/Convert.h"
@@ -207,7 +208,7 @@ String KlicJazyka(int32_t jazyk) { return Format(u"%d", {jazyk}); }
 }  // namespace
 
 void plgNactiJazykoveDLL(const Ostrel& session, int32_t jazyk) {
-  const String nazev = plgJazykoveDLL_Ext(jazyk);
+  const String nazev = PluginKonfig().PluginJazykoveDLL_Ext(jazyk);
   const String soubor = nazev.empty() ? String() : AdresarModulu() + nazev;
   if (!soubor.empty() && SouborExistuje(soubor)) {
     TplgNactenyZdroj nacteny = NactiKnihovnu(soubor);

@@ -9,18 +9,13 @@
 #include <vector>
 
 #include "core/plgHlasky.h"
+#include "core/plgKonfig.h"
 #include "ostrel/Ostrel.h"
 #include "rtl/Convert.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 #include "rtl/Variant.h"
 #include "sysrt/sysrt.h"
-
-// ---- The plug-in's identity ----------------------------------------------------------------
-
-String plgSystemoveJmeno() { return u"PlugKorvex2Brenol"; }
-
-String plgJazykoveDLL_Ext(int32_t jazyk) { return Format(u"%sLng%d.DLL", {plgSystemoveJmeno(), jazyk}); }
 
 // ---- SQL literals --------------------------------------------------------------------------
 
@@ -155,7 +150,7 @@ TplgPluginInfo plgCtiPluginInfo(const Ostrel& session) {
       u"SELECT VerzePluginu, CAST(ZmenyOK AS INT) FROM TabPluginInfo WHERE NazevSys=%0:s\r"
       u"ELSE\r"
       u"SELECT %s, CAST(0 AS INT)",
-      {plgNStr(plgSystemoveJmeno()), plgNStr(u"000000000000")}));
+      {plgNStr(PluginKonfig().PluginSystemoveJmeno()), plgNStr(u"000000000000")}));
   TplgPluginInfo info;
   if (dotaz.Eof()) return info;
   info.Verze = dotaz.GetField(0).ToString();
@@ -174,7 +169,7 @@ String plgAktualniDatabaze(const Ostrel& session) { return PrvniHodnota(session.
 
 void plgZapisDoZurnalu(const Ostrel& session, uint8_t kind, int32_t code, StringView text) {
   constexpr size_t kDelkaZaznamu = 255;
-  const String zaznam = Zacatek(plgSystemoveJmeno() + u" - " + String(text), kDelkaZaznamu);
+  const String zaznam = Zacatek(PluginKonfig().PluginSystemoveJmeno() + u" - " + String(text), kDelkaZaznamu);
   session.ExecSql(Format(u"EXEC dbo.hp_ZapisDoZurnalu %d,%d,%s", {kind, code, plgNStr(zaznam)}));
 }
 

@@ -8,23 +8,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 #include "rtl/DateTime.h"
 #include "rtl/String.h"
 #include "rtl/StringList.h"
 
 class Ostrel;
-
-// ---- The plug-in's identity ----------------------------------------------------------------
-// Interim accessors for the configuration values the helpers need; the configuration object
-// will answer them. Until then they are the plug-in's compile-time values.
-
-// System name: base name of the library, key in TabPluginInfo, part of language-file names.
-String plgSystemoveJmeno();
-// File name of the language library for a language ("%sLng%d.DLL" of the system name).
-String plgJazykoveDLL_Ext(int32_t jazyk);
+class TComboBox;
+class TComponent;
+class TCustomForm;
+class TObject;
+struct TMessage;
 
 // ---- SQL literals --------------------------------------------------------------------------
 
@@ -124,6 +122,85 @@ String plgKonverzeHodnoty(bool isNull, StringView value, const TStringList& list
 // The text's name=value lines as value=name lines (split at the first "="); other lines are left
 // out.
 TStringList plgProhodNazevHodnotu(StringView text);
+
+// ---- Components ----------------------------------------------------------------------------
+
+// One value for plgSetPropertiesOfObjectRTTI. Its kind carries the platform's numbering of
+// open-array values, which the error texts quote.
+class TplgHodnotaVlastnosti {
+ public:
+  enum Druh : int {
+    vtInteger = 0,
+    vtBoolean = 1,
+    vtString = 4,
+    vtPointer = 5,
+    vtObject = 7,
+    vtAnsiString = 11,
+    vtWideString = 15,
+    vtUnicodeString = 17,
+  };
+
+  TplgHodnotaVlastnosti(int32_t value) : druh_(vtInteger), cislo_(value) {}       // NOLINT(implicit)
+  TplgHodnotaVlastnosti(bool value) : druh_(vtBoolean), cislo_(value ? 1 : 0) {}  // NOLINT(implicit)
+  TplgHodnotaVlastnosti(StringView text) : druh_(vtUnicodeString), text_(text) {}  // NOLINT(implicit)
+  TplgHodnotaVlastnosti(const char16_t* text) : TplgHodnotaVlastnosti(StringView(text)) {}  // NOLINT
+  TplgHodnotaVlastnosti(const String& text) : TplgHodnotaVlastnosti(StringView(text)) {}  // NOLINT
+  TplgHodnotaVlastnosti(TObject* object) : druh_(vtObject), objekt_(object) {}    // NOLINT(implicit)
+  TplgHodnotaVlastnosti(const char*) = delete;
+  // The other kinds of text and a plain pointer, for callers that hold them.
+  static TplgHodnotaVlastnosti Text(Druh druh, StringView text);
+  static TplgHodnotaVlastnosti Ukazatel(TObject* object);
+
+  Druh Kind() const { return druh_; }
+  int64_t Cislo() const { return cislo_; }
+  const String& TextHodnoty() const { return text_; }
+  TObject* Objekt() const { return objekt_; }
+  bool JeText() const {
+    return druh_ == vtString || druh_ == vtAnsiString || druh_ == vtWideString || druh_ == vtUnicodeString;
+  }
+
+ private:
+  TplgHodnotaVlastnosti(Druh druh) : druh_(druh) {}
+  Druh druh_;
+  int64_t cislo_ = 0;
+  String text_;
+  TObject* objekt_ = nullptr;
+};
+
+// Sets published properties by name: names[i] := values[i]. Nothing happens for a null component;
+// a name the component does not publish is skipped. A value of a kind the property does not take,
+// or a property kind that is not supported, raises an Exception; so do lists of unequal length.
+void plgSetPropertiesOfObjectRTTI(TComponent* component, const std::vector<String>& names,
+                                  const std::vector<TplgHodnotaVlastnosti>& values);
+
+// Reads a published text property: found false when the component has no text property of
+// that name.
+struct TplgTextovaVlastnost {
+  bool Nalezena = false;
+  String Text;
+};
+TplgTextovaVlastnost plgCtiTextovouVlastnost(const TComponent& component, StringView name);
+
+// ---- Lists, windows and fonts --------------------------------------------------------------
+
+// Replaces the items by the parts after the first "=" of the text's key=value lines; with keys,
+// each item carries its key as an int32_t (-1 when not numeric) and the items are sorted. A blank
+// text changes nothing. Returns true.
+bool plgNaplnPolozky(TStringList& items, StringView text, bool withKeys);
+bool plgNaplnPolozky(TComboBox& combo, StringView text, bool withKeys);
+// Fills a combo bound to a field: plgNaplnPolozky without keys, then, when no item is selected,
+// selects the item equal to the field's display text (absent: the combo is not bound).
+void plgNaplnDBComboBox(TComboBox& combo, StringView text, const std::optional<String>& zobrazenyText = std::nullopt);
+
+// Centres the form in the work area of its monitor (the whole screen without one).
+void plgVycentrujFormular(TCustomForm& form);
+// For the system command "minimise": minimises the host's application together with the plug-in's
+// window (message result 0) and returns true; other commands return false.
+bool plgMinimalizujAplikaci(TCustomForm& form, TMessage& message);
+// True when a font of that face name is installed.
+bool plgFontExistuje(StringView name);
+// "MS Sans Serif" becomes "Microsoft Sans Serif" or else "Tahoma" when installed; other names stay.
+String plgNahradniFont(StringView name);
 
 // ---- Files ---------------------------------------------------------------------------------
 
