@@ -28,7 +28,7 @@ constexpr StringView kRegistracniGUID = u"{224BFCE4-62A1-4990-B723-FCF5BD14F45D}
 // A sorted, case-insensitive list of names: Pridej answers false when the name was there.
 class SeznamJmen {
  public:
-  bool Pridej(StringView jmeno) { return jmena_.insert(UpperCase(jmeno)).second; }
+  bool Pridej(StringView jmeno) { return jmena_.insert(AnsiUpperCase(jmeno)).second; }
   void Vyprazdni() { jmena_.clear(); }
 
  private:
