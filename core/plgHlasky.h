@@ -20,7 +20,7 @@
 
 #include "rtl/String.h"
 
-class TOstrel;
+class Ostrel;
 
 // Index 0..344 into the message table; 0 means no text.
 using TplgTxt = uint16_t;
@@ -162,17 +162,17 @@ inline constexpr int32_t plgJazykZadny = -1;
 // the cached value). Languages 0 and 1 are Czech: no sources, true. Otherwise loads the first
 // language's source and, when different and set, the second's; true when at least one source
 // was loaded. Load failures are shown through the session and do not stop the selection.
-bool plgNastavJazyk(TOstrel& session, int32_t jazyk, int32_t jazyk2);
+bool plgNastavJazyk(const Ostrel& session, int32_t jazyk, int32_t jazyk2);
 
 // Adds the source of one language: its library beside the plug-in when the file exists (a
 // library that cannot be loaded or offers none of the exports is reported through the session's
 // ShowError and adds nothing), else for language 4 the built-in Slovak source.
-void plgNactiJazykoveDLL(TOstrel& session, int32_t jazyk);
+void plgNactiJazykoveDLL(const Ostrel& session, int32_t jazyk);
 
 // The run's language step: reads the user's language pair from the host's user table (no row:
 // Czech, no second language) and, when it differs from the cached pair, caches it and selects
 // the sources. True when the languages changed, so the caller re-resolves the definitions' texts.
-bool plgVyberJazykUzivatele(TOstrel& session);
+bool plgVyberJazykUzivatele(const Ostrel& session);
 
 // The cached pair of the language step; (-1, -1) until the first run.
 std::pair<int32_t, int32_t> plgJazykCache();
