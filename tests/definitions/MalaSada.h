@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/plgHlasky.h"
 #include "core/plgMain.h"
 #include "definitions/plgDefinice.h"
 #include "definitions/plgType.h"
@@ -108,11 +109,14 @@ struct MalaSada {
   std::vector<const TplgTabulkaDef*> ukazatele_;
 };
 
-// Texts of the small set: message rows by their Czech text, host captions from a map.
+// Texts of the small set: its own message rows by their Czech text (rows beyond them, such as the
+// standard columns' captions, from the plug-in's message table), host captions from a map.
 class ZdrojTextuSady : public TplgZdrojTextu {
  public:
   explicit ZdrojTextuSady(const MalaSada& sada) : sada_(sada) {}
-  String Hlaska(TplgTxt index) const override { return String(sada_.hlasky.at(index).H); }
+  String Hlaska(TplgTxt index) const override {
+    return index < sada_.hlasky.size() ? String(sada_.hlasky[index].H) : plgHlaska(index);
+  }
   String PopisAtributu(StringView sloupec) const override { return Najdi(popisy, sloupec); }
   String KonverzeAtributu(StringView sloupec) const override { return Najdi(konverze, sloupec); }
 

@@ -224,7 +224,7 @@ TEST(DefiniceVydejny, SkriptyPredSmazanimATriggerPohybu) {
   EXPECT_EQ(d.Tabulka(tQDDoklady)->TriggerBeforeDelete,
             u"DECLARE @Ret_CEA int \rEXEC @Ret_CEA=KEP_QD_Doklady_TriggerBeforeDelete @ID=@ID \rIF @@error<>0 OR @Ret_CEA<>0 \r"
             u"  BEGIN \r    IF @@trancount>0 ROLLBACK TRAN \r    RETURN \r  END ");
-  EXPECT_THAT(d.Tabulka(tQDPohyby)->TriggerBeforeDelete, ::testing::HasSubstr(u"raiserror('5050062',16,1)"));
+  EXPECT_NE(d.Tabulka(tQDPohyby)->TriggerBeforeDelete.find(u"raiserror('5050062',16,1)"), String::npos);
   EXPECT_TRUE(d.Tabulka(tQDPohyby)->DefiniceTriggeru.starts_with(
       u"create trigger ht_KTabQDPohyby ON KTabQDPohyby for insert,update,delete \ras \r"));
   for (const TplgTabulka t : {tQDDoklady, tQDRady, tQDKonfigurace, tQDDokumenty})
@@ -349,7 +349,7 @@ TEST(DefiniceVydejny, VazbyPolozekSleduji14RadkuSablonyVPoradiPohledu) {
       const TplgVztahDef& v = *d.Vazba(i++);
       EXPECT_EQ(v.TabLStr, k.view);
       EXPECT_EQ(v.NazevLPSys, nazev);
-      EXPECT_THAT(v.Join, ::testing::HasSubstr(String(k.view) + u"."));
+      EXPECT_NE(v.Join.find(String(k.view) + u"."), String::npos) << U8(v.Join);
     }
     const TplgVztahDef& doklad = *d.Vazba(i - 14);
     EXPECT_EQ(doklad.TabPStr, k.doklady);
