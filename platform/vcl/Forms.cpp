@@ -347,7 +347,7 @@ bool TCustomForm::IsShortCut(TShortCut shortCut) {
 bool TCustomForm::DialogChar(char16_t letter) {
   bool handled = false;
   ForEachControl(*this, [&](TControl& c) {
-    handled = c.Showing() && c.DialogChar(letter);
+    handled = c.DialogChar(letter);
     return handled;
   });
   return handled;

@@ -1,0 +1,43 @@
+// ConsoleDriver: the window-system driver of the ostrel program. Each modal form is printed as
+// text (caption, labelled values, check boxes, lists as rows, trees indented, buttons) and then
+// driven by simple typed commands, or answered by a policy without asking:
+//   --yes  presses Enter (the default button) and answers message boxes Yes/OK;
+//   --no   presses Escape (the cancel button) and answers message boxes No/Cancel.
+// A form the policy does not close, or one still open when the input ends, is closed as an
+// unattended host would; nothing waits for ever.
+//
+// Commands: click NAME | type NAME TEXT | key KEY (Enter, Esc, Tab, F5, Ctrl+C, Alt+1 ...) |
+// tick NAME | untick NAME | choose NAME ITEM | node NAME A/B/C | state NAME A/B/C (its check box) |
+// focus NAME | close | show | help. NAME is a component name or a caption.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "sysrt/WindowDriver.h"
+
+enum class ConsolePolicy { Ask, Yes, No };
+
+class ConsoleDriver final : public IWindowDriver {
+ public:
+  ConsoleDriver(std::istream& in, std::ostream& out, ConsolePolicy policy);
+
+  int32_t MessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) override;
+  void RunModal(IFormView& form) override;
+  bool PickFolder(const std::u16string& title, const std::u16string& start, std::u16string& chosen) override;
+
+ private:
+  // Runs one typed command; false when the input has ended.
+  bool Command(IFormView& form);
+
+  std::istream& in_;
+  std::ostream& out_;
+  ConsolePolicy policy_;
+};
+
+// A form as the console shows it, in UTF-8 lines.
+std::string DescribeForm(const IFormView& form);
+
+// The demo of the ostrel program: "ostrel demo [--yes|--no] [text...]" shows a confirmation
+// message dialog through the console driver and prints the answer. Returns the exit code.
+int RunConsoleDemo(int argc, const char* const* argv);
