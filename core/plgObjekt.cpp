@@ -285,7 +285,10 @@ void plgPouzijNastaveniOstrelu(const Ostrel& ostrel) {
   if (plgVyberJazykUzivatele(ostrel)) DoplnTexty(ostrel);
   if (!DataModuleGlobPLG()) plgVytvorDataModuleGlobPLG(SadaIkonek(ostrel));
   if (!g_legislativaZnama) {
-    const Variant legislativa = ostrel.OpenSql(u"SELECT Legislativa FROM TabHGlob").GetField(0);
+    // A host without its settings row (or with an empty value) has no legislation: every
+    // definition applies.
+    const OxQuery dotaz = ostrel.OpenSql(u"SELECT Legislativa FROM TabHGlob");
+    const Variant legislativa = dotaz.Eof() ? Variant() : dotaz.GetField(0);
     plgNastavLegislativu(legislativa.IsNullOrEmpty() ? 0 : legislativa.ToInt());
     g_legislativaZnama = true;
   }
