@@ -1,0 +1,256 @@
+// OstrelProgram: registration and one run of the plug-in, with what the host saw printed.
+#include "host/OstrelProgram.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "host/Fixture.h"
+#include "host/ScriptedSession.h"
+#include "ostrel/ComError.h"
+#include "ostrel/ComPtr.h"
+#include "ostrel/Interfaces.h"
+#include "rtl/Exceptions.h"
+#include "sysrt/sysrt.h"
+
+const char* const kOstrelProgramUsage =
+    "  ostrel register [PATH]      register the plug-in library (default: the one beside ostrel)\n"
+    "  ostrel unregister [PATH]    remove its registration\n"
+    "  ostrel run --progid ID --browse N --command N [--fixture FILE] [session options]\n"
+    "                              run one command of the plug-in on a scripted session\n"
+    "      session options: --set KEY=VALUE, --strict, --yes, --no, --system-name NAME,\n"
+    "                       --current-id N, --marked-ids LIST, --session-id N\n";
+
+namespace {
+
+constexpr const char* kDefaultProgID = "PlugKorvex2Brenol.PlugKorvex2BrenolRun";
+
+std::string Hex(HRESULT result) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(result));
+  return text;
+}
+
+// One line per host call: control characters are written as escapes, so \r and the emphasis
+// marks stay visible.
+std::string Printable(StringView text) {
+  std::string out;
+  for (const char16_t c : text) {
+    if (c == u'\r') {
+      out += "\\r";
+    } else if (c == u'\n') {
+      out += "\\n";
+    } else if (c == u'\t') {
+      out += "\\t";
+    } else if (c < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(c));
+      out += escape;
+    } else {
+      out += ToUtf8(StringView(&c, 1));
+    }
+  }
+  return out;
+}
+
+// "failed: HRESULT 0x...: <text>" of a failed call, with the pending error text.
+int Failure(std::ostream& err, const std::string& what, HRESULT result) {
+  err << "ostrel: " << what << " failed: HRESULT " << Hex(result);
+  if (const String text = TakeErrorText(); !text.empty()) err << ": " << Printable(text);
+  err << "\n";
+  return kOstrelFailed;
+}
+
+std::filesystem::path LibraryPath(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+  const std::filesystem::path path = arguments.size() > 1 ? std::filesystem::path(arguments[1])
+                                                          : folder / "PlugKorvex2Brenol.so";
+  return std::filesystem::absolute(path);
+}
+
+std::string RegistryPath() {
+  const int32_t length = SysGetRegistryPath(nullptr, 0);
+  std::string path(static_cast<size_t>(length) + 1, '\0');
+  SysGetRegistryPath(path.data(), length + 1);
+  path.resize(static_cast<size_t>(length));
+  return path;
+}
+
+// register / unregister: the library's own entry point does the work.
+int Registration(const std::vector<std::string>& arguments, const std::filesystem::path& folder, std::ostream& out,
+                 std::ostream& err) {
+  if (arguments.size() > 2) {
+    err << "ostrel: " << arguments[0] << " takes at most one library path\n";
+    return kOstrelUsage;
+  }
+  const bool registering = arguments[0] == "register";
+  const std::filesystem::path path = LibraryPath(arguments, folder);
+  void* library = SysLoadLibrary(path.c_str());
+  if (!library) {
+    err << "ostrel: cannot load " << path.string() << ": " << SysLastLoadError() << "\n";
+    return kOstrelFailed;
+  }
+  const char* entry = registering ? "DllRegisterServer" : "DllUnregisterServer";
+  using EntryFn = HRESULT (*)();
+  const auto function = reinterpret_cast<EntryFn>(SysGetProcAddress(library, entry));
+  if (!function) {
+    err << "ostrel: " << path.string() << " has no " << entry << "\n";
+    return kOstrelFailed;
+  }
+  if (const HRESULT result = function(); FAILED(result)) return Failure(err, entry, result);
+  out << (registering ? "registered " : "unregistered ") << path.string() << " in " << RegistryPath() << "\n";
+  return kOstrelOk;
+}
+
+struct RunOptions {
+  std::string progID = kDefaultProgID;
+  std::optional<int32_t> browse;
+  std::optional<int32_t> command;
+  std::optional<std::filesystem::path> fixture;
+  std::vector<std::string> settings;  // applied after the fixture, in order
+  bool strict = false;
+  std::optional<bool> defaultYes;
+};
+
+bool ParseInt(const std::string& text, int32_t& value) {
+  try {
+    size_t used = 0;
+    const long parsed = std::stol(text, &used, 0);
+    value = static_cast<int32_t>(parsed);
+    return used == text.size() && parsed == value;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Reads run's options; an empty optional (with the reason on err) when they are wrong.
+std::optional<RunOptions> ParseRun(const std::vector<std::string>& arguments, std::ostream& err) {
+  RunOptions options;
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    const auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= arguments.size()) {
+        err << "ostrel: " << option << " needs a value\n";
+        return std::nullopt;
+      }
+      return arguments[++i];
+    };
+    const auto number = [&](std::optional<int32_t>& target) {
+      const auto text = value();
+      int32_t parsed = 0;
+      if (!text) return false;
+      if (!ParseInt(*text, parsed)) {
+        err << "ostrel: " << option << " needs a number, not '" << *text << "'\n";
+        return false;
+      }
+      target = parsed;
+      return true;
+    };
+    const auto setting = [&](const char* key) {
+      const auto text = value();
+      if (text) options.settings.push_back(std::string(key) + "=" + *text);
+      return text.has_value();
+    };
+    bool ok = true;
+    if (option == "--progid") {
+      const auto text = value();
+      ok = text.has_value();
+      if (ok) options.progID = *text;
+    } else if (option == "--browse") {
+      ok = number(options.browse);
+    } else if (option == "--command") {
+      ok = number(options.command);
+    } else if (option == "--fixture") {
+      const auto text = value();
+      ok = text.has_value();
+      if (ok) options.fixture = *text;
+    } else if (option == "--set") {
+      const auto text = value();
+      ok = text.has_value();
+      if (ok) options.settings.push_back(*text);
+    } else if (option == "--strict") {
+      options.strict = true;
+    } else if (option == "--yes" || option == "--no") {
+      options.defaultYes = option == "--yes";
+    } else if (option == "--system-name") {
+      ok = setting("browse.systemName");
+    } else if (option == "--current-id") {
+      ok = setting("browse.currentId");
+    } else if (option == "--marked-ids") {
+      ok = setting("browse.markedIds");
+    } else if (option == "--session-id") {
+      ok = setting("browse.sessionId");
+    } else {
+      err << "ostrel: unknown option '" << option << "' of run\n";
+      ok = false;
+    }
+    if (!ok) return std::nullopt;
+  }
+  if (!options.browse || !options.command) {
+    err << "ostrel: run needs --browse N and --command N\n";
+    return std::nullopt;
+  }
+  return options;
+}
+
+// Builds the session the options describe; false (with the reason on err) for a bad fixture or
+// setting.
+bool PrepareSession(const RunOptions& options, ScriptedSession& session, std::ostream& err) {
+  try {
+    if (options.fixture) ApplyFixtureFile(*options.fixture, session);
+    for (const std::string& setting : options.settings) ApplySetting(setting, session);
+  } catch (const EFixtureError& error) {
+    err << "ostrel: " << ToUtf8(error.Message()) << "\n";
+    return false;
+  }
+  if (options.strict) session.StrictQueries();
+  if (options.defaultYes) session.SetDefaultYesNo(*options.defaultYes);
+  session.browse.id = *options.browse;
+  session.browse.command = *options.command;
+  return true;
+}
+
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  const std::optional<RunOptions> options = ParseRun(arguments, err);
+  if (!options) return kOstrelUsage;
+  ScriptedSession session;
+  if (!PrepareSession(*options, session, err)) return kOstrelUsage;
+
+  GUID clsid{};
+  const String progID = FromUtf8(options->progID);
+  if (const HRESULT result = CLSIDFromProgID(progID.c_str(), &clsid); FAILED(result))
+    return Failure(err, "finding " + options->progID + " in " + RegistryPath(), result);
+  ComPtr<IOxPlugin3> plugin;
+  if (const HRESULT result = CoCreateInstance(clsid, nullptr, IID_IOxPlugin3, reinterpret_cast<void**>(plugin.Put()));
+      FAILED(result))
+    return Failure(err, "creating " + options->progID, result);
+
+  out << "Run of " << options->progID << " on browse " << *options->browse << ", command " << *options->command
+      << "\n";
+  const HRESULT result = plugin->Run(&session);
+  const String errorText = FAILED(result) ? TakeErrorText() : String();
+  plugin.Reset();
+
+  for (const HostCall& call : session.Calls()) out << "  " << Printable(call.Text()) << "\n";
+  for (const String& violation : session.Violations()) out << "  unexpected: " << Printable(violation) << "\n";
+  if (FAILED(result)) {
+    out << "Run failed: HRESULT " << Hex(result) << "\n" << Printable(errorText) << "\n";
+    return kOstrelFailed;
+  }
+  out << "Run succeeded.\n";
+  return kOstrelOk;
+}
+
+}  // namespace
+
+bool IsOstrelProgramCommand(std::string_view command) {
+  return command == "register" || command == "unregister" || command == "run";
+}
+
+int RunOstrelProgram(const std::vector<std::string>& arguments, const std::filesystem::path& programFolder,
+                     std::ostream& out, std::ostream& err) {
+  if (arguments.empty() || !IsOstrelProgramCommand(arguments[0])) {
+    err << "ostrel: unknown command\n" << kOstrelProgramUsage;
+    return kOstrelUsage;
+  }
+  if (arguments[0] == "run") return Run(arguments, out, err);
+  return Registration(arguments, programFolder, out, err);
+}

@@ -1,0 +1,39 @@
+// OstrelProgram: the commands of the ostrel program that work with the plug-in through the class
+// registry, as the real host does.
+//
+//   register [PATH]    loads the plug-in library (default: the one beside the program) and calls
+//                      its DllRegisterServer
+//   unregister [PATH]  likewise DllUnregisterServer
+//   run --progid ID --browse N --command N [--fixture FILE] [session options]
+//                      creates the plug-in object by ProgID through the registry and calls Run on a
+//                      scripted session served from the fixture (host/Fixture.h); prints every
+//                      host call, then the outcome: on failure the HRESULT and its error text
+//
+// Session options of run: --set KEY=VALUE (any fixture setting, repeatable), --strict (refuse
+// queries the fixture does not answer), --yes / --no (the default answer to questions),
+// --system-name NAME, --current-id N, --marked-ids LIST, --session-id N.
+//
+// The registry is $OSTREL_REGISTRY, else the user's (sysrt.h).
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Exit codes of the commands.
+inline constexpr int kOstrelOk = 0;
+inline constexpr int kOstrelFailed = 1;  // the plug-in, the registry or the host reported a failure
+inline constexpr int kOstrelUsage = 2;   // the command line is wrong
+
+// The usage lines of these commands, for the program's usage text.
+extern const char* const kOstrelProgramUsage;
+
+// True for a command this unit serves.
+bool IsOstrelProgramCommand(std::string_view command);
+
+// Runs one command; `arguments` starts with the command's name. `programFolder` is where the
+// default plug-in library lies.
+int RunOstrelProgram(const std::vector<std::string>& arguments, const std::filesystem::path& programFolder,
+                     std::ostream& out, std::ostream& err);
