@@ -39,10 +39,15 @@ std::vector<std::string> Lines(StringView text) {
   return lines;
 }
 
-std::string Caption(const ControlView& c) { return Plain(c.label.empty() ? c.name : c.label); }
+// The control's label (or name) followed by one colon.
+std::string Caption(const ControlView& c) {
+  std::string caption = Plain(c.label.empty() ? c.name : c.label);
+  if (caption.empty() || caption.back() != ':') caption += ':';
+  return caption;
+}
 
 void DescribeList(const ControlView& c, std::ostream& out) {
-  out << "  " << Caption(c) << ":\n";
+  out << "  " << Caption(c) << "\n";
   if (!c.columns.empty()) {
     out << "    ";
     for (size_t i = 0; i < c.columns.size(); ++i) out << (i ? " | " : "") << Plain(c.columns[i]);
@@ -59,7 +64,7 @@ void DescribeList(const ControlView& c, std::ostream& out) {
 }
 
 void DescribeTree(const ControlView& c, std::ostream& out) {
-  out << "  " << Caption(c) << ":\n";
+  out << "  " << Caption(c) << "\n";
   for (size_t i = 0; i < c.nodes.size(); ++i) {
     const TreeNodeView& n = c.nodes[i];
     if (!n.shown) continue;
@@ -95,15 +100,15 @@ std::string DescribeForm(const IFormView& form) {
       if (usedLabels.count(c.text)) continue;
       for (const std::string& line : Lines(c.text)) out << "  " << line << "\n";
     } else if (c.kind == u"edit") {
-      out << "  " << Caption(c) << ": [" << Plain(c.text) << "]" << (c.enabled ? "" : " (disabled)") << focus << "\n";
+      out << "  " << Caption(c) << " [" << Plain(c.text) << "]" << (c.enabled ? "" : " (disabled)") << focus << "\n";
     } else if (c.kind == u"memo") {
-      out << "  " << Caption(c) << ":" << focus << "\n";
+      out << "  " << Caption(c) << focus << "\n";
       for (const auto& line : c.items) out << "    | " << Plain(line) << "\n";
     } else if (c.kind == u"check") {
       out << "  [" << (c.checked ? "x" : " ") << "] " << Plain(c.text) << (c.enabled ? "" : " (disabled)") << focus
           << "\n";
     } else if (c.kind == u"combo") {
-      out << "  " << Caption(c) << ": " << Plain(c.text) << "  (" << Joined(c.items) << ")" << focus << "\n";
+      out << "  " << Caption(c) << " " << Plain(c.text) << "  (" << Joined(c.items) << ")" << focus << "\n";
     } else if (c.kind == u"list") {
       DescribeList(c, out);
     } else if (c.kind == u"tree") {

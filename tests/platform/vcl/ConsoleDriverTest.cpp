@@ -1,0 +1,103 @@
+// The console driver: what a person sees of a form and how typed commands and policies answer it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host/ConsoleDriver.h"
+#include "vcl/Dialogs.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// Installs a console driver on string streams for one test.
+class ConsoleDriverTest : public ::testing::Test {
+ protected:
+  void Use(ConsolePolicy policy, const std::string& input = "") {
+    in.str(input);
+    driver = std::make_unique<ConsoleDriver>(in, out, policy);
+    SysSetWindowDriver(driver.get());
+  }
+  ~ConsoleDriverTest() override { SysSetWindowDriver(nullptr); }
+  std::istringstream in;
+  std::ostringstream out;
+  std::unique_ptr<ConsoleDriver> driver;
+};
+
+TEST_F(ConsoleDriverTest, AMessageDialogIsPrintedWithItsTextAndButtons) {
+  Use(ConsolePolicy::No);
+  EXPECT_EQ(MessageDlg(u"Smazat \x01" u"doklad\x01?\rNelze vrátit.", TMsgDlgType::mtConfirmation, mbYesNo), mrNo);
+  EXPECT_THAT(out.str(), HasSubstr("== Confirmation ==\n  Smazat doklad?\n  Nelze vrátit.\n  [Yes]* [No]\n"));
+  EXPECT_THAT(out.str(), HasSubstr("> key Esc\n"));
+  EXPECT_THAT(out.str(), HasSubstr("closed with 7"));
+}
+
+TEST_F(ConsoleDriverTest, PoliciesPressTheDefaultOrTheCancelButton) {
+  struct Case {
+    ConsolePolicy policy;
+    TMsgDlgButtons buttons;
+    TModalResult result;
+  };
+  const Case cases[] = {
+      {ConsolePolicy::Yes, mbYesNoCancel, mrYes},
+      {ConsolePolicy::No, mbYesNoCancel, mrCancel},
+      {ConsolePolicy::Yes, mbOKCancel, mrOk},
+      {ConsolePolicy::No, {TMsgDlgBtn::mbOK}, mrOk},
+  };
+  for (const Case& c : cases) {
+    Use(c.policy);
+    EXPECT_EQ(MessageDlg(u"?", TMsgDlgType::mtWarning, c.buttons), c.result);
+  }
+}
+
+TEST_F(ConsoleDriverTest, TypedCommandsDriveTheFormAndTheEndOfInputCancelsIt) {
+  Owned<TForm> form = Make<TForm>(nullptr);
+  form->SetCaption(u"Překlady");
+  TLabel& label = New<TLabel>(*form);
+  label.SetParent(form.get());
+  label.SetCaption(u"&Heslo:");
+  TEdit& edit = New<TEdit>(*form);
+  edit.SetName(u"EditHeslo");
+  edit.SetParent(form.get());
+  label.SetFocusControl(&edit);
+  TCheckBox& check = New<TCheckBox>(*form);
+  check.SetName(u"chbZobrazit");
+  check.SetParent(form.get());
+  check.SetCaption(u"Zobrazit heslo");
+
+  Use(ConsolePolicy::Ask, "type EditHeslo tajné\ntick chbZobrazit\nclick bNeni\nshow\n");
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_EQ(edit.Text(), u"tajné");
+  EXPECT_TRUE(check.Checked());
+  EXPECT_THAT(out.str(), HasSubstr("  Heslo: []  <\n  [ ] Zobrazit heslo\n"));
+  EXPECT_THAT(out.str(), HasSubstr("! no control bNeni to click\n"));
+  EXPECT_THAT(out.str(), HasSubstr("  Heslo: [tajné]\n  [x] Zobrazit heslo  <\n"));
+}
+
+TEST_F(ConsoleDriverTest, MessageBoxesFollowThePolicy) {
+  Use(ConsolePolicy::Yes);
+  EXPECT_EQ(SysMessageBox(u"Pokračovat?", u"Dotaz", MB_YESNO), IDYES);
+  Use(ConsolePolicy::No);
+  EXPECT_EQ(SysMessageBox(u"Pokračovat?", u"Dotaz", MB_YESNOCANCEL), IDNO);
+  Use(ConsolePolicy::Ask, "c\n");
+  EXPECT_EQ(SysMessageBox(u"Pokračovat?", u"Dotaz", MB_OKCANCEL), IDCANCEL);
+  EXPECT_THAT(out.str(), HasSubstr("== Dotaz ==\n  Pokračovat?\n"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConsoleDemoTest, TheDemoShowsAConfirmationAndPrintsTheAnswer) {
+  const char* const args[] = {"demo", "--no", "Uložit", "změny?"};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunConsoleDemo(4, args), 0);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_THAT(printed, ::testing::HasSubstr("== Confirmation ==\n  Uložit změny?\n  [Yes]* [No] [Cancel]\n"));
+  EXPECT_THAT(printed, ::testing::HasSubstr("result: 2\n"));
+  EXPECT_EQ(SysGetWindowDriver(), nullptr);
+}
+
+}  // namespace
