@@ -13,6 +13,7 @@
 #include "core/plgSpravce.h"
 #include "definitions/plgDefinice.h"
 #include "definitions/plgKontrolaDefinic.h"
+#include "definitions/plgVyhledani.h"
 #include "framework/plgAkce.h"
 #include "framework/plgDmGlob.h"
 #include "installer/plgInstalace.h"
@@ -51,15 +52,6 @@ constexpr uint64_t kNejnizsiOstrel3 = Verze(0x300, 0x20170300);
 String Hlavicka() {
   const TPluginKonfig& konfigurace = PluginKonfig();
   return Format(u"%s (%s)\r\r", {konfigurace.PluginVerejneJmeno(), konfigurace.PluginSystemoveJmeno()});
-}
-
-// The plug-in browse whose view has this name (any case); bZadny when none.
-TplgBrowse PrehledPodleView(const TplgDefinice& definice, StringView jmeno) {
-  if (Trim(jmeno).empty()) return bZadny;
-  for (int i = 1; i <= definice.PosledniPrehled(); ++i)
-    if (const TplgVychoziNastaveniBrowse* prehled = definice.Prehled(i); prehled && SameText(prehled->JmenoView, jmeno))
-      return static_cast<TplgBrowse>(i);
-  return bZadny;
 }
 
 // An action class whose constructors are not built cannot serve a command; saying so beats
@@ -203,14 +195,14 @@ void SpustExterniPrikaz(const Ostrel& ostrel, int32_t prikaz) {
     const String akce = presmerovani.GetField(0).ToString();
     const String cil = presmerovani.GetField(1).ToString();
     if (plgJeView(cil)) {
-      if (const TplgBrowse prehled = PrehledPodleView(definice, cil); prehled != bZadny)
+      if (const TplgBrowse prehled = plgPrehledPodleView(definice, cil); prehled != bZadny)
         return plgSpustAkciPrehledu(definice, ostrel, prehled, akce);
     }
     return plgSpustExterniAkci(definice, ostrel, StrToInt(cil), akce);
   }
   const int32_t cislo = ostrel.GetBrowseId();
   if (plgJeCisloPrehleduPluginu(cislo)) {
-    if (const TplgBrowse prehled = PrehledPodleView(definice, ostrel.GetBrowseSystemName()); prehled != bZadny)
+    if (const TplgBrowse prehled = plgPrehledPodleView(definice, ostrel.GetBrowseSystemName()); prehled != bZadny)
       return plgSpustAkciPrehledu(definice, ostrel, prehled, guid);
   }
   plgSpustExterniAkci(definice, ostrel, cislo, guid);

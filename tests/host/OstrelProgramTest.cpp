@@ -52,10 +52,38 @@ TEST_F(OstrelProgram, AFailedRunPrintsTheHresultAndItsText) {
       "  columns VerzePluginu | ZmenyOK\n"
       "  row '020020250302' | 1\n"
       "end\n");
-  const Vystup vystup = Ostrel({"run", "--browse", "1", "--command", "5", "--fixture", fixture});
+  const Vystup vystup = Ostrel({"run", "--browse", "5", "--command", "5", "--fixture", fixture});
   EXPECT_EQ(vystup.code, kOstrelFailed);
   EXPECT_NE(vystup.out.find("Run failed: HRESULT 0x80004005\n"
                             "Brenol (PlugKorvex2Brenol)\\r\\rVerze pluginu je nižší než verze v databázi!"),
+            std::string::npos)
+      << vystup.out;
+}
+
+TEST_F(OstrelProgram, AnUpToDateInstallationDispatchesTheHostsCommand) {
+  const std::string fixture = Fixture(
+      "set hostVersion = 0x0000030020200152\n"
+      "set sqlServerVersion = 0x0D001388\n"
+      "query containing FROM TabPluginInfo\n"
+      "  columns VerzePluginu | ZmenyOK\n"
+      "  row '020020250301' | 1\n"
+      "end\n"
+      "query exact SELECT Legislativa FROM TabHGlob\n"
+      "  columns Legislativa\n"
+      "  row 1\n"
+      "end\n"
+      "query exact SELECT CAST(CAST(GUID AS UNIQUEIDENTIFIER) AS NVARCHAR(36))\\rFROM TabExtKom WHERE ID=5\n"
+      "  columns ''\n"
+      "  row '0a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9'\n"
+      "end\n"
+      "query containing IF OBJECT_ID(N'dbo.epx_PlugKorvex2Brenol_\n"
+      "  columns ''\n"
+      "  row 0\n"
+      "end\n");
+  const Vystup vystup = Ostrel({"run", "--browse", "5", "--command", "5", "--fixture", fixture});
+  EXPECT_EQ(vystup.code, kOstrelOk) << vystup.out << vystup.err;
+  EXPECT_NE(vystup.out.find("  OpenSql(IF OBJECT_ID(N'dbo.epx_PlugKorvex2Brenol_0a1b2c3d4e5f40718293a4b5c6d7e8f9', "
+                            "N'P') IS NULL SELECT 0 ELSE SELECT 1)\n  GetBrowseId()\nRun succeeded."),
             std::string::npos)
       << vystup.out;
 }
