@@ -21,6 +21,8 @@ class TPluginKonfig : public TPluginKonfigBase {
   String PartnerIdentification() const override;
 
  protected:
+  // Only through Create (see TPluginKonfigBase).
+  TPluginKonfig() = default;
   void NastavKonfiguraci() override;
 };
 

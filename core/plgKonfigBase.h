@@ -35,9 +35,11 @@ class TPluginKonfigBase {
 
   // The one way to make a configuration: constructs T, fills it in, validates it (ending the
   // process when it is invalid) and derives the auto-import file names.
+  // T's default constructor may be protected.
   template <class T>
   static std::unique_ptr<T> Create() {
-    auto konfigurace = std::make_unique<T>();
+    struct Vytvoritelna final : T {};
+    std::unique_ptr<T> konfigurace = std::make_unique<Vytvoritelna>();
     konfigurace->Dokonci();
     return konfigurace;
   }
