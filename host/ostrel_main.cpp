@@ -5,14 +5,18 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "host/ConsoleDriver.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: ostrel [command] ...\n"
-    "Without a command: prints this text and the identity of the plug-in beside the program.\n";
+    "Without a command: prints this text and the identity of the plug-in beside the program.\n"
+    "  demo [--yes|--no] [text...]   shows a message dialog through the console driver\n";
 
 std::string PluginPath(const char* argv0) {
   std::string self = argv0;
@@ -45,6 +49,7 @@ bool PrintPluginIdentity(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "demo") == 0) return RunConsoleDemo(argc - 1, argv + 1);
   if (argc > 1) {
     std::fprintf(stderr, "ostrel: unknown command '%s'\n%s", argv[1], kUsage);
     return 2;
