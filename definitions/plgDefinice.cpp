@@ -201,7 +201,10 @@ const TplgTabulkaDef* TplgDefinice::Tabulka(int index) const {
   return tabulky_[static_cast<size_t>(index)].get();
 }
 
-TplgTabulkaDef* TplgDefinice::TabulkaKDoplneni(int index) { return const_cast<TplgTabulkaDef*>(Tabulka(index)); }
+TplgTabulkaDef* TplgDefinice::TabulkaKDoplneni(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= tabulky_.size()) return nullptr;
+  return tabulky_[static_cast<size_t>(index)].get();
+}
 
 const TplgVychoziNastaveniBrowse* TplgDefinice::Prehled(int index) const { return Prvek(prehledy_, index); }
 const TplgSoudekDef* TplgDefinice::Soudek(int index) const { return Prvek(sada_.Soudky, index); }
