@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "host/ConsoleDriver.h"
 #include "host/Fixture.h"
 #include "host/ScriptedSession.h"
 #include "ostrel/ComError.h"
@@ -208,7 +209,24 @@ bool PrepareSession(const RunOptions& options, ScriptedSession& session, std::os
   return true;
 }
 
-int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+// The console shows the plug-in's windows for the length of a run.
+class ConsoleForRun {
+ public:
+  ConsoleForRun(std::istream& in, std::ostream& out, const std::optional<bool>& yes)
+      : driver_(in, out, !yes ? ConsolePolicy::Ask : *yes ? ConsolePolicy::Yes : ConsolePolicy::No),
+        previous_(SysGetWindowDriver()) {
+    SysSetWindowDriver(&driver_);
+  }
+  ~ConsoleForRun() { SysSetWindowDriver(previous_); }
+  ConsoleForRun(const ConsoleForRun&) = delete;
+  ConsoleForRun& operator=(const ConsoleForRun&) = delete;
+
+ private:
+  ConsoleDriver driver_;
+  IWindowDriver* previous_;
+};
+
+int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
   const std::optional<RunOptions> options = ParseRun(arguments, err);
   if (!options) return kOstrelUsage;
   ScriptedSession session;
@@ -225,9 +243,14 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
 
   out << "Run of " << options->progID << " on browse " << *options->browse << ", command " << *options->command
       << "\n";
-  const HRESULT result = plugin->Run(&session);
-  const String errorText = FAILED(result) ? TakeErrorText() : String();
-  plugin.Reset();
+  HRESULT result = S_OK;
+  String errorText;
+  {
+    const ConsoleForRun console(in, out, options->defaultYes);
+    result = plugin->Run(&session);
+    errorText = FAILED(result) ? TakeErrorText() : String();
+    plugin.Reset();
+  }
 
   for (const HostCall& call : session.Calls()) out << "  " << Printable(call.Text()) << "\n";
   for (const String& violation : session.Violations()) out << "  unexpected: " << Printable(violation) << "\n";
@@ -246,11 +269,11 @@ bool IsOstrelProgramCommand(std::string_view command) {
 }
 
 int RunOstrelProgram(const std::vector<std::string>& arguments, const std::filesystem::path& programFolder,
-                     std::ostream& out, std::ostream& err) {
+                     std::istream& in, std::ostream& out, std::ostream& err) {
   if (arguments.empty() || !IsOstrelProgramCommand(arguments[0])) {
     err << "ostrel: unknown command\n" << kOstrelProgramUsage;
     return kOstrelUsage;
   }
-  if (arguments[0] == "run") return Run(arguments, out, err);
+  if (arguments[0] == "run") return Run(arguments, in, out, err);
   return Registration(arguments, programFolder, out, err);
 }

@@ -10,13 +10,18 @@
 //                      host call, then the outcome: on failure the HRESULT and its error text
 //
 // Session options of run: --set KEY=VALUE (any fixture setting, repeatable), --strict (refuse
-// queries the fixture does not answer), --yes / --no (the default answer to questions),
-// --system-name NAME, --current-id N, --marked-ids LIST, --session-id N.
+// queries the fixture does not answer), --yes / --no (the default answer to the host's questions
+// and the console's policy for the plug-in's windows), --system-name NAME, --current-id N,
+// --marked-ids LIST, --session-id N.
+//
+// The plug-in's windows are shown on the console during a run (host/ConsoleDriver.h): without
+// --yes or --no they read their input from `in`.
 //
 // The registry is $OSTREL_REGISTRY, else the user's (sysrt.h).
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -36,4 +41,4 @@ bool IsOstrelProgramCommand(std::string_view command);
 // Runs one command; `arguments` starts with the command's name. `programFolder` is where the
 // default plug-in library lies.
 int RunOstrelProgram(const std::vector<std::string>& arguments, const std::filesystem::path& programFolder,
-                     std::ostream& out, std::ostream& err);
+                     std::istream& in, std::ostream& out, std::ostream& err);

@@ -17,8 +17,9 @@ struct Vystup {
 };
 
 Vystup Ostrel(const std::vector<std::string>& arguments) {
+  std::istringstream in;  // nobody types: windows close as an unattended host closes them
   std::ostringstream out, err;
-  const int code = RunOstrelProgram(arguments, plugin_test::BinFolder(), out, err);
+  const int code = RunOstrelProgram(arguments, plugin_test::BinFolder(), in, out, err);
   return {code, out.str(), err.str()};
 }
 
