@@ -15,9 +15,9 @@
 
 #include "rtl/String.h"
 #include "sysrt/Com.h"
+#include "vcl/Graphics.h"
 
 class Ostrel;
-class TPicture;
 
 class TPluginKonfigBase {
  public:
@@ -27,7 +27,6 @@ class TPluginKonfigBase {
   // Base defaults.
   static constexpr int32_t kVychoziMinimalniSQLServer = 0x0A0009E3;  // SQL Server 2008 SP1
   static constexpr int32_t kNejnizsiSQLServer = 0x09000000;          // 2005 and older are refused
-  static constexpr int32_t kBilaBarva = 0xFFFFFF;
 
   virtual ~TPluginKonfigBase() = default;
   TPluginKonfigBase(const TPluginKonfigBase&) = delete;
@@ -76,7 +75,7 @@ class TPluginKonfigBase {
   String PluginTechnickyPopis() const { return GetPluginTechnickyPopis(); }
   String PluginHistorieVerzi() const { return GetPluginHistorieVerzi(); }
   const TPicture* PluginLogo() const { return GetPluginLogo(); }
-  int32_t PluginProgressBarColor() const { return GetPluginProgressBarColor(); }
+  TColor PluginProgressBarColor() const { return GetPluginProgressBarColor(); }
 
   // ---- Getters of the served properties --------------------------------------------------------
   virtual String GetPluginVerejneJmeno() const { return {}; }
@@ -84,8 +83,8 @@ class TPluginKonfigBase {
   virtual String GetPluginHistorieVerzi() const { return {}; }
   // The logo the installation and About windows show instead of their own; null: none.
   virtual const TPicture* GetPluginLogo() const { return nullptr; }
-  // Colour (0x00BBGGRR) of the installation window's progress bar; white keeps the window's own.
-  virtual int32_t GetPluginProgressBarColor() const { return kBilaBarva; }
+  // Colour of the installation window's progress bar; white keeps the window's own.
+  virtual TColor GetPluginProgressBarColor() const { return clWhite; }
 
   // ---- Hooks ----------------------------------------------------------------------------------
   // Called on every run before any command.
