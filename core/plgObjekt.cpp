@@ -292,6 +292,23 @@ void plgZapomenNastaveniOstrelu() {
   plgUvolniDataModuleGlobPLG();
 }
 
+void plgPolitikaVyjimekBehu(const std::function<void()>& beh) {
+  try {
+    beh();
+  } catch (const EOSError& chyba) {
+    SysLockWindowUpdate(0);
+    throw EOSError(chyba.Message());
+  } catch (Exception& chyba) {
+    SysLockWindowUpdate(0);
+    chyba.SetMessage(plgPrelozChybu(chyba.Message()));
+    throw;
+  } catch (const std::exception& chyba) {
+    // A fault of the library's own code: the C++ counterpart of an access violation.
+    SysLockWindowUpdate(0);
+    throw EOSError(FromUtf8(chyba.what()));
+  }
+}
+
 // ---- TPluginObject ------------------------------------------------------------------------------
 
 TPluginObject::TPluginObject() { ++g_pocetObjektu; }
@@ -347,7 +364,7 @@ HRESULT TPluginObject::GetInterfaceVersion(float* version) {
 void TPluginObject::SpustOperaci(const Ostrel& ostrel) {
   FOstrel_ = ostrel;
   const OdhlaseniOstrelu odhlaseni(ostrel);
-  try {
+  plgPolitikaVyjimekBehu([&] {
     g_obsluhaVyjimek = this;
     Application().OnException = [](TObject*, Exception& chyba) {
       if (g_obsluhaVyjimek) g_obsluhaVyjimek->ObsluhaVyjimky(chyba);
@@ -359,18 +376,7 @@ void TPluginObject::SpustOperaci(const Ostrel& ostrel) {
     KontrolaProstredi(ostrel);
     if (KontrolaVerzePluginu(ostrel)) return;
     RozesliPrikaz(ostrel);
-  } catch (const EOSError& chyba) {
-    SysLockWindowUpdate(0);
-    throw EOSError(chyba.Message());
-  } catch (Exception& chyba) {
-    SysLockWindowUpdate(0);
-    chyba.SetMessage(plgPrelozChybu(chyba.Message()));
-    throw;
-  } catch (const std::exception& chyba) {
-    // A fault of the library's own code (the C++ counterpart of an access violation).
-    SysLockWindowUpdate(0);
-    throw EOSError(FromUtf8(chyba.what()));
-  }
+  });
 }
 
 void TPluginObject::ObsluhaVyjimky(Exception& chyba) {

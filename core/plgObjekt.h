@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "definitions/plgType.h"
 #include "ostrel/Interfaces.h"
@@ -67,6 +68,13 @@ void plgPouzijNastaveniOstrelu(const Ostrel& ostrel);
 // Forgets what plgPouzijNastaveniOstrelu keeps for the process apart from the definitions and the
 // languages (their own units reset those): the legislation number and the global data module.
 void plgZapomenNastaveniOstrelu();
+
+// Runs the body of a run under its exception policy: whatever leaves it first releases the window
+// lock. A failure of the operating-system kind (EOSError, and the standard library's own
+// exceptions, which only a fault of the plug-in's code raises) leaves as a new plain EOSError with
+// the same message; any other Exception leaves as itself, its message that is a message number
+// replaced by the message's text.
+void plgPolitikaVyjimekBehu(const std::function<void()>& beh);
 
 // The COM object. Reference-counted; created only through its class factory (or Create).
 class TPluginObject final : public IOxPlugin3 {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 
 #include "core/plgHlasky.h"
 #include "core/plgKonfig.h"
@@ -601,6 +602,68 @@ TEST_F(Dispecer, AClassThatCannotBeCreatedIsAnErrorNamingIt) {
       EXPECT_NE(chyba.Message().find(u"TNepostavena"), String::npos);
     }
   }
+}
+
+// ---- Exception policy ------------------------------------------------------------------------------
+
+// What leaves the policy: the exception's kind and message.
+struct Odchod {
+  bool osChyba;
+  bool oleChyba;
+  HRESULT kod;
+  String zprava;
+};
+
+Odchod PoPolitice(const std::function<void()>& beh) {
+  SysLockWindowUpdate(0x99);  // a window frozen when the failure came
+  try {
+    plgPolitikaVyjimekBehu(beh);
+  } catch (const EOSError& chyba) {
+    EXPECT_EQ(SysGetLockedWindow(), 0);
+    return {true, false, 0, chyba.Message()};
+  } catch (const EOleException& chyba) {
+    EXPECT_EQ(SysGetLockedWindow(), 0);
+    return {false, true, chyba.ErrorCode(), chyba.Message()};
+  } catch (const Exception& chyba) {
+    EXPECT_EQ(SysGetLockedWindow(), 0);
+    return {false, false, 0, chyba.Message()};
+  }
+  ADD_FAILURE() << "nothing left the policy";
+  SysLockWindowUpdate(0);
+  return {};
+}
+
+class ChybaOS final : public EOSError {
+ public:
+  using EOSError::EOSError;
+};
+
+TEST(PolitikaVyjimek, FaultsOfTheOperatingSystemKindLeaveAsPlainFaultsWithTheirMessage) {
+  const Odchod os = PoPolitice([] { throw ChybaOS(u"Access violation at address 0"); });
+  EXPECT_TRUE(os.osChyba);
+  EXPECT_EQ(os.zprava, u"Access violation at address 0");
+
+  const Odchod knihovna = PoPolitice([] { throw std::out_of_range("vector::at"); });
+  EXPECT_TRUE(knihovna.osChyba);
+  EXPECT_EQ(knihovna.zprava, u"vector::at");
+}
+
+TEST(PolitikaVyjimek, OtherErrorsKeepTheirKindWithMessageNumbersTranslated) {
+  const Odchod hostitel = PoPolitice([] { throw EOleException(u"5000061", static_cast<HRESULT>(0x80040E14)); });
+  EXPECT_TRUE(hostitel.oleChyba);
+  EXPECT_EQ(hostitel.kod, static_cast<HRESULT>(0x80040E14));
+  EXPECT_EQ(hostitel.zprava, u"Je třeba spustit instalaci pluginu!");
+
+  const Odchod vlastni = PoPolitice([] { throw Exception(u"Chyba 5000061"); });
+  EXPECT_FALSE(vlastni.osChyba);
+  EXPECT_EQ(vlastni.zprava, u"Chyba 5000061");
+}
+
+TEST(PolitikaVyjimek, ABodyThatSucceedsLeavesTheWindowAlone) {
+  SysLockWindowUpdate(0x98);
+  plgPolitikaVyjimekBehu([] {});
+  EXPECT_EQ(SysGetLockedWindow(), 0x98);
+  SysLockWindowUpdate(0);
 }
 
 // ---- Unattended mode -----------------------------------------------------------------------------
