@@ -1,4 +1,6 @@
 // Class references of the framework's own classes.
 #include "definitions/plgTridy.h"
 
-constinit const TplgTridaAkci TridaTplgAkcePrehledu{.Jmeno = u"TplgAkcePrehledu"};
+#include "framework/plgAkce.h"
+
+constinit const TplgTridaAkci TridaTplgAkcePrehledu = plgTridaAkci<TplgAkcePrehledu>(u"TplgAkcePrehledu");

@@ -162,8 +162,9 @@ class TplgMnozinaLegislativa {
 // --- Class references -----------------------------------------------------------------------
 
 class TplgAkcePrehleduBase;  // root of the browse-action classes
-class TfrmPlgEditor;         // root of the record-editor forms
+class TCustomForm;           // record editors are forms (the record editor's class derives from it)
 class TComponent;
+struct ComponentDeleter;
 class TDataSource;
 struct TplgExtAkceDef;
 struct TplgTridaEditoru;
@@ -173,9 +174,12 @@ struct TplgTridaEditoru;
 using TplgVytvorAkci = std::unique_ptr<TplgAkcePrehleduBase> (*)(IOstrel* ostrel, TplgBrowse browse,
                                                                   const TplgTridaEditoru* editor);
 using TplgVytvorAkciTab = std::unique_ptr<TplgAkcePrehleduBase> (*)(IOstrel* ostrel, const TplgExtAkceDef& def);
-// The constructor of a record-editor form.
-using TplgVytvorEditor = std::unique_ptr<TfrmPlgEditor> (*)(TComponent* owner, IOstrel* ostrel,
-                                                            TplgAkcePrehleduBase* akce, TDataSource* data);
+// The constructor of a record-editor form: the form as the form library's components are owned
+// (vcl/Classes.h, Owned<TCustomForm>), made for the session, the action object that opens it and
+// the data source of the record.
+using TplgVytvorEditor = std::unique_ptr<TCustomForm, ComponentDeleter> (*)(TComponent* owner, IOstrel* ostrel,
+                                                                          TplgAkcePrehleduBase* akce,
+                                                                          TDataSource* data);
 
 // Descriptor of a browse-action class. Two references denote the same class exactly when they
 // point at the same descriptor; Jmeno is the class name used in messages and uniqueness checks.
