@@ -697,7 +697,7 @@ void TFieldDataLink::SetFieldName(const String& name) {
 
 TField* TFieldDataLink::Field() const {
   const TDataSet* dataSet = DataSet();
-  return dataSet && !fieldName_.empty() ? dataSet->FindField(fieldName_) : nullptr;
+  return dataSet && dataSet->Active() && !fieldName_.empty() ? dataSet->FindField(fieldName_) : nullptr;
 }
 
 bool TFieldDataLink::CanModify() const {

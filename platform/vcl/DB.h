@@ -570,7 +570,7 @@ class TFieldDataLink : public TDataLink {
  public:
   const String& FieldName() const { return fieldName_; }
   void SetFieldName(const String& name);
-  // The field of the data set by FieldName, or null.
+  // The field of the open data set by FieldName, or null.
   TField* Field() const;
   // Not read-only, with a field that can be modified.
   bool CanModify() const;
