@@ -16,6 +16,17 @@
 // RegistracniGUID: adding one ends the process as a broken definition does. SpustAkci with
 // RegistracniGUID (any case) runs nothing and answers the registration script of the list.
 //
+// Record editing. New and Edit load one record into a one-record memory dataset (TplgQuery) made
+// from the main table's definition, take the advisory editor lock BlokovaniEditoru (the SQL
+// session number of the holder; a record another user holds opens read-only), show the browse's
+// editor modally on the dataset and write the record with one INSERT or UPDATE batch when the
+// editor posts it; the UPDATE also releases the lock. A cancelled editor releases the lock, or
+// deletes the row that was inserted before the editor opened. Whatever fails once the lock is
+// taken, the lock is released (or the pre-inserted row deleted) before the error goes on; a release
+// that fails is tried once more, because a lock left behind keeps the row read-only for everyone.
+// Delete asks once and runs one delete batch per marked row. Every value reaches SQL through
+// HodnotaProSQL, every ID from the host as an integer.
+//
 // Definitions. An object reads the definitions in force when it is constructed (plgDefiniceAkci):
 // the plug-in's own, or those a TplgDefiniceAkci scope puts in force (tests, registration of a
 // set of its own).
@@ -43,8 +54,13 @@
 #include "sysrt/Com.h"
 #include "vcl/Classes.h"
 
+class TCustomForm;
+class TDataSet;
+class TDataSource;
+class TField;
 class TplgDefinice;
 class TplgAkcePrehledu;
+class TplgQuery;
 
 // The GUID under which the host asks an action object for its registration script.
 inline constexpr StringView RegistracniGUID = u"{224BFCE4-62A1-4990-B723-FCF5BD14F45D}";
@@ -100,6 +116,26 @@ class TplgDefiniceAkci {
   const TplgDefinice* predchozi_;
 };
 
+// ---- Editors and values -----------------------------------------------------------------------
+
+// What an action object asks of the editor it opened: whether the user changed the record, which
+// decides whether a save also writes Zmenil, DatZmeny and the class's after-update script. An
+// editor form that does not implement it counts as one without changes.
+class IplgEditorZaznamu {
+ public:
+  virtual bool BylaZmena() const = 0;
+
+ protected:
+  ~IplgEditorZaznamu() = default;
+};
+
+// The SQL literal of a field's value, independent of the user's locale: NULL for a null value;
+// texts quoted with inner apostrophes doubled (N'...' for wide texts); integers in decimal; a
+// Boolean as 1 or 0; a float as "%.6f" with "." as the separator; a date-time as
+// 'yyyymmdd hh:nn:ss.zzz' (the zero date is NULL); a time of day as 'hh:nn:ss.zzz'; a blob as 0x
+// followed by two hexadecimal digits per byte; any other kind NULL.
+String HodnotaProSQL(const TField& field);
+
 // ---- Action classes ---------------------------------------------------------------------------
 
 // Root of the browse-action classes: what class descriptors construct.
@@ -134,6 +170,30 @@ class TplgAkcePrehledu : public TplgAkcePrehleduBase {
   int32_t NajdiPrvniVolny(TplgTabulka tabulka, StringView atribut, StringView where, int32_t amin, int32_t amax,
                           bool plnitMezery) const;
 
+  // --- The edit session, for the editor.
+  // The open editor, null when none.
+  TCustomForm* PlgEditor() const { return FPlgEditor.get(); }
+  // The record of the running New or Edit, null outside them.
+  TplgQuery* MemDataSet() const { return FMemDataSet.get(); }
+  // The ID the last save batch returned; Null when nothing was written.
+  const Variant& LastID() const { return FLastID; }
+  // Whether the user changed the field since it was loaded (its change mark).
+  static bool FieldWasChanged(const TField& field);
+  // Refreshes the host browse (everything after a new record) and, after a new record that was
+  // written, moves the browse's cursor onto it.
+  void ObnovPrehled(bool novaVeta);
+  // Loads and locks the browse's current record into the dataset of the running command (the
+  // editor calls it after moving the browse's cursor). False without a current record, or when
+  // the record no longer exists; then nothing is locked.
+  bool PripravOpravu();
+
+  // The ID of the header whose editor opened this (line) browse: the record of the owner
+  // session's open editor, else the owner browse's current ID. Without an owner session it shows
+  // the error and answers false.
+  bool GetIDHlavicky(int32_t& idHlavicky);
+  // Writes the header ID into the field when GetIDHlavicky finds it; answers whether it did.
+  bool NastavIDHlavickyDoRadku(TField& fieldNaRadku);
+
  protected:
   // An object without session, browse or actions.
   TplgAkcePrehledu();
@@ -157,16 +217,53 @@ class TplgAkcePrehledu : public TplgAkcePrehleduBase {
   // asked a current record.
   bool LzeSpustitAkci(bool sAktualnimZaznamem);
 
+  // Called once for every new record after the defaults are set: fill values into the record's
+  // fields; setting prerusit abandons the command without a record and without an editor.
+  virtual void OnNovaVeta(TDataSet& pole, bool& prerusit, bool prvniPruchod);
+  // SQL run in the save's transaction right after the INSERT or UPDATE; may use @ID.
+  virtual String AfterInsertSkript();
+  virtual String AfterUpdateSkript();
+
  private:
+  class Uklid;
+
   void PridejKontejner(std::unique_ptr<TplgAkctionContainer> akce);
   void PridejStandardniAkce();
+  const TplgTabulkaDef* DefiniceTabulky() const;
+  String JmenoTabulky() const;
+  int64_t Rezim() const;
+  void NastavRezim(int64_t rezim);
+
+  // The edit session's steps.
+  void VytvorDataSet();
+  void PripravPole(TField& pole, const TplgAtributTabulky& atribut);
+  void OdpojUdalosti();
+  void OtevriPrazdny();
+  bool NactiZaznam(const Variant& id);
+  bool PripravNovouVetu();
+  void NastavVychoziHodnoty();
+  bool ZablokujZaznam(bool sZapisem);
+  void PredUlozenim();
+  String DavkaUpdate();
+  String DavkaInsert();
+  void PoZruseni();
+  void UvolniZaznam(const Variant& id);
+  void ZobrazEditor();
+  void UkonciEditaci();
+  void DokonciEditor();
 
   const TplgDefinice* FDefinice;
   TplgBrowse FBrowse = bZadny;
   TplgTabulka FTabulka = tZadna;
   TplgSeznamAtributu FSetrideneAtributy;
   TplgSeznamAkci FSeznamAkci;
+  Owned<TDataSource> FDataSourceEdit;
+  Owned<TplgQuery> FMemDataSet;
+  Owned<TCustomForm> FPlgEditor;
   Ostrel FOstrel_;
+  Variant FLastID = Variant::Null();
+  // The row whose lock (or pre-insert) this session holds in the database; Null when none.
+  Variant FDrzenoID = Variant::Null();
   TplgEditorClass FPlgEditorClass = nullptr;
 };
 
