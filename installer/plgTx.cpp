@@ -1,0 +1,794 @@
+// The schema check-and-repair engine.
+#include "installer/plgTx.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/plgHlasky.h"
+#include "core/plgMain.h"
+#include "definitions/plgKontrolaDefinic.h"
+#include "installer/plgDDL.h"
+#include "installer/plgPorovnejSeznamy.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+
+namespace {
+
+// Descriptions: framework texts by number.
+enum : TplgTxt {
+  kIndexZmenen = 16,
+  kIndexChybi = 17,
+  kOmezeniPrebyva = 140,
+  kPocitanyChybi = 141,
+  kAtributChybi = 142,
+  kZmenaSmazani = 143,
+  kZmenaPridani = 144,
+  kZmenaKodVDB = 145,
+  kAtributPrebyva = 146,
+  kCiziKlicVypnut = 147,
+  kOmezeniChybi = 148,
+  kOmezeniZmeneno = 149,
+  kOmezeniZmenenoKod = 150,
+  kCheckVypnut = 151,
+  kProceduraChybi = 152,
+  kProceduraPrava = 153,
+  kProceduraZmenena = 154,
+  kFunkceChybi = 155,
+  kFunkcePrava = 156,
+  kFunkceZmenena = 157,
+  kTriggerChybi = 158,
+  kTriggerPrebyva = 159,
+  kTriggerVypnut = 160,
+  kTriggerZmenen = 161,
+  kIndexPrejmenovan = 162,
+};
+
+constexpr int32_t kSqlServer2005 = 0x09000000;
+constexpr StringView kMezery = u" \t\r\n";
+
+template <class T, class F>
+void SeradPodleJmena(std::vector<T>& seznam, F jmeno) {
+  std::stable_sort(seznam.begin(), seznam.end(),
+                   [&](const T& a, const T& b) { return CompareText(jmeno(a), jmeno(b)) < 0; });
+}
+
+String BezMezer(StringView text) { return plgOdstranZnaky(text, kMezery); }
+
+// The columns of two comma lists are the same, in the given order or else after sorting.
+bool StejneSloupce(StringView a, StringView b) {
+  std::vector<String> sa = plgRozdelCarkami(UpperCase(a));
+  std::vector<String> sb = plgRozdelCarkami(UpperCase(b));
+  if (sa == sb) return true;
+  std::sort(sa.begin(), sa.end());
+  std::sort(sb.begin(), sb.end());
+  return sa == sb;
+}
+
+String NormalizovaneSloupce(StringView sloupce) {
+  String vysledek;
+  for (const String& s : plgRozdelCarkami(sloupce)) vysledek += (vysledek.empty() ? u"" : u",") + s;
+  return vysledek;
+}
+
+// The statement that alters an object from the text that creates it: its first "CREATE" becomes
+// "ALTER" (for a text that begins with "CREATE ", "ALTER " + the text from its eighth character).
+String ZmenNaAlter(StringView text) {
+  const size_t create = PosText(u"CREATE", text);
+  if (create == StringView::npos) return u"ALTER " + Copy(text, 7);
+  return String(text.substr(0, create)) + u"ALTER" + String(text.substr(create + 6));
+}
+
+// --- Check forms ----------------------------------------------------------------------------------
+
+// "COL IN (1,2,3)" against "[COL]=(3) OR [COL]=(1) OR [COL]=(2)": every catalog value is one of
+// the definition's, and none of those is left over.
+bool ShodnyIn(StringView katalog, StringView definice, StringView sloupec, int32_t verze) {
+  size_t in = definice.find(u" IN ");
+  in = std::min(in, definice.find(u" IN("));
+  std::vector<String> hodnoty;
+  for (const String& h : plgRozdelCarkami(plgOdstranZnaky(definice.substr(in + 3), u"()"))) hodnoty.push_back(BezMezer(h));
+  const String vzor = u"[" + String(sloupec) + (verze < kSqlServer2005 ? u"] = " : u"]=");
+  String zbytek = plgOdstranZnaky(katalog, u"()");
+  for (size_t p = zbytek.find(vzor); p != String::npos; p = zbytek.find(vzor)) {
+    zbytek.erase(0, p + vzor.size());
+    const size_t nebo = zbytek.find(u" OR ");
+    const String hodnota = BezMezer(StringView(zbytek).substr(0, nebo));
+    zbytek.erase(0, nebo == String::npos ? String::npos : nebo + 4);
+    const auto it = std::find(hodnoty.begin(), hodnoty.end(), hodnota);
+    if (it == hodnoty.end()) return false;
+    hodnoty.erase(it);
+  }
+  return hodnoty.empty();
+}
+
+// "COL BETWEEN 1 AND 9" against "([COL] >= 1 AND [COL] <= 9)" by ShodneVyrazy.
+bool ShodnyBetween(StringView katalog, StringView definice, StringView sloupec, int32_t verze) {
+  const StringView meze = definice.substr(definice.find(u" BETWEEN ") + 9);
+  const size_t a = meze.find(u" AND ");
+  const String dolni = BezMezer(meze.substr(0, a));
+  const String horni = a == StringView::npos ? String() : BezMezer(meze.substr(a + 5));
+  const String col(sloupec);
+  return plgShodneVyrazy(katalog, u"([" + col + u"] >= " + dolni + u" AND [" + col + u"] <= " + horni + u")", verze);
+}
+
+}  // namespace
+
+// --- Comparison helpers --------------------------------------------------------------------------------
+
+TplgJmenoOmezeni plgCtiJmenoOmezeni(StringView jmeno) {
+  TplgJmenoOmezeni j;
+  j.Prefix = UpperCase(LeftStr(jmeno, 2));
+  if (jmeno.size() <= 4) return j;
+  const StringView zbytek = jmeno.substr(4);
+  const size_t konec = zbytek.find(plgOddelovacJmena);
+  j.Tabulka = String(zbytek.substr(0, konec));
+  if (konec != StringView::npos)
+    j.Sloupce = StringReplace(zbytek.substr(konec + plgOddelovacJmena.size()), plgOddelovacJmena, u",", ReplaceFlags::All);
+  return j;
+}
+
+bool plgShodneVyrazy(StringView katalog, StringView definice, int32_t verzeServeru) {
+  if (verzeServeru < kSqlServer2005) return AnsiSameText(katalog, definice);
+  const auto ocisti = [](StringView s) { return plgOdstranZnaky(s, u" \t\r\n()[]"); };
+  return AnsiSameText(ocisti(StringReplace(katalog, u",0)", u"", ReplaceFlags::All)), ocisti(definice));
+}
+
+bool plgShodnyCheck(StringView katalog, StringView definice, StringView sloupec, int32_t verzeServeru) {
+  const String k = AnsiUpperCase(katalog);
+  const String d = AnsiUpperCase(definice);
+  const String s = AnsiUpperCase(sloupec);
+  if (plgShodneVyrazy(k, d, verzeServeru)) return true;
+  if (d.find(u" IN ") != String::npos || d.find(u" IN(") != String::npos) return ShodnyIn(k, d, s, verzeServeru);
+  if (d.find(u" BETWEEN ") != String::npos) return ShodnyBetween(k, d, s, verzeServeru);
+  const String bezD = plgOdstranZnaky(d, u" []");
+  const String bezK = plgOdstranZnaky(k, u" []()");
+  return bezD == bezK || bezD == StringReplace(bezK, s, u"", ReplaceFlags::All);
+}
+
+String plgNormalizovanyText(StringView text) {
+  const size_t create = PosText(u"CREATE", text);
+  String s = StringReplace(text.substr(create == StringView::npos ? 0 : create), u"\r\n", u"\n", ReplaceFlags::All);
+  s = StringReplace(StringReplace(s, u"\r", u"\n", ReplaceFlags::All), u"\n", u"\r\n", ReplaceFlags::All);
+  while (!s.empty() && kMezery.find(s.back()) != StringView::npos) s.pop_back();
+  return s;
+}
+
+// --- Definitions ---------------------------------------------------------------------------------------
+
+TplgDefiniceSchematu plgDefiniceSchematu(const TplgDefinice& definice) {
+  TplgDefiniceSchematu d;
+  for (int i = 0; i <= definice.PosledniTabulka(); ++i) d.Tabulky.push_back(definice.Tabulka(i));
+  for (int i = 1; definice.ExtTrigger(i) != nullptr; ++i) d.ExtTriggery.push_back(definice.ExtTrigger(i));
+  for (int i = 1; definice.Procedura(i) != nullptr; ++i) d.Procedury.push_back(definice.Procedura(i));
+  for (int i = 1; definice.Funkce(i) != nullptr; ++i) d.Funkce.push_back(definice.Funkce(i));
+  d.PrefixTabulek = definice.Identita().PrefixTabulek;
+  d.Identifikator = definice.Identita().Identifikator;
+  return d;
+}
+
+TplgDefiniceSchematu plgDefiniceSchematu() { return plgDefiniceSchematu(plgDefinice()); }
+
+TplgTabulkyDatabaze plgTabulkyDatabaze(const TplgDefiniceSchematu& definice, StringView aktDB, StringView testDB) {
+  TplgTabulkyDatabaze t;
+  for (const TplgTabulkaDef* def : definice.Tabulky) {
+    if (!TabulkaPlati(def, aktDB, testDB, false)) continue;
+    t.Tabulky.push_back(def);
+    t.Where += (t.Where.empty() ? u"" : u",") + plgNStr(def->JmenoSys);
+  }
+  return t;
+}
+
+TplgChybejiciTabulky plgChybejiciTabulky(const Ostrel& session, const TplgTabulkyDatabaze& tabulky) {
+  TplgChybejiciTabulky chybejici;
+  if (tabulky.Tabulky.empty()) return chybejici;
+  std::unordered_set<String> existujici;
+  for (const String& jmeno : plgCtiExistujiciTabulky(session, tabulky.Where)) existujici.insert(UpperCase(jmeno));
+  std::vector<const TplgTabulkaDef*> nove;
+  for (const TplgTabulkaDef* t : tabulky.Tabulky) {
+    if (existujici.contains(UpperCase(t->JmenoSys))) continue;
+    nove.push_back(t);
+    chybejici.Tabulky.push_back(t->JmenoSys);
+    chybejici.Skript.push_back(SkriptCreateTable(t, t->SelfIdent));
+  }
+  for (const TplgTabulkaDef* t : nove)
+    if (!t->AfterCreateTable.empty()) chybejici.Skript.push_back(t->AfterCreateTable);
+  return chybejici;
+}
+
+// --- The engine ------------------------------------------------------------------------------------------
+
+// A key, foreign key, default or check of a definition, with the table that owns it.
+struct Tx::Klic {
+  String Jmeno{};
+  const TplgTabulkaDef* Tabulka;
+  const TplgConstraintTabulky* Omezeni;
+};
+
+// A trigger: its key (table "." name, upper-case), the names as the text writes them, the text.
+struct Tx::Trigger {
+  String Klic{};
+  String Tabulka{};
+  String Jmeno{};
+  String Text{};
+  String Normalizovany{};
+  bool Vypnuty = false;
+};
+
+// A procedure or function: its key ("DBO." name, upper-case), its name with owner, its text.
+struct Tx::Objekt {
+  String Klic{};
+  String Jmeno{};
+  String Text{};
+  String Normalizovany{};
+};
+
+Tx::Tx(const Ostrel& session) : Tx(session, plgDefiniceSchematu()) {}
+
+Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice) : FOstrel(session), definice_(std::move(definice)) {
+  for (const TplgTabulkaDef* t : definice_.Tabulky)
+    if (t != nullptr) tabulkyPodleJmena_.try_emplace(UpperCase(t->JmenoSys), t);
+  PridavaneDefaulty_.SetSorted(true);
+  PridavaneDefaulty_.SetDuplicates(TDuplicates::Ignore);
+}
+
+Tx::~Tx() = default;
+
+TplgTabulkyDatabaze Tx::TabulkyTestDB() const { return plgTabulkyDatabaze(definice_, FAktDB, FTestDB); }
+
+int32_t Tx::VerzeServeru() {
+  if (!verzeServeru_) verzeServeru_ = FOstrel.GetSqlServerVersion();
+  return *verzeServeru_;
+}
+
+String Tx::JmenoTabulky(StringView jmeno) const {
+  const auto it = tabulkyPodleJmena_.find(UpperCase(jmeno));
+  return it != tabulkyPodleJmena_.end() ? it->second->JmenoSys : String(jmeno);
+}
+
+// --- Steps ---------------------------------------------------------------------------------------------------
+
+void Tx::ZkontrolujSloupce() {
+  const TplgTabulkyDatabaze t = TabulkyTestDB();
+  if (t.Tabulky.empty()) return;
+  const auto ulozene = plgCtiSloupce(FOstrel, t.Where, false);
+  const auto pocitane = plgCtiSloupce(FOstrel, t.Where, true);
+  KontrolujSloupce(ulozene, pocitane);
+}
+
+void Tx::ZkontrolujKlice() {
+  const TplgTabulkyDatabaze t = TabulkyTestDB();
+  if (!t.Tabulky.empty()) KontrolujOmezeni_PK_UQ(plgCtiKlice(FOstrel, t.Where));
+}
+
+void Tx::ZkontrolujDefaultyAChecky() {
+  const TplgTabulkyDatabaze t = TabulkyTestDB();
+  if (!t.Tabulky.empty()) KontrolujDefaultyChecky(plgCtiDefaultyAChecky(FOstrel, t.Where));
+}
+
+void Tx::ZkontrolujCiziKlice() {
+  const TplgTabulkyDatabaze t = TabulkyTestDB();
+  if (!t.Tabulky.empty()) KontrolujOmezeni_FK(plgCtiCiziKlice(FOstrel, t.Where));
+}
+
+void Tx::ZkontrolujTriggery() {
+  const TplgTabulkyDatabaze t = TabulkyTestDB();
+  if (t.Tabulky.empty()) return;
+  std::vector<TplgKatalogTextu> katalog = plgCtiTriggery(FOstrel, t.Where, false);
+  if (SameText(FTestDB, FAktDB)) {
+    // Host tables: only the triggers the plug-in defines there (other plug-ins name theirs alike).
+    String where;
+    std::unordered_set<String> tabulky;
+    std::unordered_set<String> jmena;
+    for (const TplgExterniTrigger* e : definice_.ExtTriggery) {
+      if (!DefinicePlati(e->Legislativa)) continue;
+      jmena.insert(JmenoTriggeru(e->TriggerSkript));
+      if (tabulky.insert(UpperCase(e->JmenoTabulky)).second)
+        where += (where.empty() ? u"" : u",") + plgNStr(e->JmenoTabulky);
+    }
+    if (!where.empty())
+      for (TplgKatalogTextu& k : plgCtiTriggery(FOstrel, where, true))
+        if (jmena.contains(JmenoTriggeru(plgNormalizovanyText(k.Text)))) katalog.push_back(std::move(k));
+  }
+  KontrolujTriggers(katalog);
+}
+
+void Tx::ZkontrolujIndexy() {
+  if (!TabulkyTestDB().Tabulky.empty()) KontrolujIndex(plgCtiIndexy(FOstrel, definice_.PrefixTabulek));
+}
+
+void Tx::ZkontrolujProcedury() {
+  const std::vector<Objekt> d = DefiniceObjektu(false);
+  if (d.empty()) return;
+  String jmena;
+  for (const Objekt& o : d) jmena += (jmena.empty() ? u"" : u",") + plgNStr(Copy(o.Klic, 4));
+  KontrolujUlozeneProcedury(plgCtiProcedury(FOstrel, jmena, false));
+}
+
+void Tx::ZkontrolujFunkce() {
+  const std::vector<Objekt> d = DefiniceObjektu(true);
+  if (d.empty()) return;
+  String jmena;
+  for (const Objekt& o : d) jmena += (jmena.empty() ? u"" : u",") + plgNStr(Copy(o.Klic, 4));
+  KontrolujUzivatelskeFunkce(plgCtiProcedury(FOstrel, jmena, true));
+}
+
+// --- Columns ---------------------------------------------------------------------------------------------------
+
+void Tx::KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene,
+                          const std::vector<TplgKatalogSloupec>& pocitane) {
+  // Per table, in the order the catalog first names it: stored columns, then computed ones.
+  struct Sloupce {
+    std::vector<const TplgKatalogSloupec*> ulozene;
+    std::vector<const TplgKatalogSloupec*> pocitane;
+  };
+  std::vector<String> poradi;
+  std::unordered_map<String, Sloupce> podleTabulky;
+  const auto zarad = [&](const TplgKatalogSloupec& s) -> Sloupce& {
+    const String klic = UpperCase(s.Tabulka);
+    const auto [it, novy] = podleTabulky.try_emplace(klic);
+    if (novy) poradi.push_back(klic);
+    return it->second;
+  };
+  for (const TplgKatalogSloupec& s : ulozene) zarad(s).ulozene.push_back(&s);
+  for (const TplgKatalogSloupec& s : pocitane) zarad(s).pocitane.push_back(&s);
+
+  std::unordered_map<String, const TplgTabulkaDef*> platne;
+  for (const TplgTabulkaDef* t : TabulkyTestDB().Tabulky) platne.try_emplace(UpperCase(t->JmenoSys), t);
+  for (const String& klic : poradi) {
+    const auto it = platne.find(klic);
+    SetTabulka(it != platne.end() ? it->second : nullptr);
+    const Sloupce& s = podleTabulky[klic];
+    for (const TplgKatalogSloupec* sloupec : s.ulozene) Kontrola(*sloupec);
+    for (const TplgKatalogSloupec* sloupec : s.pocitane) Kontrola(*sloupec);
+  }
+  SetTabulka(nullptr);
+}
+
+void Tx::SetTabulka(TplgTabulka tabulka) {
+  SetTabulka(tabulka < definice_.Tabulky.size() ? definice_.Tabulky[tabulka] : nullptr);
+}
+
+void Tx::SetTabulka(const TplgTabulkaDef* tabulka) {
+  if (tabulka == FTabulka) return;
+  if (FTabulka != nullptr) PridejSloupceTabulky(*FTabulka);
+  FTabulka = tabulka;
+  FPole.assign(tabulka != nullptr ? tabulka->Atributy.size() : 0, false);
+  atributyPodleJmena_.clear();
+  if (tabulka == nullptr) return;
+  for (size_t i = 0; i < tabulka->Atributy.size(); ++i) {
+    const TplgAtributTabulky& a = tabulka->Atributy[i];
+    if (!a.DalsiVlastnosti.Obsahuje(daMimoTabulku)) atributyPodleJmena_.try_emplace(UpperCase(a.JmenoSys), i);
+  }
+}
+
+void Tx::PridejSloupceTabulky(const TplgTabulkaDef& tabulka) {
+  for (size_t i = 0; i < tabulka.Atributy.size(); ++i) {
+    const TplgAtributTabulky& a = tabulka.Atributy[i];
+    if (FPole[i] || a.DalsiVlastnosti.Obsahuje(daMimoTabulku)) continue;
+    if (!Trim(a.Pocitany).empty())
+      PridejDoSL_Tab(tabulka.JmenoSys, a.JmenoSys, plgHlaska(kPocitanyChybi),
+                     Format(u"ALTER TABLE %s ADD %s AS %s", {tabulka.JmenoSys, a.JmenoSys, a.Pocitany}), pridatNaKonec);
+    else
+      PridejDoSL_Tab(tabulka.JmenoSys, a.JmenoSys, plgHlaska(kAtributChybi),
+                     SkriptPridejSloupec(tabulka.JmenoSys, a, &PridavaneDefaulty_), pridatDoprostred);
+  }
+}
+
+void Tx::Kontrola(const TplgKatalogSloupec& sloupec) {
+  if (FTabulka == nullptr) return;
+  const String& tabulka = FTabulka->JmenoSys;
+  const auto it = atributyPodleJmena_.find(UpperCase(sloupec.Sloupec));
+  if (it == atributyPodleJmena_.end()) {
+    PridejDoSL_Tab(tabulka, sloupec.Sloupec, plgHlaska(kAtributPrebyva),
+                   Format(u"ALTER TABLE %s DROP COLUMN %s", {tabulka, plgJmenoSQL(sloupec.Sloupec)}),
+                   sloupec.Pocitany ? pridatUplneNaZacatek : pridatNaZacatek);
+    return;
+  }
+  const TplgAtributTabulky& a = FTabulka->Atributy[it->second];
+  const String typKatalogu =
+      TextTypuSloupce(sloupec.Typ, sloupec.Identita, sloupec.Delka, sloupec.Presnost, sloupec.Meritko, sloupec.Nullable);
+  const String typDefinice = TextTypuAtributu(a);
+  if (sloupec.Vyraz != a.Pocitany)
+    ZmenaSloupce(a, sloupec);
+  else if (typKatalogu != typDefinice)
+    PridejDoSL_Tab(tabulka, a.JmenoSys, Format(u"%s -> %s", {typKatalogu, typDefinice}),
+                   Format(u"ALTER TABLE %s ALTER COLUMN %s %s", {tabulka, a.JmenoSys, typDefinice}), pridatDoprostred);
+  FPole[it->second] = true;
+}
+
+// A column that cannot be altered in place: dropped before everything, added again at the end.
+void Tx::ZmenaSloupce(const TplgAtributTabulky& a, const TplgKatalogSloupec& sloupec) {
+  const String& tabulka = FTabulka->JmenoSys;
+  const String& jmeno = a.JmenoSys;
+  const auto popis = [&](TplgTxt text) { return Format(plgHlaska(text), {jmeno, jmeno}); };
+  PridejDoSL_Tab(tabulka, jmeno, popis(kZmenaSmazani),
+                 Format(u"ALTER TABLE %s DROP COLUMN %s", {tabulka, plgJmenoSQL(sloupec.Sloupec)}), pridatUplneNaZacatek);
+  if (!Trim(a.Pocitany).empty()) {
+    PridejDoSL_Tab(tabulka, jmeno, popis(kZmenaPridani), Format(u"ALTER TABLE %s ADD %s AS %s", {tabulka, jmeno, a.Pocitany}),
+                   pridatNaKonec);
+    PridejDoSL_Tab(tabulka, jmeno, popis(kZmenaKodVDB),
+                   Format(u"/* ALTER TABLE %s ADD %s AS %s */", {tabulka, jmeno, plgTextKomentare(sloupec.Vyraz)}),
+                   pridatNaKonec);
+  } else {
+    PridejDoSL_Tab(tabulka, jmeno, popis(kZmenaPridani), SkriptPridejSloupec(tabulka, a, &PridavaneDefaulty_),
+                   pridatNaKonec);
+  }
+}
+
+// --- Keys, foreign keys, defaults and checks ---------------------------------------------------------------
+
+namespace {
+
+// The constraints of the given kinds of the applicable tables.
+template <class Klic>
+std::vector<Klic> Omezeni(const TplgTabulkyDatabaze& tabulky, std::initializer_list<TplgConstraint> druhy) {
+  std::vector<Klic> seznam;
+  for (const TplgTabulkaDef* t : tabulky.Tabulky)
+    for (const TplgConstraintTabulky& c : t->Constraints)
+      if (std::find(druhy.begin(), druhy.end(), c.Typ) != druhy.end()) seznam.push_back({c.JmenoSys, t, &c});
+  return seznam;
+}
+
+// The statement that adds a missing constraint; empty for a prefix the kind does not add.
+String SkriptChybejicihoOmezeni(const String& jmeno, const TplgTabulkaDef& tabulka, const TplgConstraintTabulky& c,
+                                std::initializer_list<StringView> prefixy) {
+  const TplgJmenoOmezeni j = plgCtiJmenoOmezeni(jmeno);
+  if (std::find(prefixy.begin(), prefixy.end(), StringView(j.Prefix)) == prefixy.end()) return {};
+  if (j.Prefix == u"PK")
+    return Format(u"ALTER TABLE %s ADD CONSTRAINT %s PRIMARY KEY (%s)", {j.Tabulka, jmeno, j.Sloupce});
+  if (j.Prefix == u"UQ") return Format(u"ALTER TABLE %s ADD CONSTRAINT %s UNIQUE (%s)", {j.Tabulka, jmeno, j.Sloupce});
+  if (j.Prefix == u"FK")
+    return Format(u"ALTER TABLE %s ADD CONSTRAINT %s FOREIGN KEY (%s) REFERENCES %s (%s)",
+                  {j.Tabulka, jmeno, j.Sloupce, c.CiziTabulka, c.CiziAtributy});
+  if (j.Prefix == u"DF")
+    return Format(u"ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s", {tabulka.JmenoSys, jmeno, c.Vyraz, j.Sloupce});
+  return Format(u"ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)", {tabulka.JmenoSys, jmeno, c.Vyraz});
+}
+
+}  // namespace
+
+void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
+  if (Trim(tabulka).empty()) {
+    PridejDoSL_Tab(plgNeznamaTabulka, jmeno, plgHlaska(kOmezeniPrebyva), u"", pridatNaZacatek);
+    return;
+  }
+  PridejDoSL_Tab(JmenoTabulky(tabulka), jmeno, plgHlaska(kOmezeniPrebyva),
+                 Format(u"ALTER TABLE %s DROP CONSTRAINT %s", {plgJmenoSQL(tabulka), plgJmenoSQL(jmeno)}),
+                 pridatNaZacatek);
+}
+
+void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
+  std::vector<Klic> d = Omezeni<Klic>(TabulkyTestDB(), {coPrimaryKey, coUnique});
+  TplgKatalogKlicu c = SLdatabaze;
+  const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
+  const auto jmenoC = [](const TplgPolozkaKatalogu<String>& k) -> StringView { return k.Jmeno; };
+  SeradPodleJmena(d, jmenoD);
+  SeradPodleJmena(c, jmenoC);
+  PorovnejSeznamy(
+      d, c, jmenoD, jmenoC, TplgHledani::NejdriveDefinice,
+      [](const Klic& k, const TplgPolozkaKatalogu<String>& kat) {
+        return SameText(k.Jmeno, kat.Jmeno) && SameText(k.Tabulka->JmenoSys, kat.Objekt);
+      },
+      [&](const Klic& k) {
+        PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, plgHlaska(kOmezeniChybi),
+                       SkriptChybejicihoOmezeni(k.Jmeno, *k.Tabulka, *k.Omezeni, {u"PK", u"UQ"}), pridatDoprostred);
+      },
+      [&](const TplgPolozkaKatalogu<String>& kat) { Prebytecne(kat.Objekt, kat.Jmeno); });
+}
+
+void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
+  std::vector<Klic> d = Omezeni<Klic>(TabulkyTestDB(), {coForeignKey});
+  TplgKatalogCizichKlicu c = SLdatabaze;
+  const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
+  const auto jmenoC = [](const TplgPolozkaKatalogu<TPomConstraintFKObject>& k) -> StringView { return k.Jmeno; };
+  SeradPodleJmena(d, jmenoD);
+  SeradPodleJmena(c, jmenoC);
+  PorovnejSeznamy(
+      d, c, jmenoD, jmenoC, TplgHledani::NejdriveDefinice,
+      [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintFKObject>& kat) {
+        const TPomConstraintFKObject& o = kat.Objekt;
+        if (!SameText(k.Jmeno, kat.Jmeno) || !SameText(plgCtiJmenoOmezeni(kat.Jmeno).Tabulka, o.GetVlastniTabulka()) ||
+            !SameText(k.Omezeni->CiziTabulka, o.GetTabulka()) || !StejneSloupce(k.Omezeni->CiziAtributy, o.GetAtributy()))
+          return false;
+        if (o.GetBlokovano() == 1)
+          PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, plgHlaska(kCiziKlicVypnut),
+                         SkriptZapniOmezeni(k.Tabulka->JmenoSys, k.Jmeno), pridatDoprostred);
+        return true;
+      },
+      [&](const Klic& k) {
+        PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, plgHlaska(kOmezeniChybi),
+                       SkriptChybejicihoOmezeni(k.Jmeno, *k.Tabulka, *k.Omezeni, {u"FK"}), pridatDoprostred);
+      },
+      [&](const TplgPolozkaKatalogu<TPomConstraintFKObject>& kat) {
+        Prebytecne(kat.Objekt.GetVlastniTabulka(), kat.Jmeno);
+      });
+}
+
+bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomConstraintObject>& c) {
+  if (!SameText(d.Jmeno, c.Jmeno) || !SameText(d.Tabulka->JmenoSys, c.Objekt.GetVlastniTabulka())) return false;
+  const TplgJmenoOmezeni j = plgCtiJmenoOmezeni(d.Jmeno);
+  const String& tabulka = d.Tabulka->JmenoSys;
+  const String& definice = d.Omezeni->Vyraz;
+  const String& katalog = c.Objekt.GetVyraz();
+  const auto zmeneno = [&](StringView vytvor, StringView komentar) {
+    PridejDoSL_Tab(tabulka, d.Jmeno, plgHlaska(kOmezeniZmeneno),
+                   Format(u"ALTER TABLE %s DROP CONSTRAINT %s \r" + String(vytvor),
+                          {tabulka, d.Jmeno, tabulka, d.Jmeno, definice, j.Sloupce}),
+                   pridatDoprostred);
+    PridejDoSL_Tab(tabulka, d.Jmeno, plgHlaska(kOmezeniZmenenoKod),
+                   Format(komentar, {tabulka, d.Jmeno, plgTextKomentare(katalog), j.Sloupce}), pridatDoprostred);
+  };
+  if (j.Prefix == u"DF") {
+    // The catalog keeps a default in parentheses of its own.
+    const String bezZavorek = katalog.size() >= 2 ? katalog.substr(1, katalog.size() - 2) : String();
+    if (!plgShodneVyrazy(bezZavorek, definice, VerzeServeru()))
+      zmeneno(u"ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s", u"/* ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s */");
+    return true;
+  }
+  if (j.Prefix == u"CK") {
+    if (!plgShodnyCheck(katalog, definice, j.Sloupce, VerzeServeru()))
+      zmeneno(u"ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)", u"/* ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s) */");
+    else if (c.Objekt.GetBlokovano() == 1)
+      PridejDoSL_Tab(tabulka, d.Jmeno, plgHlaska(kCheckVypnut), SkriptZapniOmezeni(tabulka, d.Jmeno), pridatDoprostred);
+    return true;
+  }
+  return false;
+}
+
+void Tx::KontrolujDefaultyChecky(const TplgKatalogOmezeni& SLdatabaze) {
+  std::vector<Klic> d = Omezeni<Klic>(TabulkyTestDB(), {coDefault, coCheck});
+  TplgKatalogOmezeni c = SLdatabaze;
+  const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
+  const auto jmenoC = [](const TplgPolozkaKatalogu<TPomConstraintObject>& k) -> StringView { return k.Jmeno; };
+  SeradPodleJmena(d, jmenoD);
+  SeradPodleJmena(c, jmenoC);
+  PorovnejSeznamy(
+      d, c, jmenoD, jmenoC, TplgHledani::NejdriveDefinice,
+      [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintObject>& kat) { return ShodaDefaultuNeboChecku(k, kat); },
+      [&](const Klic& k) {
+        // A default created together with its new column is not added a second time.
+        if (plgCtiJmenoOmezeni(k.Jmeno).Prefix == u"DF" && PridavaneDefaulty_.IndexOf(k.Jmeno) >= 0) return;
+        PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, plgHlaska(kOmezeniChybi),
+                       SkriptChybejicihoOmezeni(k.Jmeno, *k.Tabulka, *k.Omezeni, {u"DF", u"CK"}), pridatDoprostred);
+      },
+      [&](const TplgPolozkaKatalogu<TPomConstraintObject>& kat) {
+        Prebytecne(kat.Objekt.GetVlastniTabulka(), kat.Jmeno);
+      });
+}
+
+// --- Triggers -------------------------------------------------------------------------------------------------------
+
+void Tx::KontrolujTriggers(const std::vector<TplgKatalogTextu>& SLdatabaze) {
+  const auto trigger = [](StringView text) {
+    Trigger t;
+    t.Klic = TabulkaTriggeru(text) + u"." + JmenoTriggeru(text);
+    t.Jmeno = JmenoTriggeruPuvodni(text);
+    t.Tabulka = TabulkaTriggeruPuvodni(text);
+    t.Text = String(text);
+    t.Normalizovany = plgNormalizovanyText(text);
+    return t;
+  };
+  std::vector<Trigger> d;
+  for (const TplgTabulkaDef* t : TabulkyTestDB().Tabulky) {
+    if (t->DefiniceTriggeru.empty()) continue;
+    plgKontrolaJmenaTriggeru(JmenoTriggeru(t->DefiniceTriggeru));
+    d.push_back(trigger(t->DefiniceTriggeru));
+    d.back().Tabulka = t->JmenoSys;
+  }
+  if (SameText(FTestDB, FAktDB)) {
+    for (const TplgExterniTrigger* e : definice_.ExtTriggery) {
+      if (!DefinicePlati(e->Legislativa)) continue;
+      d.push_back(trigger(e->TriggerSkript));
+      d.back().Tabulka = e->JmenoTabulky;
+    }
+  }
+  std::vector<Trigger> c;
+  for (const TplgKatalogTextu& k : SLdatabaze) {
+    Trigger t = trigger(plgNormalizovanyText(k.Text));
+    if (t.Jmeno.empty())
+      throw Exception(Format(u"Katalog databáze vrátil trigger (id %d), jehož název nelze přečíst.", {k.Id}));
+    t.Tabulka = t.Tabulka.empty() ? String(plgNeznamaTabulka) : JmenoTabulky(t.Tabulka);
+    t.Vypnuty = k.Vypnuty;
+    c.push_back(std::move(t));
+  }
+  const auto klic = [](const Trigger& t) -> StringView { return t.Klic; };
+  SeradPodleJmena(d, klic);
+  SeradPodleJmena(c, klic);
+  PorovnejSeznamy(
+      d, c, klic, klic, TplgHledani::NejdriveKatalog,
+      [&](const Trigger& td, const Trigger& tc) {
+        if (!SameText(td.Klic, tc.Klic)) return false;
+        const String uzel = String(plgKlicTriggeru) + td.Jmeno;
+        if (td.Normalizovany != tc.Normalizovany)
+          PridejDoSL_Tab(td.Tabulka, uzel, plgHlaska(kTriggerZmenen), ZmenNaAlter(td.Text), pridatNaKonec);
+        if (tc.Vypnuty)
+          PridejDoSL_Tab(td.Tabulka, uzel, plgHlaska(kTriggerVypnut),
+                         Format(u"ALTER TABLE %s ENABLE TRIGGER %s", {td.Tabulka, td.Jmeno}), pridatDoprostred);
+        return true;
+      },
+      [&](const Trigger& td) {
+        PridejDoSL_Tab(td.Tabulka, String(plgKlicTriggeru) + td.Jmeno, plgHlaska(kTriggerChybi), td.Text, pridatNaKonec);
+      },
+      [&](const Trigger& tc) {
+        PridejDoSL_Tab(tc.Tabulka, String(plgKlicTriggeru) + tc.Jmeno, plgHlaska(kTriggerPrebyva),
+                       Format(u"DROP TRIGGER %s", {plgJmenoSQL(tc.Jmeno)}), pridatNaZacatek);
+      });
+}
+
+// --- Procedures and functions --------------------------------------------------------------------------------
+
+std::vector<Tx::Objekt> Tx::DefiniceObjektu(bool funkce) const {
+  std::vector<Objekt> d;
+  const auto pridej = [&](const TplgMnozinaLegislativa& legislativa, const String& databaze, const String& text) {
+    if (!DefinicePlati(legislativa)) return;
+    if (!FTestDB.empty() && !SameText(databaze.empty() ? FAktDB : databaze, FTestDB)) return;
+    const TplgJmenoObjektu j = funkce ? JmenoFunkce(text) : JmenoProcedury(text);
+    if (funkce)
+      plgKontrolaJmenaFunkce(j.Jmeno, definice_.Identifikator);
+    else
+      plgKontrolaJmenaProcedury(j.Jmeno, definice_.Identifikator);
+    Objekt o{.Klic = j.Jmeno, .Jmeno = j.JmenoPuvodni, .Text = text};
+    if (j.PoziceVlastnika) o.Text.insert(*j.PoziceVlastnika, u"dbo.");
+    o.Normalizovany = plgNormalizovanyText(o.Text);
+    d.push_back(std::move(o));
+  };
+  if (funkce)
+    for (const TplgUzivatelskaFunkce* f : definice_.Funkce) pridej(f->Legislativa, f->Databaze, f->Text);
+  else
+    for (const TplgUlozenaProcedura* p : definice_.Procedury) pridej(p->Legislativa, p->Databaze, p->Text);
+  return d;
+}
+
+void Tx::KontrolujUlozeneProcedury(const std::vector<TplgKatalogTextu>& SLdatabaze) { KontrolujObjekty(SLdatabaze, false); }
+
+void Tx::KontrolujUzivatelskeFunkce(const std::vector<TplgKatalogTextu>& SLdatabaze) { KontrolujObjekty(SLdatabaze, true); }
+
+void Tx::KontrolujObjekty(const std::vector<TplgKatalogTextu>& SLdatabaze, bool funkce) {
+  std::vector<Objekt> d = DefiniceObjektu(funkce);
+  std::vector<Objekt> c;
+  for (const TplgKatalogTextu& k : SLdatabaze) {
+    Objekt o{.Text = plgNormalizovanyText(k.Text)};
+    o.Klic = (funkce ? JmenoFunkce(o.Text) : JmenoProcedury(o.Text)).Jmeno;
+    o.Normalizovany = o.Text;
+    c.push_back(std::move(o));
+  }
+  const auto klic = [](const Objekt& o) -> StringView { return o.Klic; };
+  SeradPodleJmena(d, klic);
+  SeradPodleJmena(c, klic);
+  PorovnejSeznamy(
+      d, c, klic, klic, TplgHledani::NejdriveKatalog,
+      [&](const Objekt& od, const Objekt& oc) {
+        if (od.Klic != oc.Klic) return false;
+        if (od.Normalizovany != oc.Normalizovany)
+          PridejDoSL_UProc(od.Jmeno, plgHlaska(funkce ? kFunkceZmenena : kProceduraZmenena), ZmenNaAlter(od.Text));
+        return true;
+      },
+      [&](const Objekt& od) {
+        PridejDoSL_UProc(od.Jmeno, plgHlaska(funkce ? kFunkceChybi : kProceduraChybi), od.Text);
+        PridejDoSL_UProc(od.Jmeno, String(plgPopisPrav) + plgHlaska(funkce ? kFunkcePrava : kProceduraPrava),
+                         SkriptPrava(funkce ? plgPravaFunkce : plgPravaProcedura, od.Jmeno));
+      },
+      [](const Objekt&) {});  // objects only the database has are left alone
+}
+
+// --- Indexes -------------------------------------------------------------------------------------------------------
+
+void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
+  struct Index {
+    const TplgTabulkaDef* Tabulka;
+    const TplgConstraintTabulky* Omezeni;
+  };
+  std::vector<Index> d;
+  for (const TplgTabulkaDef* t : TabulkyTestDB().Tabulky)
+    for (const TplgConstraintTabulky& c : t->Constraints)
+      if (c.Typ == coIndex || c.Typ == coIndexClustered) d.push_back({t, &c});
+  TplgKatalogIndexu c = SLdatabaze;
+  SeradPodleJmena(d, [](const Index& i) -> StringView { return i.Tabulka->JmenoSys; });
+  SeradPodleJmena(c, [](const TplgPolozkaKatalogu<TIndexKontrola>& i) -> StringView { return i.Jmeno; });
+  std::vector<bool> pouzity(c.size(), false);
+  size_t zacatek = 0;
+  for (const Index& i : d) {
+    const String& tabulka = i.Tabulka->JmenoSys;
+    const String& jmeno = i.Omezeni->JmenoSys;
+    const String sloupce = NormalizovaneSloupce(i.Omezeni->Atributy);
+    const bool clustered = i.Omezeni->Typ == coIndexClustered;
+    while (zacatek < c.size() && CompareText(c[zacatek].Jmeno, tabulka) < 0) ++zacatek;
+    std::optional<size_t> nalez;
+    for (size_t k = zacatek; k < c.size() && CompareText(c[k].Jmeno, tabulka) == 0 && !nalez; ++k)
+      if (!pouzity[k] && SameText(c[k].Objekt.Atributy, sloupce)) nalez = k;
+    const auto vytvor = [&](StringView predtim) {
+      return Format(u"%s CREATE %s INDEX %s ON %s (%s)",
+                    {predtim, clustered ? u"CLUSTERED" : u"NONCLUSTERED", jmeno, tabulka, sloupce});
+    };
+    if (!nalez) {
+      PridejDoSL_Tab(tabulka, jmeno, plgHlaska(kIndexChybi), vytvor(u""), pridatDoprostred);
+      continue;
+    }
+    pouzity[*nalez] = true;
+    const TIndexKontrola& index = c[*nalez].Objekt;
+    if (!SameText(index.Jmeno, jmeno))
+      PridejDoSL_Tab(tabulka, jmeno, plgHlaska(kIndexPrejmenovan),
+                     Format(u"EXEC sp_rename %s, %s, 'INDEX' ", {plgNStr(tabulka + u"." + index.Jmeno), plgNStr(jmeno)}),
+                     pridatDoprostred);
+    // Dropped under the defined name: a rename recorded just before runs first.
+    if (index.Clustered != clustered)
+      PridejDoSL_Tab(tabulka, jmeno, plgHlaska(kIndexZmenen), vytvor(Format(u"DROP INDEX %s.%s", {tabulka, jmeno})),
+                     pridatDoprostred);
+  }
+}
+
+// --- Recording ------------------------------------------------------------------------------------------------------
+
+String Tx::Zabal(StringView sql) const {
+  if (!FPrepinat) return String(sql);
+  if (sql.empty()) return SkriptUse(FTestDB);
+  return Format(u"%s\rEXEC(%s)", {SkriptUse(FTestDB), plgNStr(sql)});
+}
+
+
+void Tx::PridejDoSL_Tab(StringView ATab, StringView AAtr, StringView AText, StringView ASQL, int Pridat) {
+  TplgPrikaz prikaz{++posledniId_, Zabal(ASQL)};
+  const String cestaT = u"T\1" + UpperCase(ATab);
+  const String cestaK = cestaT + u"\1" + UpperCase(AAtr);
+  const String cestaP = cestaK + u"\1" + String(AText);
+  const auto [iT, novaT] = uzly_.try_emplace(cestaT, FSL_Tab.size());
+  if (novaT) FSL_Tab.push_back({.Tabulka = String(ATab)});
+  TplgTabulkaZmen& tabulka = FSL_Tab[iT->second];
+  const auto [iK, novyK] = uzly_.try_emplace(cestaK, tabulka.Klice.size());
+  if (novyK) tabulka.Klice.push_back({.Klic = String(AAtr)});
+  TplgKlicZmen& klic = tabulka.Klice[iK->second];
+  const auto [iP, novyP] = uzly_.try_emplace(cestaP, klic.Popisy.size());
+  if (novyP) klic.Popisy.push_back({.Popis = String(AText)});
+  klic.Popisy[iP->second].Prikazy.push_back(prikaz);
+
+  switch (Pridat) {
+    case pridatUplneNaZacatek:
+      vynuceneOdstraneni_.push_back(std::move(prikaz));
+      break;
+    case pridatNaZacatek:
+      odstraneni_.push_back(std::move(prikaz));
+      break;
+    case pridatNaKonec:
+      naKonec_.push_back(std::move(prikaz));
+      break;
+    default:
+      doprostred_.push_back(std::move(prikaz));
+      break;
+  }
+}
+
+void Tx::PridejDoSL_UProc(StringView AUProc, StringView AText, StringView ASQL) {
+  TplgPrikaz prikaz{++posledniId_, Zabal(ASQL)};
+  const String cestaO = u"O\1" + UpperCase(AUProc);
+  const String cestaP = cestaO + u"\1" + String(AText);
+  const auto [iO, novy] = uzly_.try_emplace(cestaO, FSL_UProc.size());
+  if (novy) FSL_UProc.push_back({.Objekt = String(AUProc)});
+  TplgObjektZmen& objekt = FSL_UProc[iO->second];
+  const auto [iP, novyP] = uzly_.try_emplace(cestaP, objekt.Popisy.size());
+  if (novyP) objekt.Popisy.push_back({.Popis = String(AText)});
+  objekt.Popisy[iP->second].Prikazy.push_back(prikaz);
+  naKonec_.push_back(std::move(prikaz));
+}
+
+std::vector<TplgPrikaz> Tx::XSL() const {
+  std::vector<TplgPrikaz> skript;
+  skript.reserve(static_cast<size_t>(posledniId_));
+  skript.insert(skript.end(), vynuceneOdstraneni_.rbegin(), vynuceneOdstraneni_.rend());
+  skript.insert(skript.end(), odstraneni_.rbegin(), odstraneni_.rend());
+  skript.insert(skript.end(), doprostred_.begin(), doprostred_.end());
+  skript.insert(skript.end(), naKonec_.begin(), naKonec_.end());
+  return skript;
+}
+
+std::vector<String> Tx::XSLTexty() const {
+  std::vector<String> texty;
+  for (TplgPrikaz& p : XSL()) texty.push_back(std::move(p.Sql));
+  return texty;
+}
+
+bool Tx::Konec(const TplgOknoZmen& okno, bool* bylZobrazen) const {
+  const bool zobrazit = posledniId_ > 0;
+  if (bylZobrazen != nullptr) *bylZobrazen = zobrazit;
+  if (!zobrazit) return true;
+  return okno ? okno(*this) : false;
+}

@@ -1,0 +1,246 @@
+// The schema check-and-repair engine: compares what the definitions describe with the SQL Server
+// catalog of each database the plug-in uses, and collects the statements that would bring the
+// database into line. Nothing is executed while comparing.
+//
+// Pipeline: the catalog readers (plgKatalog.h) give plain lists; Tx compares them with the
+// definitions and records every change twice, as plain data a window can walk:
+// - the table tree SL_Tab(): table -> key (column, constraint, index, or "$TRIGGER$" + trigger)
+//   -> description -> statements, and the object tree SL_UProc(): procedure or function ->
+//   description -> statements. Nodes keep the order in which they were first recorded; names are
+//   matched without regard to case. A description usually holds one statement; the same change
+//   recorded twice (duplicate definitions) holds both.
+// - the ordered script XSL(): every statement once, in execution order. Each statement has an Id
+//   (recording order, from 1) that the tree repeats, so a window can tell which statement belongs
+//   to which node even when two statements have the same text. A change without a statement is in
+//   both with an empty text (or, when switching databases, a bare USE).
+// Execution order of the script: forced column drops (newest first), drops of superfluous
+// constraints, triggers and columns (newest first), adds and alters in recording order, then
+// computed columns, triggers, procedures and functions in recording order.
+//
+// One Tx serves one block of installation steps. The installation window creates it with the
+// session, sets the current database and the switching flag, and per database the database under
+// test; it runs the steps (each reads the catalog once and compares), then Konec hands the plan to
+// the alteration window. Column comparison state is per table and is closed by SetTabulka(nullptr).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "definitions/plgDefinice.h"
+#include "definitions/plgType.h"
+#include "installer/plgKatalog.h"
+#include "ostrel/Ostrel.h"
+#include "rtl/String.h"
+#include "rtl/StringList.h"
+
+// --- The definitions the engine compares ----------------------------------------------------------
+
+// What the engine reads from the definitions: the tables (constraint lists completed by
+// DoplnOmezeni), host triggers, procedures and functions, the table prefix and the identifier.
+// Pointers into definitions that outlive the engine.
+struct TplgDefiniceSchematu {
+  std::vector<const TplgTabulkaDef*> Tabulky{};
+  std::vector<const TplgExterniTrigger*> ExtTriggery{};
+  std::vector<const TplgUlozenaProcedura*> Procedury{};
+  std::vector<const TplgUzivatelskaFunkce*> Funkce{};
+  String PrefixTabulek{};
+  String Identifikator{};
+};
+TplgDefiniceSchematu plgDefiniceSchematu(const TplgDefinice& definice);
+// The process-wide definitions.
+TplgDefiniceSchematu plgDefiniceSchematu();
+
+// The plug-in's tables of one database: the definitions and their names as a comma list of
+// Unicode SQL literals for the catalog queries (empty when there are none).
+struct TplgTabulkyDatabaze {
+  std::vector<const TplgTabulkaDef*> Tabulky{};
+  String Where{};
+};
+TplgTabulkyDatabaze plgTabulkyDatabaze(const TplgDefiniceSchematu& definice, StringView aktDB, StringView testDB);
+
+// Missing tables: their names and the statements that create them (every CREATE TABLE, then the
+// AfterCreateTable texts), for the alteration window of their own. One catalog query.
+struct TplgChybejiciTabulky {
+  std::vector<String> Tabulky{};
+  std::vector<String> Skript{};
+};
+TplgChybejiciTabulky plgChybejiciTabulky(const Ostrel& session, const TplgTabulkyDatabaze& tabulky);
+
+// --- The plan ---------------------------------------------------------------------------------------
+
+// One statement of the script.
+struct TplgPrikaz {
+  int Id = 0;  // recording order, from 1
+  String Sql{};  // as it runs: wrapped for the database when switching; empty does nothing
+};
+struct TplgPopisZmeny {
+  String Popis{};
+  std::vector<TplgPrikaz> Prikazy{};
+};
+struct TplgKlicZmen {
+  String Klic{};
+  std::vector<TplgPopisZmeny> Popisy{};
+};
+struct TplgTabulkaZmen {
+  String Tabulka{};
+  std::vector<TplgKlicZmen> Klice{};
+};
+struct TplgObjektZmen {
+  String Objekt{};
+  std::vector<TplgPopisZmeny> Popisy{};
+};
+
+// Key prefix of a trigger in the table tree; description prefix of a rights statement.
+inline constexpr StringView plgKlicTriggeru = u"$TRIGGER$";
+inline constexpr StringView plgPopisPrav = u"$PRAVA$";
+// The table a constraint is shown under when the catalog does not say which table owns it.
+inline constexpr StringView plgNeznamaTabulka = u"??????";
+
+// Where PridejDoSL_Tab places a statement in the script.
+enum TplgPridat : int {
+  pridatDoprostred = 0,  // adds and alters, in recording order
+  pridatNaZacatek = 1,   // drops of superfluous objects: before the adds, newest first
+  pridatNaKonec = 2,     // computed columns and triggers: after everything, in recording order
+  pridatUplneNaZacatek = 3,  // column drops that must run before everything, newest first
+};
+
+// --- Comparison helpers --------------------------------------------------------------------------------
+
+// A generated constraint name read back: prefix (upper-case, two characters), table and the
+// column list (joined by ","). Pieces that are not there are empty.
+struct TplgJmenoOmezeni {
+  String Prefix{};
+  String Tabulka{};
+  String Sloupce{};
+};
+TplgJmenoOmezeni plgCtiJmenoOmezeni(StringView jmeno);
+
+// Catalog expression against definition expression. Below SQL Server 2005 (0x09000000) compared
+// ignoring case; from 2005 on every ",0)" leaves the catalog text and blanks, "(", ")", "[" and "]"
+// leave both before comparing ignoring case.
+bool plgShodneVyrazy(StringView katalog, StringView definice, int32_t verzeServeru);
+// A check's catalog text against its definition (both upper-case), by ShodneVyrazy and then by the
+// form of the definition (IN list, BETWEEN, other). `sloupec`: the column list read from the name.
+bool plgShodnyCheck(StringView katalog, StringView definice, StringView sloupec, int32_t verzeServeru);
+// A stored text for comparison: from its first "CREATE" (any case), lines joined by CR LF, trailing
+// line breaks and blanks removed.
+String plgNormalizovanyText(StringView text);
+
+// --- The engine ------------------------------------------------------------------------------------------
+
+class Tx {
+ public:
+  // The window that shows and runs the plan; answers whether the user confirmed and it ran.
+  using TplgOknoZmen = std::function<bool(const Tx&)>;
+
+  explicit Tx(const Ostrel& session);  // the process-wide definitions
+  Tx(const Ostrel& session, TplgDefiniceSchematu definice);
+  Tx(const Tx&) = delete;
+  Tx& operator=(const Tx&) = delete;
+  ~Tx();
+
+  // --- Setup. FPrepinat: more than one database takes part, so every statement is wrapped as
+  // "USE [test database]\rEXEC(N'statement')".
+  void SetAktDB(String aktDB) { FAktDB = std::move(aktDB); }
+  void SetPrepinat(bool prepinat) { FPrepinat = prepinat; }
+  void SetTestDB(String testDB) { FTestDB = std::move(testDB); }
+  const String& AktDB() const { return FAktDB; }
+  const String& TestDB() const { return FTestDB; }
+  bool Prepinat() const { return FPrepinat; }
+
+  // --- Steps: each reads the catalog of the database under test once and compares. The table
+  // steps do nothing when the database holds none of the plug-in's tables; procedures and
+  // functions when none of them belongs to the database.
+  void ZkontrolujSloupce();
+  void ZkontrolujKlice();
+  void ZkontrolujDefaultyAChecky();
+  void ZkontrolujCiziKlice();
+  void ZkontrolujTriggery();
+  void ZkontrolujIndexy();
+  void ZkontrolujProcedury();
+  void ZkontrolujFunkce();
+  // The applicable tables of the database under test.
+  TplgTabulkyDatabaze TabulkyTestDB() const;
+
+  // --- Comparisons of catalog lists the caller has read.
+  // Columns: stored and computed rows (each ordered by table); per table SetTabulka, its stored
+  // then its computed columns, and at the end SetTabulka(nullptr).
+  void KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene, const std::vector<TplgKatalogSloupec>& pocitane);
+  // Closes the previous table (records its missing columns) and starts the given one (nullptr:
+  // none; a catalog table without a definition compares nothing).
+  void SetTabulka(const TplgTabulkaDef* tabulka);
+  void SetTabulka(TplgTabulka tabulka);
+  // One catalog column of the current table.
+  void Kontrola(const TplgKatalogSloupec& sloupec);
+  void KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze);
+  void KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze);
+  void KontrolujDefaultyChecky(const TplgKatalogOmezeni& SLdatabaze);
+  void KontrolujTriggers(const std::vector<TplgKatalogTextu>& SLdatabaze);
+  void KontrolujIndex(const TplgKatalogIndexu& SLdatabaze);
+  void KontrolujUlozeneProcedury(const std::vector<TplgKatalogTextu>& SLdatabaze);
+  void KontrolujUzivatelskeFunkce(const std::vector<TplgKatalogTextu>& SLdatabaze);
+
+  // --- Recording.
+  void PridejDoSL_Tab(StringView ATab, StringView AAtr, StringView AText, StringView ASQL, int Pridat);
+  // Appended to the script (after everything recorded so far).
+  void PridejDoSL_UProc(StringView AUProc, StringView AText, StringView ASQL);
+
+  // --- The plan.
+  const std::vector<TplgTabulkaZmen>& SL_Tab() const { return FSL_Tab; }
+  const std::vector<TplgObjektZmen>& SL_UProc() const { return FSL_UProc; }
+  // The script in execution order.
+  std::vector<TplgPrikaz> XSL() const;
+  // Just the texts, in execution order.
+  std::vector<String> XSLTexty() const;
+  int PocetPrikazu() const { return posledniId_; }
+  int IndexZacatek() const { return static_cast<int>(vynuceneOdstraneni_.size()); }
+  int IndexKonec() const { return static_cast<int>(naKonec_.size()); }
+  const TStringList& PridavaneDefaultySL() const { return PridavaneDefaulty_; }
+
+  // Shows the plan in the alteration window when the script holds a statement and answers its
+  // verdict; an empty script answers true without showing anything. `bylZobrazen` tells which.
+  bool Konec(const TplgOknoZmen& okno, bool* bylZobrazen = nullptr) const;
+
+ private:
+  struct Klic;  // a key or constraint of a definition
+  struct Trigger;
+  struct Objekt;
+
+  String Zabal(StringView sql) const;
+  int32_t VerzeServeru();
+  String JmenoTabulky(StringView jmeno) const;
+  void PridejSloupceTabulky(const TplgTabulkaDef& tabulka);
+  void ZmenaSloupce(const TplgAtributTabulky& atribut, const TplgKatalogSloupec& sloupec);
+  void Prebytecne(StringView tabulka, StringView jmeno);
+  bool ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomConstraintObject>& c);
+  void KontrolujObjekty(const std::vector<TplgKatalogTextu>& SLdatabaze, bool funkce);
+  std::vector<Objekt> DefiniceObjektu(bool funkce) const;
+
+  Ostrel FOstrel;
+  TplgDefiniceSchematu definice_;
+  std::unordered_map<String, const TplgTabulkaDef*> tabulkyPodleJmena_;  // upper-case name
+  String FAktDB{};
+  String FTestDB{};
+  bool FPrepinat = false;
+  std::optional<int32_t> verzeServeru_;
+
+  // Column comparison of the current table: the attribute found for each position.
+  const TplgTabulkaDef* FTabulka = nullptr;
+  std::vector<bool> FPole{};
+  std::unordered_map<String, size_t> atributyPodleJmena_;
+
+  TStringList PridavaneDefaulty_;
+  std::vector<TplgTabulkaZmen> FSL_Tab{};
+  std::vector<TplgObjektZmen> FSL_UProc{};
+  std::unordered_map<String, size_t> uzly_;  // tree paths (upper-case, '\1'-separated) -> index
+  // The script in four zones (see the header comment).
+  std::vector<TplgPrikaz> vynuceneOdstraneni_{};  // Pridat 3, kept oldest first
+  std::vector<TplgPrikaz> odstraneni_{};          // Pridat 1, kept oldest first
+  std::vector<TplgPrikaz> doprostred_{};          // Pridat 0
+  std::vector<TplgPrikaz> naKonec_{};             // Pridat 2 and procedures, functions
+  int posledniId_ = 0;
+};

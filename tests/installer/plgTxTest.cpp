@@ -1,0 +1,471 @@
+// The schema engine: where each change lands in the script and the tree, and what each kind of
+// comparison records for the cases that matter.
+#include "installer/plgTx.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/plgHlasky.h"
+#include "installer/TxSada.h"
+#include "support/TsqlAssert.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+constexpr int32_t kSql2000 = 0x08000000;
+constexpr int32_t kSql2019 = (15 << 24) | 4188;
+
+// --- Recording -------------------------------------------------------------------------------------
+
+TEST(ZaznamZmen, SkriptBeziOdstraneniPridaniPocitaneATriggery) {
+  TxSada s;
+  Tx& t = s.T();
+  t.PridejDoSL_Tab(u"KTabA", u"X", u"pridani 1", u"ADD 1", pridatDoprostred);
+  t.PridejDoSL_Tab(u"KTabA", u"Y", u"odstraneni 1", u"DROP 1", pridatNaZacatek);
+  t.PridejDoSL_Tab(u"KTabA", u"Z", u"konec 1", u"END 1", pridatNaKonec);
+  t.PridejDoSL_Tab(u"KTabA", u"W", u"vynucene 1", u"FORCED 1", pridatUplneNaZacatek);
+  t.PridejDoSL_Tab(u"KTabB", u"X", u"odstraneni 2", u"DROP 2", pridatNaZacatek);
+  t.PridejDoSL_Tab(u"KTabB", u"X", u"pridani 2", u"ADD 2", pridatDoprostred);
+  t.PridejDoSL_Tab(u"KTabB", u"W", u"vynucene 2", u"FORCED 2", pridatUplneNaZacatek);
+  t.PridejDoSL_Tab(u"KTabB", u"Z", u"konec 2", u"END 2", pridatNaKonec);
+  t.PridejDoSL_UProc(u"dbo.KEP_A", u"procedura", u"PROC 1");
+  EXPECT_THAT(s.Skript(), ElementsAre("FORCED 2", "FORCED 1", "DROP 2", "DROP 1", "ADD 1", "ADD 2", "END 1", "END 2",
+                                      "PROC 1"));
+  EXPECT_EQ(t.IndexZacatek(), 2);
+  EXPECT_EQ(t.IndexKonec(), 3);
+  EXPECT_EQ(t.PocetPrikazu(), 9);
+}
+
+TEST(ZaznamZmen, StromTabulkaKlicPopisPrikazySId) {
+  TxSada s;
+  Tx& t = s.T();
+  t.PridejDoSL_Tab(u"KTabA", u"Nazev", u"popis", u"SELECT 1", pridatDoprostred);
+  t.PridejDoSL_Tab(u"ktaba", u"NAZEV", u"popis", u"SELECT 1", pridatDoprostred);  // the same change twice
+  t.PridejDoSL_Tab(u"KTabA", u"$TRIGGER$ht_A", u"bez prikazu", u"", pridatNaKonec);
+  ASSERT_EQ(t.SL_Tab().size(), 1u);
+  const TplgTabulkaZmen& tab = t.SL_Tab()[0];
+  EXPECT_EQ(U8(tab.Tabulka), "KTabA");
+  ASSERT_EQ(tab.Klice.size(), 2u);
+  ASSERT_EQ(tab.Klice[0].Popisy.size(), 1u);
+  const auto& prikazy = tab.Klice[0].Popisy[0].Prikazy;
+  ASSERT_EQ(prikazy.size(), 2u);
+  EXPECT_EQ(prikazy[0].Id, 1);
+  EXPECT_EQ(prikazy[1].Id, 2);
+  EXPECT_EQ(U8(tab.Klice[1].Klic), "$TRIGGER$ht_A");
+  EXPECT_EQ(tab.Klice[1].Popisy[0].Prikazy[0].Sql, u"");
+  const auto xsl = t.XSL();
+  ASSERT_EQ(xsl.size(), 3u);
+  EXPECT_EQ(xsl[0].Id, 1);
+  EXPECT_EQ(xsl[1].Id, 2);
+  EXPECT_EQ(xsl[2].Id, 3);
+}
+
+TEST(ZaznamZmen, PrepinaniZabaliKazdyPrikazDoUseAExec) {
+  TxSada s;
+  Tx& t = s.T();
+  t.SetAktDB(u"Ostrel");
+  t.SetTestDB(u"Ostrel]Archiv");
+  t.SetPrepinat(true);
+  t.PridejDoSL_Tab(u"KTabA", u"X", u"popis", u"ALTER TABLE KTabA ADD X NVARCHAR(10) NULL CONSTRAINT DF__KTabA__X DEFAULT 'a'",
+                   pridatDoprostred);
+  t.PridejDoSL_Tab(u"??????", u"X", u"popis", u"", pridatNaZacatek);
+  t.PridejDoSL_UProc(u"dbo.KEP_A", u"popis", u"GRANT ALL ON dbo.KEP_A TO PUBLIC");
+  EXPECT_THAT(s.Skript(), ElementsAre("USE [Ostrel]]Archiv]",
+                                      "USE [Ostrel]]Archiv]\rEXEC(N'ALTER TABLE KTabA ADD X NVARCHAR(10) NULL "
+                                      "CONSTRAINT DF__KTabA__X DEFAULT ''a''')",
+                                      "USE [Ostrel]]Archiv]\rEXEC(N'GRANT ALL ON dbo.KEP_A TO PUBLIC')"));
+  ExpectAllValidTsql(t.XSLTexty());
+}
+
+TEST(ZaznamZmen, KonecSPrazdnymSkriptemNeukazujeOkno) {
+  TxSada s;
+  bool ukazano = true;
+  int volani = 0;
+  EXPECT_TRUE(s.T().Konec([&](const Tx&) { return ++volani, false; }, &ukazano));
+  EXPECT_FALSE(ukazano);
+  EXPECT_EQ(volani, 0);
+  s.T().PridejDoSL_Tab(u"KTabA", u"X", u"popis", u"", pridatDoprostred);
+  EXPECT_FALSE(s.T().Konec([&](const Tx&) { return ++volani, false; }, &ukazano));
+  EXPECT_TRUE(ukazano);
+  EXPECT_EQ(volani, 1);
+}
+
+// --- Columns -------------------------------------------------------------------------------------------
+
+TplgTabulkaDef TabulkaS() {
+  return {.JmenoSys = u"KTabS",
+          .Atributy = {{.JmenoSys = u"ID", .Typ = taIdentity, .NULL_ = nNOTNULL},
+                       {.JmenoSys = u"Nazev", .Typ = taNVarChar, .Delka = 30, .NULL_ = nNOTNULL},
+                       {.JmenoSys = u"Vypocet", .Typ = taInt, .Pocitany = u"([ID]+(1))", .NULL_ = nNULL},
+                       {.JmenoSys = u"_Pohled", .Typ = taInt, .DalsiVlastnosti = {daMimoTabulku}}}};
+}
+
+struct PripadSloupcu {
+  const char* nazev;
+  std::vector<TplgKatalogSloupec> ulozene;
+  std::vector<TplgKatalogSloupec> pocitane;
+  std::vector<std::string> skript;
+};
+void PrintTo(const PripadSloupcu& p, std::ostream* os) { *os << p.nazev; }
+
+const TplgKatalogSloupec kID = Sloupec(u"KTabS", u"ID", u"int", 10, false, true);
+const TplgKatalogSloupec kNazev = Sloupec(u"KTabS", u"Nazev", u"nvarchar", 30, false);
+const TplgKatalogSloupec kVypocet = Pocitany(u"KTabS", u"Vypocet", u"int", 10, true, u"([ID]+(1))");
+constexpr const char* kPridejNazev =
+    "ALTER TABLE KTabS ADD Nazev NVARCHAR(30) NOT NULL CONSTRAINT DF__KTabS____OstrelPom DEFAULT ''\r"
+    "ALTER TABLE KTabS DROP CONSTRAINT DF__KTabS____OstrelPom";
+
+class Sloupce : public ::testing::TestWithParam<PripadSloupcu> {};
+
+TEST_P(Sloupce, ZmenyVeSkriptu) {
+  TxSada s;
+  s.Tabulka(TabulkaS());
+  s.T().KontrolujSloupce(GetParam().ulozene, GetParam().pocitane);
+  EXPECT_EQ(s.Skript(), GetParam().skript);
+  ExpectAllValidTsql(s.T().XSLTexty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pripady, Sloupce,
+    ::testing::Values(
+        PripadSloupcu{"shodne", {kID, kNazev}, {kVypocet}, {}},
+        PripadSloupcu{"jina_delka_se_meni_na_miste",
+                      {kID, Sloupec(u"KTabS", u"Nazev", u"nvarchar", 20, false)},
+                      {kVypocet},
+                      {"ALTER TABLE KTabS ALTER COLUMN Nazev NVARCHAR(30) NOT NULL"}},
+        PripadSloupcu{"ulozeny_misto_pocitaneho_se_smaze_a_prida",
+                      {kID},
+                      {Pocitany(u"KTabS", u"Nazev", u"nvarchar", 30, false, u"(N'x')"), kVypocet},
+                      {"ALTER TABLE KTabS DROP COLUMN Nazev", kPridejNazev}},
+        PripadSloupcu{"zmeneny_pocitany",
+                      {kID, kNazev},
+                      {Pocitany(u"KTabS", u"Vypocet", u"int", 10, true, u"([ID]+(2))")},
+                      {"ALTER TABLE KTabS DROP COLUMN Vypocet", "ALTER TABLE KTabS ADD Vypocet AS ([ID]+(1))",
+                       "/* ALTER TABLE KTabS ADD Vypocet AS ([ID]+(2)) */"}},
+        PripadSloupcu{"chybejici_dostane_docasny_default", {kID}, {kVypocet}, {kPridejNazev}},
+        PripadSloupcu{"chybejici_pocitany_na_konci", {kID, kNazev}, {}, {"ALTER TABLE KTabS ADD Vypocet AS ([ID]+(1))"}},
+        PripadSloupcu{"prebytecny_ulozeny",
+                      {kID, kNazev, Sloupec(u"KTabS", u"Stary", u"int", 10, true)},
+                      {kVypocet},
+                      {"ALTER TABLE KTabS DROP COLUMN Stary"}},
+        PripadSloupcu{"prebytecny_pocitany_jde_prvni",
+                      {kID, Sloupec(u"KTabS", u"Stary", u"int", 10, true)},
+                      {kVypocet, Pocitany(u"KTabS", u"StaryVypocet", u"int", 10, true, u"(1)")},
+                      {"ALTER TABLE KTabS DROP COLUMN StaryVypocet", "ALTER TABLE KTabS DROP COLUMN Stary",
+                       kPridejNazev}},
+        PripadSloupcu{"cizi_tabulka_se_neporovnava", {Sloupec(u"TabCizi", u"X", u"int", 10, true)}, {}, {}}));
+
+TEST(SloupceZmenaTypu, PopisJeTypVDatabaziATypVDefinici) {
+  TxSada s;
+  s.Tabulka(TabulkaS());
+  s.T().KontrolujSloupce({kID, Sloupec(u"KTabS", u"Nazev", u"nvarchar", -1, true)}, {kVypocet});
+  ASSERT_EQ(s.T().SL_Tab().size(), 1u);
+  const TplgKlicZmen& klic = s.T().SL_Tab()[0].Klice.at(0);
+  EXPECT_EQ(U8(klic.Klic), "Nazev");
+  EXPECT_EQ(U8(klic.Popisy.at(0).Popis), "NVARCHAR(MAX) NULL -> NVARCHAR(30) NOT NULL");
+}
+
+TEST(SloupceZmenaTypu, ZnovuVytvorenySloupecMaPopisyZmenySDvakratJmenem) {
+  TxSada s;
+  s.Tabulka(TabulkaS());
+  s.T().KontrolujSloupce({kID, kNazev}, {Pocitany(u"KTabS", u"Vypocet", u"int", 10, true, u"([ID]+(2))")});
+  std::vector<std::string> popisy;
+  for (const auto& p : s.T().SL_Tab().at(0).Klice.at(0).Popisy) popisy.push_back(U8(p.Popis));
+  EXPECT_THAT(popisy, ElementsAre("Změna počítaného atributu Vypocet -> Vypocet (smazání)",
+                                  "Změna počítaného atributu Vypocet -> Vypocet (přidání)",
+                                  "Změna počítaného atributu Vypocet -> Vypocet (kód v DB)"));
+}
+
+// A default added with its column is not added again by the default check.
+TEST(SloupceADefaulty, DefaultNovehoSloupceNepridaKontrolaDefaultu) {
+  TxSada s;
+  s.session.environment.sqlServerVersion = kSql2019;
+  TplgTabulkaDef t = TabulkaS();
+  t.Atributy[1].ServerDEFAULT = u"N'?'";
+  s.Tabulka(std::move(t));
+  s.T().KontrolujSloupce({kID}, {kVypocet});
+  s.T().KontrolujDefaultyChecky({});
+  EXPECT_THAT(s.Skript(),
+              ElementsAre("ALTER TABLE KTabS ADD Nazev NVARCHAR(30) NOT NULL CONSTRAINT DF__KTabS__Nazev DEFAULT N'?'"));
+  EXPECT_EQ(s.T().PridavaneDefaultySL().Count(), 1);
+}
+
+// --- Keys, foreign keys, defaults and checks --------------------------------------------------------------------
+
+TplgTabulkaDef TabulkaK() {
+  return {.JmenoSys = u"KTabK",
+          .Atributy = {{.JmenoSys = u"ID", .Typ = taIdentity, .NULL_ = nNOTNULL, .PK_UQ = puPrimaryKey},
+                       {.JmenoSys = u"Rada", .Typ = taNVarChar, .Delka = 10, .NULL_ = nNOTNULL},
+                       {.JmenoSys = u"Cislo", .Typ = taInt, .NULL_ = nNOTNULL},
+                       {.JmenoSys = u"IDDoklad", .Typ = taInt, .NULL_ = nNOTNULL, .ForeignKey = u"KTabD(ID)"},
+                       {.JmenoSys = u"Mnozstvi", .Typ = taNumeric_19_6, .NULL_ = nNOTNULL, .ServerDEFAULT = u"0", .CHECK = u">0"},
+                       {.JmenoSys = u"Stav", .Typ = taSmallInt, .NULL_ = nNOTNULL, .CHECK = u"IN (1,2,3)"}},
+          .Constraints = {{.Typ = coUnique, .Atributy = u"Rada, Cislo"},
+                          {.Typ = coForeignKey, .VlastniAtributy = u"Rada,Cislo", .CiziTabulka = u"KTabR", .CiziAtributy = u"Rada,Cislo"},
+                          {.Typ = coIndex, .Atributy = u"IDDoklad"}}};
+}
+
+TplgKatalogKlicu KliceK() { return {{u"PK__KTabK__ID", u"KTabK"}, {u"UQ__KTabK__Rada__Cislo", u"KTabK"}}; }
+TplgKatalogCizichKlicu CiziKliceK() {
+  return {{u"FK__KTabK__Rada__Cislo", TPomConstraintFKObject(u"KTabR", u"Rada Cislo", 0, u"KTabK")},
+          {u"FK__KTabK__IDDoklad", TPomConstraintFKObject(u"KTabD", u"ID", 0, u"KTabK")}};
+}
+TplgKatalogOmezeni OmezeniK() {
+  return {{u"DF__KTabK__Mnozstvi", TPomConstraintObject(u"((0))", 0, u"KTabK")},
+          {u"CK__KTabK__Mnozstvi", TPomConstraintObject(u"([Mnozstvi]>(0))", 0, u"KTabK")},
+          {u"CK__KTabK__Stav", TPomConstraintObject(u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(2))", 0, u"KTabK")}};
+}
+
+class Omezeni : public ::testing::Test {
+ protected:
+  Omezeni() {
+    s.session.environment.sqlServerVersion = kSql2019;
+    s.Tabulka(TabulkaK());
+  }
+  void Porovnej(const TplgKatalogKlicu& k, const TplgKatalogCizichKlicu& fk, const TplgKatalogOmezeni& o) {
+    s.T().KontrolujOmezeni_PK_UQ(k);
+    s.T().KontrolujDefaultyChecky(o);
+    s.T().KontrolujOmezeni_FK(fk);
+    ExpectAllValidTsql(s.T().XSLTexty());
+  }
+  TxSada s;
+};
+
+TEST_F(Omezeni, AktualniDatabazeNedaZadnouZmenu) {
+  Porovnej(KliceK(), CiziKliceK(), OmezeniK());
+  EXPECT_THAT(s.Skript(), IsEmpty());
+}
+
+TEST_F(Omezeni, ZmenenyUnikatniKlicSeOdstraniDrivANovyPrida) {
+  Porovnej({{u"PK__KTabK__ID", u"KTabK"}, {u"UQ__KTabK__Rada", u"KTabK"}}, CiziKliceK(), OmezeniK());
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabK DROP CONSTRAINT UQ__KTabK__Rada",
+                                      "ALTER TABLE KTabK ADD CONSTRAINT UQ__KTabK__Rada__Cislo UNIQUE (Rada,Cislo)"));
+  const auto& klice = s.T().SL_Tab().at(0).Klice;
+  ASSERT_EQ(klice.size(), 2u);
+  EXPECT_EQ(U8(klice[0].Klic), "UQ__KTabK__Rada__Cislo");
+  EXPECT_EQ(U8(klice[0].Popisy.at(0).Popis), U8(plgHlaska(148)));
+  EXPECT_EQ(U8(klice[1].Klic), "UQ__KTabK__Rada");
+  EXPECT_EQ(U8(klice[1].Popisy.at(0).Popis), U8(plgHlaska(140)));
+}
+
+TEST_F(Omezeni, CiziKlicSOdkazovanymiSloupciVJinemPoradiSeShoduje) {
+  auto fk = CiziKliceK();
+  fk[0].Objekt = TPomConstraintFKObject(u"KTabR", u" Cislo Rada   ", 0, u"KTabK");
+  Porovnej(KliceK(), fk, OmezeniK());
+  EXPECT_THAT(s.Skript(), IsEmpty());
+}
+
+TEST_F(Omezeni, VypnutyCiziKlicSeZapne) {
+  auto fk = CiziKliceK();
+  fk[1].Objekt = TPomConstraintFKObject(u"KTabD", u"ID", 1, u"KTabK");
+  Porovnej(KliceK(), fk, OmezeniK());
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabK WITH CHECK CHECK CONSTRAINT FK__KTabK__IDDoklad"));
+}
+
+TEST_F(Omezeni, CiziKlicNaJinouTabulkuSeOdstraniAPrida) {
+  auto fk = CiziKliceK();
+  fk[1].Objekt = TPomConstraintFKObject(u"KTabJina", u"ID", 0, u"KTabK");
+  Porovnej(KliceK(), fk, OmezeniK());
+  EXPECT_THAT(s.Skript(),
+              ElementsAre("ALTER TABLE KTabK DROP CONSTRAINT FK__KTabK__IDDoklad",
+                          "ALTER TABLE KTabK ADD CONSTRAINT FK__KTabK__IDDoklad FOREIGN KEY (IDDoklad) REFERENCES KTabD (ID)"));
+}
+
+TEST_F(Omezeni, ChybejiciKliceDefaultyAChecky) {
+  Porovnej({}, {}, {});
+  EXPECT_THAT(s.Skript(),
+              ElementsAre("ALTER TABLE KTabK ADD CONSTRAINT PK__KTabK__ID PRIMARY KEY (ID)",
+                          "ALTER TABLE KTabK ADD CONSTRAINT UQ__KTabK__Rada__Cislo UNIQUE (Rada,Cislo)",
+                          "ALTER TABLE KTabK ADD CONSTRAINT CK__KTabK__Mnozstvi CHECK (Mnozstvi >0)",
+                          "ALTER TABLE KTabK ADD CONSTRAINT CK__KTabK__Stav CHECK (Stav IN (1,2,3))",
+                          "ALTER TABLE KTabK ADD CONSTRAINT DF__KTabK__Mnozstvi DEFAULT 0 FOR Mnozstvi",
+                          "ALTER TABLE KTabK ADD CONSTRAINT FK__KTabK__IDDoklad FOREIGN KEY (IDDoklad) REFERENCES KTabD (ID)",
+                          "ALTER TABLE KTabK ADD CONSTRAINT FK__KTabK__Rada__Cislo FOREIGN KEY (Rada,Cislo) REFERENCES "
+                          "KTabR (Rada,Cislo)"));
+}
+
+TEST_F(Omezeni, ZakaznikuvVlastniCheckPrebyva) {
+  auto o = OmezeniK();
+  o.push_back({u"CK_Zakaznik_Limit", TPomConstraintObject(u"([Cislo]<(1000))", 0, u"KTabK")});
+  Porovnej(KliceK(), CiziKliceK(), o);
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabK DROP CONSTRAINT CK_Zakaznik_Limit"));
+}
+
+TEST_F(Omezeni, ZmenenyDefaultAInSeCtvrtouHodnotouSeVytvoriZnovu) {
+  auto o = OmezeniK();
+  o[0].Objekt = TPomConstraintObject(u"((1))", 0, u"KTabK");
+  o[2].Objekt = TPomConstraintObject(u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(2) OR [Stav]=(4))", 0, u"KTabK");
+  Porovnej(KliceK(), CiziKliceK(), o);
+  EXPECT_THAT(s.Skript(),
+              ElementsAre("ALTER TABLE KTabK DROP CONSTRAINT CK__KTabK__Stav \r"
+                          "ALTER TABLE KTabK ADD CONSTRAINT CK__KTabK__Stav CHECK (Stav IN (1,2,3))",
+                          "/* ALTER TABLE KTabK ADD CONSTRAINT CK__KTabK__Stav CHECK (([Stav]=(3) OR [Stav]=(1) OR "
+                          "[Stav]=(2) OR [Stav]=(4))) */",
+                          "ALTER TABLE KTabK DROP CONSTRAINT DF__KTabK__Mnozstvi \r"
+                          "ALTER TABLE KTabK ADD CONSTRAINT DF__KTabK__Mnozstvi DEFAULT 0 FOR Mnozstvi",
+                          "/* ALTER TABLE KTabK ADD CONSTRAINT DF__KTabK__Mnozstvi DEFAULT ((1)) FOR Mnozstvi */"));
+}
+
+TEST_F(Omezeni, VypnutyCheckSeZapne) {
+  auto o = OmezeniK();
+  o[1].Objekt = TPomConstraintObject(u"([Mnozstvi]>(0))", 1, u"KTabK");
+  Porovnej(KliceK(), CiziKliceK(), o);
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabK WITH CHECK CHECK CONSTRAINT CK__KTabK__Mnozstvi"));
+  EXPECT_EQ(U8(s.T().SL_Tab().at(0).Klice.at(0).Popisy.at(0).Popis), U8(plgHlaska(151)));
+}
+
+TEST_F(Omezeni, OmezeniNeznameTabulkyJeBezPrikazuPodOtazniky) {
+  auto o = OmezeniK();
+  o.push_back({u"CK", TPomConstraintObject(u"(1)", 0, u"")});
+  Porovnej(KliceK(), CiziKliceK(), o);
+  EXPECT_THAT(s.Skript(), ElementsAre(""));
+  EXPECT_EQ(U8(s.T().SL_Tab().at(0).Tabulka), "??????");
+  EXPECT_EQ(U8(s.T().SL_Tab().at(0).Klice.at(0).Klic), "CK");
+}
+
+// --- Expression comparison ---------------------------------------------------------------------------------
+
+struct Vyrazy {
+  const char* nazev;
+  int32_t verze;
+  const char16_t* katalog;
+  const char16_t* definice;
+  const char16_t* sloupec;  // null: a default (compared by ShodneVyrazy without its outer parentheses)
+  bool shodne;
+};
+void PrintTo(const Vyrazy& v, std::ostream* os) { *os << v.nazev; }
+
+class PorovnaniVyrazu : public ::testing::TestWithParam<Vyrazy> {};
+
+TEST_P(PorovnaniVyrazu, ShodaPodleVerzeServeruAFormy) {
+  const Vyrazy& v = GetParam();
+  if (v.sloupec == nullptr) {
+    const String k = v.katalog;
+    EXPECT_EQ(plgShodneVyrazy(k.substr(1, k.size() - 2), v.definice, v.verze), v.shodne);
+  } else {
+    EXPECT_EQ(plgShodnyCheck(v.katalog, v.definice, v.sloupec, v.verze), v.shodne);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pripady, PorovnaniVyrazu,
+    ::testing::Values(
+        Vyrazy{"default_0_2005", kSql2019, u"((0))", u"0", nullptr, true},
+        Vyrazy{"default_0_2000", kSql2000, u"(0)", u"0", nullptr, true},
+        Vyrazy{"default_0_2000_dvoji_zavorky", kSql2000, u"((0))", u"0", nullptr, false},
+        Vyrazy{"default_funkce", kSql2019, u"(getdate())", u"GETDATE()", nullptr, true},
+        Vyrazy{"default_jiny", kSql2019, u"((1))", u"0", nullptr, false},
+        Vyrazy{"in_2005", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(2))", u"Stav IN (1,2,3)", u"Stav", true},
+        Vyrazy{"in_ctvrta_hodnota", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(2))", u"Stav IN (1,2,3,4)", u"Stav", false},
+        Vyrazy{"in_hodnota_navic", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(5))", u"Stav IN (1,3)", u"Stav", false},
+        Vyrazy{"in_2000", kSql2000, u"([Stav] = 3 or [Stav] = 1 or [Stav] = 2)", u"Stav IN(1, 2, 3)", u"Stav", true},
+        Vyrazy{"in_texty", kSql2019, u"([Druh]=N'B' OR [Druh]=N'A')", u"Druh IN (N'A', N'B')", u"Druh", true},
+        Vyrazy{"between", kSql2019, u"([Mnozstvi]>=(1) AND [Mnozstvi]<=(9))", u"Mnozstvi BETWEEN 1 AND 9", u"Mnozstvi", true},
+        Vyrazy{"between_jiny", kSql2019, u"([Mnozstvi]>=(1) AND [Mnozstvi]<=(8))", u"Mnozstvi BETWEEN 1 AND 9", u"Mnozstvi", false},
+        Vyrazy{"operator", kSql2019, u"([Mnozstvi]>(0))", u"Mnozstvi >0", u"Mnozstvi", true},
+        Vyrazy{"operator_2000", kSql2000, u"([Mnozstvi] > 0)", u"Mnozstvi >0", u"Mnozstvi", true},
+        Vyrazy{"funkce", kSql2019, u"(len([rada])>(0))", u"len(rada)>0", u"rada,minDelka", true},
+        Vyrazy{"jina_podminka", kSql2019, u"(len([rada])>(1))", u"len(rada)>0", u"rada,minDelka", false}));
+
+// --- Triggers ------------------------------------------------------------------------------------------------
+
+constexpr const char16_t* kTrigger = u"create trigger ht_KTabT ON KTabT for insert \ras \rreturn \r";
+
+class Triggery : public ::testing::Test {
+ protected:
+  Triggery() {
+    s.Tabulka({.JmenoSys = u"KTabT",
+               .Atributy = {{.JmenoSys = u"ID", .Typ = taIdentity, .NULL_ = nNOTNULL}},
+               .DefiniceTriggeru = kTrigger});
+  }
+  TxSada s;
+};
+
+TEST_F(Triggery, RozdilJenVPrazdnychRadcichNaKonciNevadi) {
+  s.T().KontrolujTriggers({{.Id = 7, .Text = u"\r\ncreate trigger ht_KTabT ON KTabT for insert \r\nas \r\nreturn \r\n\r\n  \r\n"}});
+  EXPECT_THAT(s.Skript(), IsEmpty());
+}
+
+TEST_F(Triggery, VypnutySeZapneZmenenySeZmeni) {
+  s.T().KontrolujTriggers({{.Id = 7, .Text = u"create trigger ht_KTabT ON KTabT for insert \ras \rselect 1", .Vypnuty = true}});
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabT ENABLE TRIGGER ht_KTabT",
+                                      "ALTER trigger ht_KTabT ON KTabT for insert \ras \rreturn \r"));
+  const TplgKlicZmen& klic = s.T().SL_Tab().at(0).Klice.at(0);
+  EXPECT_EQ(U8(klic.Klic), "$TRIGGER$ht_KTabT");
+  ASSERT_EQ(klic.Popisy.size(), 2u);
+  EXPECT_EQ(U8(klic.Popisy[0].Popis), U8(plgHlaska(161)));
+  EXPECT_EQ(U8(klic.Popisy[1].Popis), U8(plgHlaska(160)));
+  ExpectAllValidTsql(s.T().XSLTexty());
+}
+
+TEST_F(Triggery, ChybejiciSeVytvoriCiziSeOdstrani) {
+  s.T().KontrolujTriggers({{.Id = 8, .Text = u"CREATE TRIGGER dbo.ht_Zakaznik ON KTabT FOR DELETE AS RETURN"}});
+  EXPECT_THAT(s.Skript(), ElementsAre("DROP TRIGGER ht_Zakaznik", U8(kTrigger)));
+}
+
+TEST_F(Triggery, TriggerBezOnJePodOtazniky) {
+  s.T().KontrolujTriggers({{.Id = 7, .Text = String(kTrigger)}, {.Id = 9, .Text = u"CREATE TRIGGER ht_Divny FOR DELETE AS RETURN"}});
+  EXPECT_THAT(s.Skript(), ElementsAre("DROP TRIGGER ht_Divny"));
+  EXPECT_EQ(U8(s.T().SL_Tab().at(0).Tabulka), "??????");
+}
+
+TEST_F(Triggery, NeciteltnyNazevJeChybaSId) {
+  try {
+    s.T().KontrolujTriggers({{.Id = 42, .Text = u"CREATE VIEW x AS SELECT 1"}});
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_THAT(U8(e.Message()), ::testing::HasSubstr("id 42"));
+  }
+}
+
+// --- Indexes -------------------------------------------------------------------------------------------------
+
+class Indexy : public ::testing::Test {
+ protected:
+  Indexy() {
+    s.Tabulka({.JmenoSys = u"KTabI",
+               .Atributy = {{.JmenoSys = u"ID", .Typ = taIdentity, .NULL_ = nNOTNULL},
+                            {.JmenoSys = u"A", .Typ = taInt, .NULL_ = nNOTNULL},
+                            {.JmenoSys = u"B", .Typ = taInt, .NULL_ = nNOTNULL}},
+               .Constraints = {{.Typ = coIndex, .Atributy = u"A"}, {.Typ = coIndexClustered, .Atributy = u"A, B"}}});
+  }
+  TxSada s;
+};
+
+TEST_F(Indexy, PrejmenovanyDostaneJmenoJinakClusterovanySeZnovuVytvori) {
+  s.T().KontrolujIndex({{u"KTabI", {.Jmeno = u"IX_puvodni", .Atributy = u"A", .Clustered = false}},
+                        {u"KTabI", {.Jmeno = u"IC__KTabI__A__B", .Atributy = u"a,b", .Clustered = false}},
+                        {u"KTabA", {.Jmeno = u"IX_cizi", .Atributy = u"X", .Clustered = false}},
+                        {u"KTabZ", {.Jmeno = u"IX_cizi", .Atributy = u"A", .Clustered = false}}});
+  EXPECT_THAT(s.Skript(),
+              ElementsAre("EXEC sp_rename N'KTabI.IX_puvodni', N'IX__KTabI__A', 'INDEX' ",
+                          "DROP INDEX KTabI.IC__KTabI__A__B CREATE CLUSTERED INDEX IC__KTabI__A__B ON KTabI (A,B)"));
+  ExpectAllValidTsql(s.T().XSLTexty());
+}
+
+TEST_F(Indexy, ChybejiciSeVytvoriAJedenKatalogovyIndexStaciJednomu) {
+  s.T().KontrolujIndex({{u"KTabI", {.Jmeno = u"IX__KTabI__A", .Atributy = u"A", .Clustered = false}}});
+  EXPECT_THAT(s.Skript(), ElementsAre(" CREATE CLUSTERED INDEX IC__KTabI__A__B ON KTabI (A,B)"));
+}
+
+// --- Procedures and functions --------------------------------------------------------------------------------
+
+TEST(Procedury, ChybejiciSPravyZmenenaAlterCiziZustava) {
+  TxSada s;
+  s.Procedura({.Text = u"CREATE PROCEDURE KEP_B AS RETURN 2"});
+  s.Procedura({.Text = u"CREATE PROCEDURE dbo.KEP_A\r\nAS RETURN 1"});
+  s.Funkce({.Text = u"CREATE FUNCTION dbo.KEF_A() RETURNS INT AS BEGIN RETURN 1 END"});
+  s.T().KontrolujUlozeneProcedury({{.Id = 1, .Text = u"-- popis\r\nCREATE PROCEDURE dbo.KEP_A\r\nAS RETURN 0\r\n"},
+                                   {.Id = 2, .Text = u"CREATE PROCEDURE dbo.KEP_Zakaznik AS RETURN"}});
+  s.T().KontrolujUzivatelskeFunkce({{.Id = 3, .Text = u"CREATE FUNCTION dbo.KEF_A() RETURNS INT AS BEGIN RETURN 1 END\r\n"}});
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER PROCEDURE dbo.KEP_A\r\nAS RETURN 1", "CREATE PROCEDURE dbo.KEP_B AS RETURN 2",
+                                      "GRANT ALL ON dbo.KEP_B TO PUBLIC"));
+  ASSERT_EQ(s.T().SL_UProc().size(), 2u);
+  EXPECT_EQ(U8(s.T().SL_UProc()[1].Objekt), "dbo.KEP_B");
+  EXPECT_EQ(U8(s.T().SL_UProc()[1].Popisy.at(1).Popis), "$PRAVA$" + U8(plgHlaska(153)));
+  ExpectAllValidTsql(s.T().XSLTexty());
+}
+
+}  // namespace
