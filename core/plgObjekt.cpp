@@ -254,6 +254,8 @@ void plgSpustAkciPrehledu(const TplgDefinice& definice, const Ostrel& ostrel, Tp
   if (!prehled || !prehled->DMAkceClass) return;
   const TplgTridaAkci& trida = *prehled->DMAkceClass;
   if (!trida.Create) TridaBezKonstruktoru(trida);
+  // The action object reads the definitions the command was dispatched by.
+  const TplgDefiniceAkci platneDefinice(definice);
   SpustAkci(trida.Create(ostrel.Raw(), browse, prehled->EditorClass), trida, guid);
 }
 
@@ -267,6 +269,7 @@ void plgSpustExterniAkci(const TplgDefinice& definice, const Ostrel& ostrel, int
     if (!akce->DMAkceClass) return;
     const TplgTridaAkci& trida = *akce->DMAkceClass;
     if (!trida.CreateTab) TridaBezKonstruktoru(trida);
+    const TplgDefiniceAkci platneDefinice(definice);
     return SpustAkci(trida.CreateTab(ostrel.Raw(), *akce), trida, guid);
   }
 }

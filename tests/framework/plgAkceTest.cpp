@@ -764,18 +764,28 @@ TEST_F(AkcePrehledu, WithoutAnOwnerSessionTheHeaderIDIsAnErrorShownToTheUser) {
 
 // ---- Through the run's dispatch ---------------------------------------------------------------------
 
-TEST_F(AkcePrehledu, TheRunsDispatchCreatesTheBrowsesActionObjectAndRunsTheCommand) {
-  Hlavicka();
-  Ulozeni(5);
+// Without a scope of the test's own: the dispatch puts the definitions it was given in force.
+TEST(DispecerAkci, TheRunsDispatchCreatesTheBrowsesActionObjectOnItsDefinitionsAndRunsTheCommand) {
+  ScriptedSession host;
+  host.browse.systemName = u"hvw_Hlav";
+  host.browse.currentId = Variant(5);
+  host.environment.spid = 55;
+  host.OnQuery(kSelectHlav + u"5").Returns(kSloupceHlav, {RadekHlav(5, Variant::Null())});
+  host.OnQueryContaining(u"UPDATE KTabHlav SET").Returns({u""}, {{Variant(5)}});
+  const Ostrel ostrel(&host);
+  SpravceOstrelu().PridejOstrel(ostrel);
   bool ukazan = false;
   g_uzivatel = [&](TZkusebniEditor& editor) {
     ukazan = true;
     editor.Ok();
   };
   plgSpustAkciPrehledu(Definice(), ostrel, bHlav, LowerCase(GuidOprava(bHlav)));
+  g_uzivatel = nullptr;
   EXPECT_TRUE(ukazan);
-  EXPECT_EQ(Sql().size(), 3u);
-  EXPECT_EQ(SpravceOstrelu().VratAkcePrehledu(ostrel), nullptr);
+  EXPECT_EQ(host.OpenedQueries().size(), 3u);
+  EXPECT_EQ(SpravceOstrelu().VratAkcePrehledu(ostrel), nullptr) << "the object is freed after its command";
+  SpravceOstrelu().OdeberOstrel(ostrel);
+  EXPECT_EQ(g_zivychEditoru, 0);
 }
 
 TEST_F(AkcePrehledu, TheMakersClassLoadsTheHostsSettingsOncePerLoad) {
