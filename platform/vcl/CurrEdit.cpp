@@ -42,12 +42,16 @@ String TCustomNumEdit::FormattedText(double value) const { return FormatFloat(di
 
 void TCustomNumEdit::ShowValue() { SetText(hasFocus_ ? FloatToStr(value_) : FormattedText(value_)); }
 
-void TCustomNumEdit::DoEnter() {
+void TCustomNumEdit::EnterFocus() {
   hasFocus_ = true;
   if (const auto number = ParseNumber(Text())) {
     value_ = *number;
     ShowValue();
   }
+}
+
+void TCustomNumEdit::DoEnter() {
+  EnterFocus();
   TCustomComboEdit::DoEnter();
 }
 

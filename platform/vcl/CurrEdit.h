@@ -39,6 +39,8 @@ class TCustomNumEdit : public TCustomComboEdit {
   // Shows the value: formatted, or plain while focused.
   void ShowValue();
   bool HasFocus() const { return hasFocus_; }
+  // What entering does before OnEnter: a number becomes the value and is shown plain.
+  void EnterFocus();
   // What leaving does before OnExit: a number becomes the value and is shown formatted.
   void LeaveFocus();
 

@@ -386,7 +386,7 @@ void TRxDBCalcEdit::DataChange() {
     if (!field) {
       SetText(String());
     } else if (field->IsNull()) {
-      SetText(NullText());
+      SetText(HasFocus() ? String() : NullText());
     } else {
       SetValue(field->AsFloat());
     }
@@ -419,14 +419,18 @@ void TRxDBCalcEdit::DoKeyPress(char16_t key) {
 }
 
 void TRxDBCalcEdit::DoEnter() {
-  TRxCalcEdit::DoEnter();
-  const TField* field = Field();
-  if (field && field->IsNull() && !link_.IsModified()) DataChange();
+  // Showing the value to edit is not the user's change; a Null field is edited from empty.
+  link_.Show([&] {
+    EnterFocus();
+    const TField* field = Field();
+    if (field && field->IsNull() && !link_.IsModified()) SetText(String());
+  });
+  TCustomComboEdit::DoEnter();
 }
 
 void TRxDBCalcEdit::DoExit() {
   link_.UpdateRecord();
-  LeaveFocus();
+  link_.Show([&] { LeaveFocus(); });
   if (!link_.IsModified()) DataChange();
   TCustomComboEdit::DoExit();
 }

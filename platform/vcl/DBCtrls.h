@@ -160,8 +160,8 @@ class TDBDateEdit : public TCustomDateEdit, public TDBBinding {
   void UpdateData();
 };
 
-// A number field. A Null field shows NullText (the formatted 0 here); an empty text clears the
-// field, any other writes the value.
+// A number field. A Null field shows NullText (the formatted 0 here) and is edited from an empty
+// text; an empty text clears the field, any other writes the value.
 class TRxDBCalcEdit : public TRxCalcEdit, public TDBBinding {
  public:
   explicit TRxDBCalcEdit(TComponent* owner);

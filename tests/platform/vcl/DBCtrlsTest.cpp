@@ -245,6 +245,18 @@ TEST_F(DBCtrlsTest, AnEmptiedNumberClearsItsField) {
   EXPECT_EQ(form->EditCena->Text(), u"0,00");
 }
 
+TEST_F(DBCtrlsTest, PassingThroughANullNumberLeavesItNullAndTheRecordUntouched) {
+  Run([](auto& s) {
+    s.Focus(u"EditCena")
+        .Check([](IFormView& f) { EXPECT_EQ(f.Control(u"EditCena")->text, u""); })
+        .Press(VK_TAB)
+        .Click(u"bOK");
+  });
+  EXPECT_TRUE(form->cena->IsNull());
+  EXPECT_EQ(form->data->State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(form->EditCena->Text(), u"0,00");
+}
+
 TEST_F(DBCtrlsTest, ControlsAreEmptyWithoutAnOpenDataSet) {
   form->data->Close();
   EXPECT_EQ(form->EditNazev->Text(), u"");
