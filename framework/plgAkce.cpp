@@ -412,6 +412,7 @@ bool TplgAkcePrehledu::PripravNovouVetu() {
 }
 
 bool TplgAkcePrehledu::PripravOpravu() {
+  if (!FMemDataSet) return false;  // only inside a running New or Edit
   const Variant id = FOstrel_.GetCurrentId();
   if (Trim(id.ToString()).empty()) return false;
   NastavRezim(RezimOprava);

@@ -475,6 +475,8 @@ TEST_F(AkcePrehledu, ANewRecordWithALockColumnIsInsertedBeforeTheEditorAndDelete
     editor.Storno();
   };
   Spust(bHlav, GuidNovy(bHlav));
+  // NOT NULL columns without a server default start empty (N'', '' and 0); nullable ones and
+  // those with a server default stay out of the column list.
   EXPECT_EQ(host.OpenedQueries(),
             (std::vector<String>{u"INSERT KTabHlav(Nazev,Kod,Cislo,BlokovaniEditoru)VALUES(N'','',0,55)\rSELECT SCOPE_IDENTITY()",
                                  kSelectHlav + u"101"}));
@@ -507,11 +509,12 @@ TEST_F(AkcePrehledu, ANewRecordWithoutALockColumnIsInsertedOnlyOnOkWithoutItsNul
   host.OnQueryContaining(u"INSERT KTabBez(").Returns({u""}, {{Variant(77)}});
   g_uzivatel = [&](TZkusebniEditor& editor) {
     EXPECT_TRUE(Sql().empty()) << "nothing is written before OK";
-    editor.Zmen(u"Nazev", u"Šroub");
+    editor.Zmen(u"Nazev", u"Šroub 'M8'\r\n😀");
     editor.Ok();
   };
   Spust(bBez, GuidNovy(bBez));
-  EXPECT_EQ(Sql(), (std::vector<String>{u"INSERT KTabBez(Nazev)VALUES(N'Šroub')\rSELECT SCOPE_IDENTITY()"}));
+  EXPECT_EQ(Sql(), (std::vector<String>{u"INSERT KTabBez(Nazev)VALUES(N'Šroub ''M8''\r\n😀')\rSELECT SCOPE_IDENTITY()"}));
+  ExpectAllValidTsql(Sql());
   EXPECT_EQ(Texty(host.CallsOf(u"LocateRecord")), (std::vector<String>{u"LocateRecord(ID, 77)"}));
 
   host.ClearLog();
@@ -848,6 +851,35 @@ TEST_F(HodnotaProSQLTest, EveryFieldKindHasItsLiteralWhateverTheLocale) {
   EXPECT_EQ(Literal<TWideStringField>(Variant::Null()), u"NULL");
   EXPECT_EQ(Literal<TIntegerField>(Variant::Null()), u"NULL");
   EXPECT_EQ(Literal<TBlobField>(String(u"\x00\x7F\xFF", 3)), u"0x007FFF");
+}
+
+}  // namespace
+
+// ---- Editor controllers ----------------------------------------------------------------------------
+
+namespace {
+
+bool g_controllerZrusen = false;
+
+class TZkusebniController final : public TplgEditorControllerBase {
+ public:
+  ~TZkusebniController() override { g_controllerZrusen = true; }
+};
+
+TEST(EditorController, IsAnIUnknownThatLivesWhileTheHostHoldsIt) {
+  g_controllerZrusen = false;
+  ComPtr<IUnknown> controller = ComPtr<IUnknown>::Share(new TZkusebniController());
+  void* jiny = nullptr;
+  EXPECT_EQ(controller->QueryInterface(IID_IOstrel, &jiny), E_NOINTERFACE);
+  EXPECT_EQ(jiny, nullptr);
+  void* unknown = nullptr;
+  ASSERT_EQ(controller->QueryInterface(IID_IUnknown, &unknown), S_OK);
+  EXPECT_EQ(unknown, controller.Get());
+  static_cast<IUnknown*>(unknown)->Release();
+  EXPECT_FALSE(g_controllerZrusen);
+  controller = ComPtr<IUnknown>();
+  EXPECT_TRUE(g_controllerZrusen);
+  EXPECT_EQ(plgEditorControllery().size(), 1u) << "the plug-in offers the host no controllers";
 }
 
 }  // namespace
