@@ -2,6 +2,7 @@
 #include "host/OstrelProgram.h"
 
 #include <cstdio>
+#include <fstream>
 #include <optional>
 
 #include "host/ConsoleDriver.h"
@@ -19,7 +20,14 @@ const char* const kOstrelProgramUsage =
     "  ostrel run --progid ID --browse N --command N [--fixture FILE] [session options]\n"
     "                              run one command of the plug-in on a scripted session\n"
     "      session options: --set KEY=VALUE, --strict, --yes, --no, --system-name NAME,\n"
-    "                       --current-id N, --marked-ids LIST, --session-id N\n";
+    "                       --current-id N, --marked-ids LIST, --session-id N\n"
+    "  ostrel install [--fixture FILE] [--out FILE]\n"
+    "                              run the unattended installation (command -3 on browse 871) on the\n"
+    "                              embedded empty database (or the fixture) and write every batch it\n"
+    "                              executes to FILE (default install.sql) as a SQL Server script\n";
+
+// The empty database that install serves by default (OstrelPrazdnaDatabaze.cpp).
+extern const char* const kOstrelPrazdnaDatabaze;
 
 namespace {
 
@@ -262,10 +270,164 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
   return kOstrelOk;
 }
 
+// --- install ------------------------------------------------------------------------------------
+
+constexpr int32_t kPluginAdministration = 871;
+constexpr int32_t kUnattendedInstallation = -3;
+constexpr const char* kDefaultScript = "install.sql";
+
+struct InstallOptions {
+  std::optional<std::filesystem::path> fixture;
+  std::filesystem::path script = kDefaultScript;
+};
+
+std::optional<InstallOptions> ParseInstall(const std::vector<std::string>& arguments, std::ostream& err) {
+  InstallOptions options;
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    if ((option != "--fixture" && option != "--out") || i + 1 >= arguments.size()) {
+      err << "ostrel: install takes --fixture FILE and --out FILE, not '" << option << "'\n";
+      return std::nullopt;
+    }
+    if (option == "--fixture")
+      options.fixture = arguments[++i];
+    else
+      options.script = arguments[++i];
+  }
+  return options;
+}
+
+// "/* name */" on one line: the comment the installation executes when a step or a section of
+// the alteration window begins, so that the step shows in the server's trace.
+std::optional<String> StepName(StringView batch) {
+  if (batch.size() < 6 || !batch.starts_with(u"/* ") || !batch.ends_with(u" */")) return std::nullopt;
+  const StringView name = batch.substr(3, batch.size() - 6);
+  if (name.find_first_of(u"\r\n") != StringView::npos || name.find(u"*/") != StringView::npos) return std::nullopt;
+  return String(name);
+}
+
+// The text of a journal entry ("EXEC dbo.hp_ZapisDoZurnalu kind,code,N'text'"), else nothing.
+std::optional<String> JournalText(StringView batch) {
+  constexpr StringView kJournal = u"EXEC dbo.hp_ZapisDoZurnalu ";
+  if (!batch.starts_with(kJournal)) return std::nullopt;
+  const size_t quote = batch.find(u"N'");
+  if (quote == StringView::npos || !batch.ends_with(u"'")) return std::nullopt;
+  String text;
+  const StringView literal = batch.substr(quote + 2, batch.size() - quote - 3);
+  for (size_t i = 0; i < literal.size(); ++i) {
+    text += literal[i];
+    if (literal[i] == u'\'' && i + 1 < literal.size() && literal[i + 1] == u'\'') ++i;
+  }
+  return text;
+}
+
+// A batch as lines of a script file: the plug-in separates lines with CR.
+std::string ScriptLines(StringView batch) {
+  std::string lines;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    if (batch[i] == u'\r') {
+      lines += '\n';
+      if (i + 1 < batch.size() && batch[i + 1] == u'\n') ++i;
+    } else {
+      lines += ToUtf8(batch.substr(i, 1));
+    }
+  }
+  return lines;
+}
+
+// Writes the executed batches as a SQL Server script and prints the steps and journal entries in
+// the order they happened; false when the file cannot be written.
+bool WriteInstallScript(const ScriptedSession& session, const InstallOptions& options, std::ostream& out,
+                        std::ostream& err) {
+  std::ofstream script(options.script, std::ios::binary);
+  script << "-- ostrel install: " << kDefaultProgID << ", command " << kUnattendedInstallation << " on browse "
+         << kPluginAdministration << "\n-- database: "
+         << (options.fixture ? options.fixture->string() : std::string("the embedded empty database")) << "\n";
+  for (const String& batch : session.ExecutedBatches()) {
+    if (const std::optional<String> step = StepName(batch)) {
+      script << "\n-- ==== " << ToUtf8(*step) << " ====\n";
+      out << "  step: " << Printable(*step) << "\n";
+    } else if (const std::optional<String> entry = JournalText(batch)) {
+      out << "  journal: " << Printable(*entry) << "\n";
+    }
+    script << ScriptLines(batch) << "\nGO\n";
+  }
+  script.close();
+  if (!script) {
+    err << "ostrel: cannot write " << options.script.string() << "\n";
+    return false;
+  }
+  out << "Script of " << session.ExecutedBatches().size() << " batches written to "
+      << std::filesystem::absolute(options.script).string() << "\n";
+  return true;
+}
+
+// The host's unattended installer has no screen: while it runs, no window-system driver is in place.
+class NoWindowDriver {
+ public:
+  NoWindowDriver() : previous_(SysGetWindowDriver()) { SysSetWindowDriver(nullptr); }
+  ~NoWindowDriver() { SysSetWindowDriver(previous_); }
+  NoWindowDriver(const NoWindowDriver&) = delete;
+  NoWindowDriver& operator=(const NoWindowDriver&) = delete;
+
+ private:
+  IWindowDriver* previous_;
+};
+
+int Install(const std::vector<std::string>& arguments, const std::filesystem::path& folder, std::ostream& out,
+            std::ostream& err) {
+  const std::optional<InstallOptions> options = ParseInstall(arguments, err);
+  if (!options) return kOstrelUsage;
+  ScriptedSession session;
+  try {
+    if (options->fixture)
+      ApplyFixtureFile(*options->fixture, session);
+    else
+      ApplyFixture(kOstrelPrazdnaDatabaze, "the embedded empty database", session);
+  } catch (const EFixtureError& error) {
+    err << "ostrel: " << ToUtf8(error.Message()) << "\n";
+    return kOstrelUsage;
+  }
+  session.browse.id = kPluginAdministration;
+  session.browse.command = kUnattendedInstallation;
+
+  GUID clsid{};
+  const String progID = FromUtf8(kDefaultProgID);
+  if (FAILED(CLSIDFromProgID(progID.c_str(), &clsid))) {
+    if (const int registered = Registration({"register"}, folder, out, err); registered != kOstrelOk) return registered;
+    if (const HRESULT result = CLSIDFromProgID(progID.c_str(), &clsid); FAILED(result))
+      return Failure(err, std::string("finding ") + kDefaultProgID + " in " + RegistryPath(), result);
+  }
+  ComPtr<IOxPlugin3> plugin;
+  if (const HRESULT result = CoCreateInstance(clsid, nullptr, IID_IOxPlugin3, reinterpret_cast<void**>(plugin.Put()));
+      FAILED(result))
+    return Failure(err, std::string("creating ") + kDefaultProgID, result);
+
+  out << "Installation of " << kDefaultProgID << " (command " << kUnattendedInstallation << " on browse "
+      << kPluginAdministration << ")\n";
+  HRESULT result = S_OK;
+  String errorText;
+  {
+    const NoWindowDriver unattended;
+    result = plugin->Run(&session);
+    errorText = FAILED(result) ? TakeErrorText() : String();
+    plugin.Reset();
+  }
+  const bool written = WriteInstallScript(session, *options, out, err);
+  for (const String& violation : session.Violations()) out << "  unexpected: " << Printable(violation) << "\n";
+  if (FAILED(result)) {
+    out << "Installation failed: HRESULT " << Hex(result) << "\n" << Printable(errorText) << "\n";
+    return kOstrelFailed;
+  }
+  if (!written) return kOstrelFailed;
+  out << "Installation finished.\n";
+  return kOstrelOk;
+}
+
 }  // namespace
 
 bool IsOstrelProgramCommand(std::string_view command) {
-  return command == "register" || command == "unregister" || command == "run";
+  return command == "register" || command == "unregister" || command == "run" || command == "install";
 }
 
 int RunOstrelProgram(const std::vector<std::string>& arguments, const std::filesystem::path& programFolder,
@@ -275,5 +437,6 @@ int RunOstrelProgram(const std::vector<std::string>& arguments, const std::files
     return kOstrelUsage;
   }
   if (arguments[0] == "run") return Run(arguments, in, out, err);
+  if (arguments[0] == "install") return Install(arguments, programFolder, out, err);
   return Registration(arguments, programFolder, out, err);
 }

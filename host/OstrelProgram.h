@@ -8,6 +8,14 @@
 //                      creates the plug-in object by ProgID through the registry and calls Run on a
 //                      scripted session served from the fixture (host/Fixture.h); prints every
 //                      host call, then the outcome: on failure the HRESULT and its error text
+//   install [--fixture FILE] [--out FILE]
+//                      registers the plug-in when the registry does not know it, runs the
+//                      unattended installation (command -3 on browse 871) without a screen on the
+//                      embedded empty database (no TabPluginInfo row, none of the plug-in's
+//                      objects) or the fixture's database, writes every batch the plug-in executed,
+//                      in order, to FILE (default install.sql) as a SQL Server script with GO
+//                      separators and a comment naming each step, and prints the steps and the
+//                      journal entries
 //
 // Session options of run: --set KEY=VALUE (any fixture setting, repeatable), --strict (refuse
 // queries the fixture does not answer), --yes / --no (the default answer to the host's questions

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "host/ConsoleDriver.h"
+#include "host/OstrelProgram.h"
 
 namespace {
 
@@ -17,6 +20,12 @@ constexpr const char* kUsage =
     "usage: ostrel [command] ...\n"
     "Without a command: prints this text and the identity of the plug-in beside the program.\n"
     "  demo [--yes|--no] [text...]   shows a message dialog through the console driver\n";
+
+std::filesystem::path ProgramFolder(const char* argv0) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
+  return error ? std::filesystem::absolute(argv0).parent_path() : self.parent_path();
+}
 
 std::string PluginPath(const char* argv0) {
   std::string self = argv0;
@@ -50,10 +59,14 @@ bool PrintPluginIdentity(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "demo") == 0) return RunConsoleDemo(argc - 1, argv + 1);
+  if (argc > 1 && IsOstrelProgramCommand(argv[1]))
+    return RunOstrelProgram(std::vector<std::string>(argv + 1, argv + argc), ProgramFolder(argv[0]), std::cin,
+                            std::cout, std::cerr);
   if (argc > 1) {
-    std::fprintf(stderr, "ostrel: unknown command '%s'\n%s", argv[1], kUsage);
+    std::fprintf(stderr, "ostrel: unknown command '%s'\n%s%s", argv[1], kUsage, kOstrelProgramUsage);
     return 2;
   }
   std::fputs(kUsage, stdout);
+  std::fputs(kOstrelProgramUsage, stdout);
   return PrintPluginIdentity(PluginPath(argv[0])) ? 0 : 1;
 }

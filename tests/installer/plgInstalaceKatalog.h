@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/plgMain.h"
 #include "definitions/plgDefinice.h"
 #include "host/ScriptedSession.h"
 #include "installer/plgDDL.h"
