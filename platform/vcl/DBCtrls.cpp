@@ -14,13 +14,25 @@ bool MayChange(const TCustomEdit& edit, TDBControlLink& link) {
   return !edit.TCustomEdit::ReadOnly() && link.BeginChange();
 }
 
+// The binding's properties call through the control class itself (not through pointers to
+// TDBBinding's members), so every call is made on the complete control.
 template <class C>
 TPropInfo DataSourceProperty() {
-  return ObjectProperty<C, TDataSource>(u"DataSource", &C::DataSource, &C::SetDataSource);
+  TPropInfo p = MakePropInfo(u"DataSource", TTypeKind::tkClass);
+  p.getObject = [](const TObject& o) -> TObject* { return static_cast<const C&>(o).DataSource(); };
+  p.setObject = [](TObject& o, TObject* v) {
+    auto* source = dynamic_cast<TDataSource*>(v);
+    if (v && !source) throw EPropertyError(u"Invalid class " + v->ClassName() + u" for property DataSource");
+    static_cast<C&>(o).SetDataSource(source);
+  };
+  return p;
 }
 template <class C>
 TPropInfo DataFieldProperty() {
-  return StringProperty<C>(u"DataField", &C::DataField, &C::SetDataField);
+  TPropInfo p = MakePropInfo(u"DataField", TTypeKind::tkUString);
+  p.getText = [](const TObject& o) { return static_cast<const C&>(o).DataField(); };
+  p.setText = [](TObject& o, const String& v) { static_cast<C&>(o).SetDataField(v); };
+  return p;
 }
 template <class C>
 TPropInfo ReadOnlyProperty() {
