@@ -24,12 +24,14 @@
 // deletes the row that was inserted before the editor opened. Whatever fails once the lock is
 // taken, the lock is released (or the pre-inserted row deleted) before the error goes on; a release
 // that fails is tried once more, because a lock left behind keeps the row read-only for everyone.
-// Delete asks once and runs one delete batch per marked row. Every value reaches SQL through
+// A browse without an editor (or whose editor class is not built yet) shows nothing, and a
+// lock or pre-insert it took is let go at once. Delete asks once and runs one delete batch per
+// marked row. Every value reaches SQL through
 // HodnotaProSQL, every ID from the host as an integer.
 //
 // Definitions. An object reads the definitions in force when it is constructed (plgDefiniceAkci):
-// the plug-in's own, or those a TplgDefiniceAkci scope puts in force (tests, registration of a
-// set of its own).
+// the plug-in's own, or those a TplgDefiniceAkci scope puts in force (the run's dispatch by the
+// definitions it was given, tests, registration of a set of its own).
 //
 // Descendants. A class derives from TplgAkcePrehledu (the dispensary's from
 // TplgAkcePrehledu_Korvex) and writes both constructors: the one for a plug-in browse calls the
