@@ -107,7 +107,7 @@ TEST_F(LocalFieldTest, PrecisionIsSixUnlessBoundToAFloatColumn) {
   TLocalField samostatny(Variant(1.0), false, nullptr);
   EXPECT_EQ(samostatny.Precision(), 6);
   samostatny.SetAsFloat(1.23456789);
-  EXPECT_EQ(samostatny.AsFloat(), 1.234568);
+  EXPECT_DOUBLE_EQ(samostatny.AsFloat(), 1.234568);
   TLocalField celociselny(u"IDOrg", source.get(), nullptr);
   EXPECT_EQ(celociselny.Precision(), 6);
 }
