@@ -1,6 +1,7 @@
 // Registration of the plug-in in the host's system tables.
 #include "installer/plgRegistrace.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -464,28 +465,31 @@ String SkriptPrehledu(const TplgDefinice& definice, const TplgVychoziNastaveniBr
 
 void SekcePrehledu(TplgRegistrace& r, const TplgDefinice& definice) {
   r.Sekce(plgHlaska(kTxtPrehledy));
-  // Order numbers within each folder: applicable browses in index order.
-  std::vector<String> soudky(static_cast<size_t>(std::max(definice.PosledniPrehled() + 1, 0)));
-  std::vector<int> poradi(soudky.size(), 0);
-  TStringList pocty;
+  // Each applicable browse's folder and its order number there: applicable browses of the same
+  // folder counted in index order.
+  struct Misto {
+    String soudek;
+    int poradi = 0;
+  };
+  std::vector<Misto> mista(static_cast<size_t>(std::max(definice.PosledniPrehled() + 1, 0)));
   for (int i = 1; i <= definice.PosledniPrehled(); ++i) {
     const TplgVychoziNastaveniBrowse* prehled = definice.Prehled(i);
     if (prehled == nullptr || !PrehledPlati(definice, *prehled)) continue;
-    const size_t k = static_cast<size_t>(i);
-    soudky[k] = JmenoSoudku(definice, SoudekPrehledu(definice, *prehled));
-    if (Trim(soudky[k]).empty()) continue;
-    int index = pocty.IndexOf(soudky[k]);
-    if (index < 0) index = pocty.AddObject(soudky[k], 0);
-    const int n = std::any_cast<int>(pocty.Objects(index)) + 1;
-    pocty.SetObject(index, n);
-    poradi[k] = n;
+    Misto& misto = mista[static_cast<size_t>(i)];
+    misto.soudek = JmenoSoudku(definice, SoudekPrehledu(definice, *prehled));
+    if (Trim(misto.soudek).empty()) continue;
+    misto.poradi = 1;
+    for (int j = 1; j < i; ++j) {
+      const Misto& predchozi = mista[static_cast<size_t>(j)];
+      if (predchozi.poradi > 0 && predchozi.soudek == misto.soudek) ++misto.poradi;
+    }
   }
   for (int i = 1; i <= definice.PosledniPrehled(); ++i) {
     const TplgVychoziNastaveniBrowse* prehled = definice.Prehled(i);
     if (prehled == nullptr || !PrehledPlati(definice, *prehled)) continue;
-    const size_t k = static_cast<size_t>(i);
+    const Misto& misto = mista[static_cast<size_t>(i)];
     r.Pridej(LeftStr(prehled->Jmeno, kDelkaNazvuPrehledu), plgZnackaView,
-             SkriptPrehledu(definice, *prehled, soudky[k], poradi[k]));
+             SkriptPrehledu(definice, *prehled, misto.soudek, misto.poradi));
   }
 }
 
