@@ -151,7 +151,7 @@ TplgPluginInfo plgCtiPluginInfo(const Ostrel& session) {
       u"ELSE\r"
       u"SELECT %s, CAST(0 AS INT)",
       {plgNStr(PluginKonfig().PluginSystemoveJmeno()), plgNStr(u"000000000000")}));
-  TplgPluginInfo info;
+  TplgPluginInfo info{.ZmenyOK = false, .Verze = u"000000000000"};
   if (dotaz.Eof()) return info;
   info.Verze = dotaz.GetField(0).ToString();
   const Variant zmenyOK = dotaz.GetField(1);

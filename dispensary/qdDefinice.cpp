@@ -2,6 +2,7 @@
 // does not use (no host triggers, no change scripts, no user functions).
 #include "dispensary/qdDefinice.h"
 
+#include "core/plgKonfig.h"
 #include "core/plgMain.h"
 
 namespace {
@@ -9,10 +10,6 @@ namespace {
 const TplgExterniTrigger kExtTriggery[1] = {{}};
 const TplgZmenovySkript kZmenoveSkripty[1] = {{}};
 const TplgUzivatelskaFunkce kFunkce[1] = {{}};
-
-// The plug-in's table prefix and identifier as its configuration sets them.
-constexpr const char16_t* kPrefixTabulek = u"KTab";
-constexpr const char16_t* kIdentifikator = u"";
 
 }  // namespace
 
@@ -29,7 +26,9 @@ const TplgSadaDefinic& qdSadaDefinic() {
       .Procedury = GqdProcedury,
       .Funkce = kFunkce,
       .Hlasky = GplgHlasky,
-      .Identita = {.PrefixTabulek = kPrefixTabulek, .Identifikator = kIdentifikator, .Verze = plgVerzePluginu},
+      .Identita = {.PrefixTabulek = PluginKonfig().PluginPrefixTabulek(),
+                   .Identifikator = PluginKonfig().PluginIdentifikator(),
+                   .Verze = plgVerzePluginu},
   };
   return sada;
 }
