@@ -201,18 +201,29 @@ StringView plgTextNULL(TplgNULL null) {
 
 String SlozTypSloupce(StringView typ, StringView identita, StringView delka, bool nullable, StringView presnost,
                       StringView meritko) {
-  const String nazev = UpperCase(typ);
-  String text;
-  if (nazev.find(u"CHAR") != String::npos || nazev.find(u"BINARY") != String::npos) {
-    text = StringReplace(Format(u"%s(%s)", {nazev, delka}), u"-1", u"MAX", ReplaceFlags::All);
+  // Plain concatenation: the column check builds two of these texts per column.
+  String text = UpperCase(typ);
+  if (text.find(u"CHAR") != String::npos || text.find(u"BINARY") != String::npos) {
+    text += u"(";
+    text += delka;
+    text += u")";
+    text = StringReplace(text, u"-1", u"MAX", ReplaceFlags::All);
   } else {
-    text = nazev == u"NUMERIC" ? Format(u"%s(%s,%s)", {nazev, presnost, meritko}) : nazev;
+    if (text == u"NUMERIC") {
+      text += u"(";
+      text += presnost;
+      text += u",";
+      text += meritko;
+      text += u")";
+    }
     if (!identita.empty()) {
       if (!identita.starts_with(u"IDENTITY")) NeznamyPodtyp();
-      text += u" " + String(identita);
+      text += u" ";
+      text += identita;
     }
   }
-  return Format(nullable ? u"%s NULL" : u"%s NOT NULL", {text});
+  text += nullable ? u" NULL" : u" NOT NULL";
+  return text;
 }
 
 String TextTypuAtributu(const TplgAtributTabulky& atribut) {

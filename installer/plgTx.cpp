@@ -52,6 +52,16 @@ void SeradPodleJmena(std::vector<T>& seznam, F jmeno) {
                    [&](const T& a, const T& b) { return CompareText(jmeno(a), jmeno(b)) < 0; });
 }
 
+// The entries of a catalog list by name, without copying them.
+template <class T>
+std::vector<const TplgPolozkaKatalogu<T>*> SerazenyKatalog(const std::vector<TplgPolozkaKatalogu<T>>& seznam) {
+  std::vector<const TplgPolozkaKatalogu<T>*> serazeny;
+  serazeny.reserve(seznam.size());
+  for (const auto& p : seznam) serazeny.push_back(&p);
+  SeradPodleJmena(serazeny, [](const TplgPolozkaKatalogu<T>* p) -> StringView { return p->Jmeno; });
+  return serazeny;
+}
+
 String BezMezer(StringView text) { return plgOdstranZnaky(text, kMezery); }
 
 // The columns of two comma lists are the same, in the given order or else after sorting.
@@ -199,7 +209,7 @@ TplgChybejiciTabulky plgChybejiciTabulky(const Ostrel& session, const TplgTabulk
 
 // A key, foreign key, default or check of a definition, with the table that owns it.
 struct Tx::Klic {
-  String Jmeno{};
+  StringView Jmeno;  // the definition's own text
   const TplgTabulkaDef* Tabulka;
   const TplgConstraintTabulky* Omezeni;
 };
@@ -234,6 +244,13 @@ Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice) : FOstrel(session),
 Tx::~Tx() = default;
 
 TplgTabulkyDatabaze Tx::TabulkyTestDB() const { return plgTabulkyDatabaze(definice_, FAktDB, FTestDB); }
+
+std::vector<const TplgTabulkaDef*> Tx::PlatneTabulky() const {
+  std::vector<const TplgTabulkaDef*> tabulky;
+  for (const TplgTabulkaDef* t : definice_.Tabulky)
+    if (TabulkaPlati(t, FAktDB, FTestDB, false)) tabulky.push_back(t);
+  return tabulky;
+}
 
 int32_t Tx::VerzeServeru() {
   if (!verzeServeru_) verzeServeru_ = FOstrel.GetSqlServerVersion();
@@ -293,7 +310,7 @@ void Tx::ZkontrolujTriggery() {
 }
 
 void Tx::ZkontrolujIndexy() {
-  if (!TabulkyTestDB().Tabulky.empty()) KontrolujIndex(plgCtiIndexy(FOstrel, definice_.PrefixTabulek));
+  if (!PlatneTabulky().empty()) KontrolujIndex(plgCtiIndexy(FOstrel, definice_.PrefixTabulek));
 }
 
 void Tx::ZkontrolujProcedury() {
@@ -323,17 +340,20 @@ void Tx::KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene,
   };
   std::vector<String> poradi;
   std::unordered_map<String, Sloupce> podleTabulky;
+  Sloupce* posledni = nullptr;  // rows come ordered by table: most rows belong to the previous one
   const auto zarad = [&](const TplgKatalogSloupec& s) -> Sloupce& {
+    if (posledni != nullptr && SameText(poradi.back(), s.Tabulka)) return *posledni;
     const String klic = UpperCase(s.Tabulka);
     const auto [it, novy] = podleTabulky.try_emplace(klic);
     if (novy) poradi.push_back(klic);
+    posledni = novy ? &it->second : nullptr;
     return it->second;
   };
   for (const TplgKatalogSloupec& s : ulozene) zarad(s).ulozene.push_back(&s);
   for (const TplgKatalogSloupec& s : pocitane) zarad(s).pocitane.push_back(&s);
 
   std::unordered_map<String, const TplgTabulkaDef*> platne;
-  for (const TplgTabulkaDef* t : TabulkyTestDB().Tabulky) platne.try_emplace(UpperCase(t->JmenoSys), t);
+  for (const TplgTabulkaDef* t : PlatneTabulky()) platne.try_emplace(UpperCase(t->JmenoSys), t);
   for (const String& klic : poradi) {
     const auto it = platne.find(klic);
     SetTabulka(it != platne.end() ? it->second : nullptr);
@@ -354,11 +374,26 @@ void Tx::SetTabulka(const TplgTabulkaDef* tabulka) {
   FTabulka = tabulka;
   FPole.assign(tabulka != nullptr ? tabulka->Atributy.size() : 0, false);
   atributyPodleJmena_.clear();
-  if (tabulka == nullptr) return;
-  for (size_t i = 0; i < tabulka->Atributy.size(); ++i) {
-    const TplgAtributTabulky& a = tabulka->Atributy[i];
-    if (!a.DalsiVlastnosti.Obsahuje(daMimoTabulku)) atributyPodleJmena_.try_emplace(UpperCase(a.JmenoSys), i);
+  dalsiAtribut_ = 0;
+}
+
+std::optional<size_t> Tx::NajdiAtribut(StringView jmeno) {
+  const auto& atributy = FTabulka->Atributy;
+  // The catalog mostly lists the columns in the definition's order: try the next one first.
+  if (dalsiAtribut_ < atributy.size() && SameText(atributy[dalsiAtribut_].JmenoSys, jmeno) &&
+      !atributy[dalsiAtribut_].DalsiVlastnosti.Obsahuje(daMimoTabulku)) {
+    bool prvni = true;  // the first column of that name wins
+    for (size_t i = 0; i < dalsiAtribut_ && prvni; ++i)
+      prvni = !SameText(atributy[i].JmenoSys, jmeno) || atributy[i].DalsiVlastnosti.Obsahuje(daMimoTabulku);
+    if (prvni) return dalsiAtribut_++;
   }
+  if (atributyPodleJmena_.empty())
+    for (size_t i = 0; i < atributy.size(); ++i)
+      if (!atributy[i].DalsiVlastnosti.Obsahuje(daMimoTabulku)) atributyPodleJmena_.try_emplace(UpperCase(atributy[i].JmenoSys), i);
+  const auto it = atributyPodleJmena_.find(UpperCase(jmeno));
+  if (it == atributyPodleJmena_.end()) return std::nullopt;
+  dalsiAtribut_ = it->second + 1;
+  return it->second;
 }
 
 void Tx::PridejSloupceTabulky(const TplgTabulkaDef& tabulka) {
@@ -366,10 +401,10 @@ void Tx::PridejSloupceTabulky(const TplgTabulkaDef& tabulka) {
     const TplgAtributTabulky& a = tabulka.Atributy[i];
     if (FPole[i] || a.DalsiVlastnosti.Obsahuje(daMimoTabulku)) continue;
     if (!Trim(a.Pocitany).empty())
-      PridejDoSL_Tab(tabulka.JmenoSys, a.JmenoSys, plgHlaska(kPocitanyChybi),
+      PridejDoSL_Tab(tabulka.JmenoSys, a.JmenoSys, Text(kPocitanyChybi),
                      Format(u"ALTER TABLE %s ADD %s AS %s", {tabulka.JmenoSys, a.JmenoSys, a.Pocitany}), pridatNaKonec);
     else
-      PridejDoSL_Tab(tabulka.JmenoSys, a.JmenoSys, plgHlaska(kAtributChybi),
+      PridejDoSL_Tab(tabulka.JmenoSys, a.JmenoSys, Text(kAtributChybi),
                      SkriptPridejSloupec(tabulka.JmenoSys, a, &PridavaneDefaulty_), pridatDoprostred);
   }
 }
@@ -377,14 +412,14 @@ void Tx::PridejSloupceTabulky(const TplgTabulkaDef& tabulka) {
 void Tx::Kontrola(const TplgKatalogSloupec& sloupec) {
   if (FTabulka == nullptr) return;
   const String& tabulka = FTabulka->JmenoSys;
-  const auto it = atributyPodleJmena_.find(UpperCase(sloupec.Sloupec));
-  if (it == atributyPodleJmena_.end()) {
-    PridejDoSL_Tab(tabulka, sloupec.Sloupec, plgHlaska(kAtributPrebyva),
+  const std::optional<size_t> index = NajdiAtribut(sloupec.Sloupec);
+  if (!index) {
+    PridejDoSL_Tab(tabulka, sloupec.Sloupec, Text(kAtributPrebyva),
                    Format(u"ALTER TABLE %s DROP COLUMN %s", {tabulka, plgJmenoSQL(sloupec.Sloupec)}),
                    sloupec.Pocitany ? pridatUplneNaZacatek : pridatNaZacatek);
     return;
   }
-  const TplgAtributTabulky& a = FTabulka->Atributy[it->second];
+  const TplgAtributTabulky& a = FTabulka->Atributy[*index];
   const String typKatalogu =
       TextTypuSloupce(sloupec.Typ, sloupec.Identita, sloupec.Delka, sloupec.Presnost, sloupec.Meritko, sloupec.Nullable);
   const String typDefinice = TextTypuAtributu(a);
@@ -393,14 +428,14 @@ void Tx::Kontrola(const TplgKatalogSloupec& sloupec) {
   else if (typKatalogu != typDefinice)
     PridejDoSL_Tab(tabulka, a.JmenoSys, Format(u"%s -> %s", {typKatalogu, typDefinice}),
                    Format(u"ALTER TABLE %s ALTER COLUMN %s %s", {tabulka, a.JmenoSys, typDefinice}), pridatDoprostred);
-  FPole[it->second] = true;
+  FPole[*index] = true;
 }
 
 // A column that cannot be altered in place: dropped before everything, added again at the end.
 void Tx::ZmenaSloupce(const TplgAtributTabulky& a, const TplgKatalogSloupec& sloupec) {
   const String& tabulka = FTabulka->JmenoSys;
   const String& jmeno = a.JmenoSys;
-  const auto popis = [&](TplgTxt text) { return Format(plgHlaska(text), {jmeno, jmeno}); };
+  const auto popis = [&](TplgTxt text) { return Format(Text(text), {jmeno, jmeno}); };
   PridejDoSL_Tab(tabulka, jmeno, popis(kZmenaSmazani),
                  Format(u"ALTER TABLE %s DROP COLUMN %s", {tabulka, plgJmenoSQL(sloupec.Sloupec)}), pridatUplneNaZacatek);
   if (!Trim(a.Pocitany).empty()) {
@@ -421,16 +456,16 @@ namespace {
 
 // The constraints of the given kinds of the applicable tables.
 template <class Klic>
-std::vector<Klic> Omezeni(const TplgTabulkyDatabaze& tabulky, std::initializer_list<TplgConstraint> druhy) {
+std::vector<Klic> Omezeni(const std::vector<const TplgTabulkaDef*>& tabulky, std::initializer_list<TplgConstraint> druhy) {
   std::vector<Klic> seznam;
-  for (const TplgTabulkaDef* t : tabulky.Tabulky)
+  for (const TplgTabulkaDef* t : tabulky)
     for (const TplgConstraintTabulky& c : t->Constraints)
       if (std::find(druhy.begin(), druhy.end(), c.Typ) != druhy.end()) seznam.push_back({c.JmenoSys, t, &c});
   return seznam;
 }
 
 // The statement that adds a missing constraint; empty for a prefix the kind does not add.
-String SkriptChybejicihoOmezeni(const String& jmeno, const TplgTabulkaDef& tabulka, const TplgConstraintTabulky& c,
+String SkriptChybejicihoOmezeni(StringView jmeno, const TplgTabulkaDef& tabulka, const TplgConstraintTabulky& c,
                                 std::initializer_list<StringView> prefixy) {
   const TplgJmenoOmezeni j = plgCtiJmenoOmezeni(jmeno);
   if (std::find(prefixy.begin(), prefixy.end(), StringView(j.Prefix)) == prefixy.end()) return {};
@@ -449,58 +484,56 @@ String SkriptChybejicihoOmezeni(const String& jmeno, const TplgTabulkaDef& tabul
 
 void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
   if (Trim(tabulka).empty()) {
-    PridejDoSL_Tab(plgNeznamaTabulka, jmeno, plgHlaska(kOmezeniPrebyva), u"", pridatNaZacatek);
+    PridejDoSL_Tab(plgNeznamaTabulka, jmeno, Text(kOmezeniPrebyva), u"", pridatNaZacatek);
     return;
   }
-  PridejDoSL_Tab(JmenoTabulky(tabulka), jmeno, plgHlaska(kOmezeniPrebyva),
+  PridejDoSL_Tab(JmenoTabulky(tabulka), jmeno, Text(kOmezeniPrebyva),
                  Format(u"ALTER TABLE %s DROP CONSTRAINT %s", {plgJmenoSQL(tabulka), plgJmenoSQL(jmeno)}),
                  pridatNaZacatek);
 }
 
 void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
-  std::vector<Klic> d = Omezeni<Klic>(TabulkyTestDB(), {coPrimaryKey, coUnique});
-  TplgKatalogKlicu c = SLdatabaze;
+  std::vector<Klic> d = Omezeni<Klic>(PlatneTabulky(), {coPrimaryKey, coUnique});
+  const auto c = SerazenyKatalog(SLdatabaze);
   const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
-  const auto jmenoC = [](const TplgPolozkaKatalogu<String>& k) -> StringView { return k.Jmeno; };
+  const auto jmenoC = [](const TplgPolozkaKatalogu<String>* kat) -> StringView { return kat->Jmeno; };
   SeradPodleJmena(d, jmenoD);
-  SeradPodleJmena(c, jmenoC);
   PorovnejSeznamy(
       d, c, jmenoD, jmenoC, TplgHledani::NejdriveDefinice,
-      [](const Klic& k, const TplgPolozkaKatalogu<String>& kat) {
-        return SameText(k.Jmeno, kat.Jmeno) && SameText(k.Tabulka->JmenoSys, kat.Objekt);
+      [](const Klic& k, const TplgPolozkaKatalogu<String>* kat) {
+        return SameText(k.Jmeno, kat->Jmeno) && SameText(k.Tabulka->JmenoSys, kat->Objekt);
       },
       [&](const Klic& k) {
-        PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, plgHlaska(kOmezeniChybi),
+        PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, Text(kOmezeniChybi),
                        SkriptChybejicihoOmezeni(k.Jmeno, *k.Tabulka, *k.Omezeni, {u"PK", u"UQ"}), pridatDoprostred);
       },
-      [&](const TplgPolozkaKatalogu<String>& kat) { Prebytecne(kat.Objekt, kat.Jmeno); });
+      [&](const TplgPolozkaKatalogu<String>* kat) { Prebytecne(kat->Objekt, kat->Jmeno); });
 }
 
 void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
-  std::vector<Klic> d = Omezeni<Klic>(TabulkyTestDB(), {coForeignKey});
-  TplgKatalogCizichKlicu c = SLdatabaze;
+  std::vector<Klic> d = Omezeni<Klic>(PlatneTabulky(), {coForeignKey});
+  const auto c = SerazenyKatalog(SLdatabaze);
   const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
-  const auto jmenoC = [](const TplgPolozkaKatalogu<TPomConstraintFKObject>& k) -> StringView { return k.Jmeno; };
+  const auto jmenoC = [](const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) -> StringView { return kat->Jmeno; };
   SeradPodleJmena(d, jmenoD);
-  SeradPodleJmena(c, jmenoC);
   PorovnejSeznamy(
       d, c, jmenoD, jmenoC, TplgHledani::NejdriveDefinice,
-      [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintFKObject>& kat) {
-        const TPomConstraintFKObject& o = kat.Objekt;
-        if (!SameText(k.Jmeno, kat.Jmeno) || !SameText(plgCtiJmenoOmezeni(kat.Jmeno).Tabulka, o.GetVlastniTabulka()) ||
+      [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) {
+        const TPomConstraintFKObject& o = kat->Objekt;
+        if (!SameText(k.Jmeno, kat->Jmeno) || !SameText(plgCtiJmenoOmezeni(kat->Jmeno).Tabulka, o.GetVlastniTabulka()) ||
             !SameText(k.Omezeni->CiziTabulka, o.GetTabulka()) || !StejneSloupce(k.Omezeni->CiziAtributy, o.GetAtributy()))
           return false;
         if (o.GetBlokovano() == 1)
-          PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, plgHlaska(kCiziKlicVypnut),
+          PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, Text(kCiziKlicVypnut),
                          SkriptZapniOmezeni(k.Tabulka->JmenoSys, k.Jmeno), pridatDoprostred);
         return true;
       },
       [&](const Klic& k) {
-        PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, plgHlaska(kOmezeniChybi),
+        PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, Text(kOmezeniChybi),
                        SkriptChybejicihoOmezeni(k.Jmeno, *k.Tabulka, *k.Omezeni, {u"FK"}), pridatDoprostred);
       },
-      [&](const TplgPolozkaKatalogu<TPomConstraintFKObject>& kat) {
-        Prebytecne(kat.Objekt.GetVlastniTabulka(), kat.Jmeno);
+      [&](const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) {
+        Prebytecne(kat->Objekt.GetVlastniTabulka(), kat->Jmeno);
       });
 }
 
@@ -511,11 +544,11 @@ bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomCo
   const String& definice = d.Omezeni->Vyraz;
   const String& katalog = c.Objekt.GetVyraz();
   const auto zmeneno = [&](StringView vytvor, StringView komentar) {
-    PridejDoSL_Tab(tabulka, d.Jmeno, plgHlaska(kOmezeniZmeneno),
+    PridejDoSL_Tab(tabulka, d.Jmeno, Text(kOmezeniZmeneno),
                    Format(u"ALTER TABLE %s DROP CONSTRAINT %s \r" + String(vytvor),
                           {tabulka, d.Jmeno, tabulka, d.Jmeno, definice, j.Sloupce}),
                    pridatDoprostred);
-    PridejDoSL_Tab(tabulka, d.Jmeno, plgHlaska(kOmezeniZmenenoKod),
+    PridejDoSL_Tab(tabulka, d.Jmeno, Text(kOmezeniZmenenoKod),
                    Format(komentar, {tabulka, d.Jmeno, plgTextKomentare(katalog), j.Sloupce}), pridatDoprostred);
   };
   if (j.Prefix == u"DF") {
@@ -529,30 +562,29 @@ bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomCo
     if (!plgShodnyCheck(katalog, definice, j.Sloupce, VerzeServeru()))
       zmeneno(u"ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)", u"/* ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s) */");
     else if (c.Objekt.GetBlokovano() == 1)
-      PridejDoSL_Tab(tabulka, d.Jmeno, plgHlaska(kCheckVypnut), SkriptZapniOmezeni(tabulka, d.Jmeno), pridatDoprostred);
+      PridejDoSL_Tab(tabulka, d.Jmeno, Text(kCheckVypnut), SkriptZapniOmezeni(tabulka, d.Jmeno), pridatDoprostred);
     return true;
   }
   return false;
 }
 
 void Tx::KontrolujDefaultyChecky(const TplgKatalogOmezeni& SLdatabaze) {
-  std::vector<Klic> d = Omezeni<Klic>(TabulkyTestDB(), {coDefault, coCheck});
-  TplgKatalogOmezeni c = SLdatabaze;
+  std::vector<Klic> d = Omezeni<Klic>(PlatneTabulky(), {coDefault, coCheck});
+  const auto c = SerazenyKatalog(SLdatabaze);
   const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
-  const auto jmenoC = [](const TplgPolozkaKatalogu<TPomConstraintObject>& k) -> StringView { return k.Jmeno; };
+  const auto jmenoC = [](const TplgPolozkaKatalogu<TPomConstraintObject>* kat) -> StringView { return kat->Jmeno; };
   SeradPodleJmena(d, jmenoD);
-  SeradPodleJmena(c, jmenoC);
   PorovnejSeznamy(
       d, c, jmenoD, jmenoC, TplgHledani::NejdriveDefinice,
-      [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintObject>& kat) { return ShodaDefaultuNeboChecku(k, kat); },
+      [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintObject>* kat) { return ShodaDefaultuNeboChecku(k, *kat); },
       [&](const Klic& k) {
         // A default created together with its new column is not added a second time.
-        if (plgCtiJmenoOmezeni(k.Jmeno).Prefix == u"DF" && PridavaneDefaulty_.IndexOf(k.Jmeno) >= 0) return;
-        PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, plgHlaska(kOmezeniChybi),
+        if (plgCtiJmenoOmezeni(k.Jmeno).Prefix == u"DF" && PridavaneDefaulty_.IndexOf(String(k.Jmeno)) >= 0) return;
+        PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, Text(kOmezeniChybi),
                        SkriptChybejicihoOmezeni(k.Jmeno, *k.Tabulka, *k.Omezeni, {u"DF", u"CK"}), pridatDoprostred);
       },
-      [&](const TplgPolozkaKatalogu<TPomConstraintObject>& kat) {
-        Prebytecne(kat.Objekt.GetVlastniTabulka(), kat.Jmeno);
+      [&](const TplgPolozkaKatalogu<TPomConstraintObject>* kat) {
+        Prebytecne(kat->Objekt.GetVlastniTabulka(), kat->Jmeno);
       });
 }
 
@@ -569,7 +601,7 @@ void Tx::KontrolujTriggers(const std::vector<TplgKatalogTextu>& SLdatabaze) {
     return t;
   };
   std::vector<Trigger> d;
-  for (const TplgTabulkaDef* t : TabulkyTestDB().Tabulky) {
+  for (const TplgTabulkaDef* t : PlatneTabulky()) {
     if (t->DefiniceTriggeru.empty()) continue;
     plgKontrolaJmenaTriggeru(JmenoTriggeru(t->DefiniceTriggeru));
     d.push_back(trigger(t->DefiniceTriggeru));
@@ -600,17 +632,17 @@ void Tx::KontrolujTriggers(const std::vector<TplgKatalogTextu>& SLdatabaze) {
         if (!SameText(td.Klic, tc.Klic)) return false;
         const String uzel = String(plgKlicTriggeru) + td.Jmeno;
         if (td.Normalizovany != tc.Normalizovany)
-          PridejDoSL_Tab(td.Tabulka, uzel, plgHlaska(kTriggerZmenen), ZmenNaAlter(td.Text), pridatNaKonec);
+          PridejDoSL_Tab(td.Tabulka, uzel, Text(kTriggerZmenen), ZmenNaAlter(td.Text), pridatNaKonec);
         if (tc.Vypnuty)
-          PridejDoSL_Tab(td.Tabulka, uzel, plgHlaska(kTriggerVypnut),
+          PridejDoSL_Tab(td.Tabulka, uzel, Text(kTriggerVypnut),
                          Format(u"ALTER TABLE %s ENABLE TRIGGER %s", {td.Tabulka, td.Jmeno}), pridatDoprostred);
         return true;
       },
       [&](const Trigger& td) {
-        PridejDoSL_Tab(td.Tabulka, String(plgKlicTriggeru) + td.Jmeno, plgHlaska(kTriggerChybi), td.Text, pridatNaKonec);
+        PridejDoSL_Tab(td.Tabulka, String(plgKlicTriggeru) + td.Jmeno, Text(kTriggerChybi), td.Text, pridatNaKonec);
       },
       [&](const Trigger& tc) {
-        PridejDoSL_Tab(tc.Tabulka, String(plgKlicTriggeru) + tc.Jmeno, plgHlaska(kTriggerPrebyva),
+        PridejDoSL_Tab(tc.Tabulka, String(plgKlicTriggeru) + tc.Jmeno, Text(kTriggerPrebyva),
                        Format(u"DROP TRIGGER %s", {plgJmenoSQL(tc.Jmeno)}), pridatNaZacatek);
       });
 }
@@ -660,12 +692,12 @@ void Tx::KontrolujObjekty(const std::vector<TplgKatalogTextu>& SLdatabaze, bool 
       [&](const Objekt& od, const Objekt& oc) {
         if (od.Klic != oc.Klic) return false;
         if (od.Normalizovany != oc.Normalizovany)
-          PridejDoSL_UProc(od.Jmeno, plgHlaska(funkce ? kFunkceZmenena : kProceduraZmenena), ZmenNaAlter(od.Text));
+          PridejDoSL_UProc(od.Jmeno, Text(funkce ? kFunkceZmenena : kProceduraZmenena), ZmenNaAlter(od.Text));
         return true;
       },
       [&](const Objekt& od) {
-        PridejDoSL_UProc(od.Jmeno, plgHlaska(funkce ? kFunkceChybi : kProceduraChybi), od.Text);
-        PridejDoSL_UProc(od.Jmeno, String(plgPopisPrav) + plgHlaska(funkce ? kFunkcePrava : kProceduraPrava),
+        PridejDoSL_UProc(od.Jmeno, Text(funkce ? kFunkceChybi : kProceduraChybi), od.Text);
+        PridejDoSL_UProc(od.Jmeno, String(plgPopisPrav) + Text(funkce ? kFunkcePrava : kProceduraPrava),
                          SkriptPrava(funkce ? plgPravaFunkce : plgPravaProcedura, od.Jmeno));
       },
       [](const Objekt&) {});  // objects only the database has are left alone
@@ -679,7 +711,7 @@ void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
     const TplgConstraintTabulky* Omezeni;
   };
   std::vector<Index> d;
-  for (const TplgTabulkaDef* t : TabulkyTestDB().Tabulky)
+  for (const TplgTabulkaDef* t : PlatneTabulky())
     for (const TplgConstraintTabulky& c : t->Constraints)
       if (c.Typ == coIndex || c.Typ == coIndexClustered) d.push_back({t, &c});
   TplgKatalogIndexu c = SLdatabaze;
@@ -701,18 +733,18 @@ void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
                     {predtim, clustered ? u"CLUSTERED" : u"NONCLUSTERED", jmeno, tabulka, sloupce});
     };
     if (!nalez) {
-      PridejDoSL_Tab(tabulka, jmeno, plgHlaska(kIndexChybi), vytvor(u""), pridatDoprostred);
+      PridejDoSL_Tab(tabulka, jmeno, Text(kIndexChybi), vytvor(u""), pridatDoprostred);
       continue;
     }
     pouzity[*nalez] = true;
     const TIndexKontrola& index = c[*nalez].Objekt;
     if (!SameText(index.Jmeno, jmeno))
-      PridejDoSL_Tab(tabulka, jmeno, plgHlaska(kIndexPrejmenovan),
+      PridejDoSL_Tab(tabulka, jmeno, Text(kIndexPrejmenovan),
                      Format(u"EXEC sp_rename %s, %s, 'INDEX' ", {plgNStr(tabulka + u"." + index.Jmeno), plgNStr(jmeno)}),
                      pridatDoprostred);
     // Dropped under the defined name: a rename recorded just before runs first.
     if (index.Clustered != clustered)
-      PridejDoSL_Tab(tabulka, jmeno, plgHlaska(kIndexZmenen), vytvor(Format(u"DROP INDEX %s.%s", {tabulka, jmeno})),
+      PridejDoSL_Tab(tabulka, jmeno, Text(kIndexZmenen), vytvor(Format(u"DROP INDEX %s.%s", {tabulka, jmeno})),
                      pridatDoprostred);
   }
 }
@@ -726,68 +758,113 @@ String Tx::Zabal(StringView sql) const {
 }
 
 
+namespace {
+
+// The node named `jmeno` among `uzly` (`jmeno` of T read by `jmenoUzlu`), appended when missing.
+// Short lists are searched; a list that grows long gets an index of upper-case names.
+template <class T, class F>
+T& Uzel(std::vector<T>& uzly, std::unordered_map<String, size_t>& index, StringView jmeno, F jmenoUzlu) {
+  constexpr size_t kBezIndexu = 8;
+  if (uzly.size() <= kBezIndexu) {
+    for (T& u : uzly)
+      if (SameText(jmenoUzlu(u), jmeno)) return u;
+  } else {
+    if (index.empty())
+      for (size_t i = 0; i < uzly.size(); ++i) index.try_emplace(UpperCase(jmenoUzlu(uzly[i])), i);
+    const auto it = index.find(UpperCase(jmeno));
+    if (it != index.end()) return uzly[it->second];
+    index.emplace(UpperCase(jmeno), uzly.size());
+  }
+  uzly.emplace_back();
+  jmenoUzlu(uzly.back()) = String(jmeno);
+  return uzly.back();
+}
+
+// The description node (descriptions compare exactly; a key has only a few).
+TplgPopisZmeny& Popis(std::vector<TplgPopisZmeny>& popisy, StringView text) {
+  for (TplgPopisZmeny& p : popisy)
+    if (p.Popis == text) return p;
+  popisy.push_back({.Popis = String(text), .Prikazy = {}});
+  return popisy.back();
+}
+
+}  // namespace
+
 void Tx::PridejDoSL_Tab(StringView ATab, StringView AAtr, StringView AText, StringView ASQL, int Pridat) {
-  TplgPrikaz prikaz{++posledniId_, Zabal(ASQL)};
-  const String cestaT = u"T\1" + UpperCase(ATab);
-  const String cestaK = cestaT + u"\1" + UpperCase(AAtr);
-  const String cestaP = cestaK + u"\1" + String(AText);
-  const auto [iT, novaT] = uzly_.try_emplace(cestaT, FSL_Tab.size());
-  if (novaT) FSL_Tab.push_back({.Tabulka = String(ATab)});
-  TplgTabulkaZmen& tabulka = FSL_Tab[iT->second];
-  const auto [iK, novyK] = uzly_.try_emplace(cestaK, tabulka.Klice.size());
-  if (novyK) tabulka.Klice.push_back({.Klic = String(AAtr)});
-  TplgKlicZmen& klic = tabulka.Klice[iK->second];
-  const auto [iP, novyP] = uzly_.try_emplace(cestaP, klic.Popisy.size());
-  if (novyP) klic.Popisy.push_back({.Popis = String(AText)});
-  klic.Popisy[iP->second].Prikazy.push_back(prikaz);
+  const int prikaz = Zaznamenej(ASQL);
+  // Changes of one table usually come one after another.
+  if (posledniTabulka_ >= FSL_Tab.size() || !SameText(FSL_Tab[posledniTabulka_].Tabulka, ATab)) {
+    const auto [it, nova] = indexTabulek_.try_emplace(UpperCase(ATab), FSL_Tab.size());
+    if (nova) {
+      FSL_Tab.push_back({.Tabulka = String(ATab), .Klice = {}});
+      indexKlicu_.emplace_back();
+    }
+    posledniTabulka_ = it->second;
+  }
+  TplgKlicZmen& klic = Uzel(FSL_Tab[posledniTabulka_].Klice, indexKlicu_[posledniTabulka_], AAtr,
+                            [](auto& k) -> auto& { return k.Klic; });
+  Popis(klic.Popisy, AText).Prikazy.push_back(prikaz);
 
   switch (Pridat) {
     case pridatUplneNaZacatek:
-      vynuceneOdstraneni_.push_back(std::move(prikaz));
+      vynuceneOdstraneni_.push_back(prikaz);
       break;
     case pridatNaZacatek:
-      odstraneni_.push_back(std::move(prikaz));
+      odstraneni_.push_back(prikaz);
       break;
     case pridatNaKonec:
-      naKonec_.push_back(std::move(prikaz));
+      naKonec_.push_back(prikaz);
       break;
     default:
-      doprostred_.push_back(std::move(prikaz));
+      doprostred_.push_back(prikaz);
       break;
   }
 }
 
 void Tx::PridejDoSL_UProc(StringView AUProc, StringView AText, StringView ASQL) {
-  TplgPrikaz prikaz{++posledniId_, Zabal(ASQL)};
-  const String cestaO = u"O\1" + UpperCase(AUProc);
-  const String cestaP = cestaO + u"\1" + String(AText);
-  const auto [iO, novy] = uzly_.try_emplace(cestaO, FSL_UProc.size());
-  if (novy) FSL_UProc.push_back({.Objekt = String(AUProc)});
-  TplgObjektZmen& objekt = FSL_UProc[iO->second];
-  const auto [iP, novyP] = uzly_.try_emplace(cestaP, objekt.Popisy.size());
-  if (novyP) objekt.Popisy.push_back({.Popis = String(AText)});
-  objekt.Popisy[iP->second].Prikazy.push_back(prikaz);
-  naKonec_.push_back(std::move(prikaz));
+  const int prikaz = Zaznamenej(ASQL);
+  TplgObjektZmen& objekt = Uzel(FSL_UProc, indexObjektu_, AUProc, [](auto& o) -> auto& { return o.Objekt; });
+  Popis(objekt.Popisy, AText).Prikazy.push_back(prikaz);
+  naKonec_.push_back(prikaz);
+}
+
+int Tx::Zaznamenej(StringView sql) {
+  prikazy_.push_back({static_cast<int>(prikazy_.size()) + 1, Zabal(sql)});
+  return prikazy_.back().Id;
+}
+
+const String& Tx::Text(TplgTxt cislo) {
+  const auto [it, novy] = popisy_.try_emplace(cislo);
+  if (novy) it->second = plgHlaska(cislo);
+  return it->second;
+}
+
+std::vector<int> Tx::PoradiXSL() const {
+  std::vector<int> poradi;
+  poradi.reserve(prikazy_.size());
+  poradi.insert(poradi.end(), vynuceneOdstraneni_.rbegin(), vynuceneOdstraneni_.rend());
+  poradi.insert(poradi.end(), odstraneni_.rbegin(), odstraneni_.rend());
+  poradi.insert(poradi.end(), doprostred_.begin(), doprostred_.end());
+  poradi.insert(poradi.end(), naKonec_.begin(), naKonec_.end());
+  return poradi;
 }
 
 std::vector<TplgPrikaz> Tx::XSL() const {
   std::vector<TplgPrikaz> skript;
-  skript.reserve(static_cast<size_t>(posledniId_));
-  skript.insert(skript.end(), vynuceneOdstraneni_.rbegin(), vynuceneOdstraneni_.rend());
-  skript.insert(skript.end(), odstraneni_.rbegin(), odstraneni_.rend());
-  skript.insert(skript.end(), doprostred_.begin(), doprostred_.end());
-  skript.insert(skript.end(), naKonec_.begin(), naKonec_.end());
+  skript.reserve(prikazy_.size());
+  for (const int id : PoradiXSL()) skript.push_back(Prikaz(id));
   return skript;
 }
 
 std::vector<String> Tx::XSLTexty() const {
   std::vector<String> texty;
-  for (TplgPrikaz& p : XSL()) texty.push_back(std::move(p.Sql));
+  texty.reserve(prikazy_.size());
+  for (const int id : PoradiXSL()) texty.push_back(Prikaz(id).Sql);
   return texty;
 }
 
 bool Tx::Konec(const TplgOknoZmen& okno, bool* bylZobrazen) const {
-  const bool zobrazit = posledniId_ > 0;
+  const bool zobrazit = !prikazy_.empty();
   if (bylZobrazen != nullptr) *bylZobrazen = zobrazit;
   if (!zobrazit) return true;
   return okno ? okno(*this) : false;

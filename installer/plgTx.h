@@ -10,9 +10,10 @@
 //   matched without regard to case. A description usually holds one statement; the same change
 //   recorded twice (duplicate definitions) holds both.
 // - the ordered script XSL(): every statement once, in execution order. Each statement has an Id
-//   (recording order, from 1) that the tree repeats, so a window can tell which statement belongs
-//   to which node even when two statements have the same text. A change without a statement is in
-//   both with an empty text (or, when switching databases, a bare USE).
+//   (recording order, from 1); the tree's descriptions list the Ids of their statements (texts by
+//   Prikaz(id)), so a window can tell which statement belongs to which node even when two
+//   statements have the same text. A change without a statement is in both with an empty text
+//   (or, when switching databases, a bare USE).
 // Execution order of the script: forced column drops (newest first), drops of superfluous
 // constraints, triggers and columns (newest first), adds and alters in recording order, then
 // computed columns, triggers, procedures and functions in recording order.
@@ -79,7 +80,7 @@ struct TplgPrikaz {
 };
 struct TplgPopisZmeny {
   String Popis{};
-  std::vector<TplgPrikaz> Prikazy{};
+  std::vector<int> Prikazy{};  // Ids of its statements (Tx::Prikaz)
 };
 struct TplgKlicZmen {
   String Klic{};
@@ -192,11 +193,15 @@ class Tx {
   // --- The plan.
   const std::vector<TplgTabulkaZmen>& SL_Tab() const { return FSL_Tab; }
   const std::vector<TplgObjektZmen>& SL_UProc() const { return FSL_UProc; }
+  // A recorded statement by its Id (1..PocetPrikazu()).
+  const TplgPrikaz& Prikaz(int id) const { return prikazy_.at(static_cast<size_t>(id - 1)); }
   // The script in execution order.
   std::vector<TplgPrikaz> XSL() const;
+  // The same as Ids, without copying the texts.
+  std::vector<int> PoradiXSL() const;
   // Just the texts, in execution order.
   std::vector<String> XSLTexty() const;
-  int PocetPrikazu() const { return posledniId_; }
+  int PocetPrikazu() const { return static_cast<int>(prikazy_.size()); }
   int IndexZacatek() const { return static_cast<int>(vynuceneOdstraneni_.size()); }
   int IndexKonec() const { return static_cast<int>(naKonec_.size()); }
   const TStringList& PridavaneDefaultySL() const { return PridavaneDefaulty_; }
@@ -210,10 +215,14 @@ class Tx {
   struct Trigger;
   struct Objekt;
 
+  std::vector<const TplgTabulkaDef*> PlatneTabulky() const;
   String Zabal(StringView sql) const;
+  int Zaznamenej(StringView sql);
+  const String& Text(TplgTxt cislo);
   int32_t VerzeServeru();
   String JmenoTabulky(StringView jmeno) const;
   void PridejSloupceTabulky(const TplgTabulkaDef& tabulka);
+  std::optional<size_t> NajdiAtribut(StringView jmeno);
   void ZmenaSloupce(const TplgAtributTabulky& atribut, const TplgKatalogSloupec& sloupec);
   void Prebytecne(StringView tabulka, StringView jmeno);
   bool ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomConstraintObject>& c);
@@ -231,16 +240,23 @@ class Tx {
   // Column comparison of the current table: the attribute found for each position.
   const TplgTabulkaDef* FTabulka = nullptr;
   std::vector<bool> FPole{};
-  std::unordered_map<String, size_t> atributyPodleJmena_;
+  std::unordered_map<String, size_t> atributyPodleJmena_;  // built on the first column out of order
+  size_t dalsiAtribut_ = 0;
 
   TStringList PridavaneDefaulty_;
   std::vector<TplgTabulkaZmen> FSL_Tab{};
   std::vector<TplgObjektZmen> FSL_UProc{};
-  std::unordered_map<String, size_t> uzly_;  // tree paths (upper-case, '\1'-separated) -> index
-  // The script in four zones (see the header comment).
-  std::vector<TplgPrikaz> vynuceneOdstraneni_{};  // Pridat 3, kept oldest first
-  std::vector<TplgPrikaz> odstraneni_{};          // Pridat 1, kept oldest first
-  std::vector<TplgPrikaz> doprostred_{};          // Pridat 0
-  std::vector<TplgPrikaz> naKonec_{};             // Pridat 2 and procedures, functions
-  int posledniId_ = 0;
+  // Look-up of tree nodes by upper-case name: tables, the keys of each table, objects.
+  std::unordered_map<String, size_t> indexTabulek_;
+  std::vector<std::unordered_map<String, size_t>> indexKlicu_;
+  std::unordered_map<String, size_t> indexObjektu_;
+  size_t posledniTabulka_ = 0;
+  // Every statement once, by Id; the script is four zones of Ids (see the header comment).
+  std::vector<TplgPrikaz> prikazy_;
+  std::vector<int> vynuceneOdstraneni_;  // Pridat 3, kept oldest first
+  std::vector<int> odstraneni_;          // Pridat 1, kept oldest first
+  std::vector<int> doprostred_;          // Pridat 0
+  std::vector<int> naKonec_;             // Pridat 2 and procedures, functions
+  // Descriptions by text number, read once.
+  std::unordered_map<TplgTxt, String> popisy_;
 };

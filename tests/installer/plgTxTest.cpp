@@ -51,10 +51,11 @@ TEST(ZaznamZmen, StromTabulkaKlicPopisPrikazySId) {
   ASSERT_EQ(tab.Klice[0].Popisy.size(), 1u);
   const auto& prikazy = tab.Klice[0].Popisy[0].Prikazy;
   ASSERT_EQ(prikazy.size(), 2u);
-  EXPECT_EQ(prikazy[0].Id, 1);
-  EXPECT_EQ(prikazy[1].Id, 2);
+  EXPECT_EQ(prikazy[0], 1);
+  EXPECT_EQ(prikazy[1], 2);
+  EXPECT_EQ(U8(t.Prikaz(prikazy[1]).Sql), "SELECT 1");
   EXPECT_EQ(U8(tab.Klice[1].Klic), "$TRIGGER$ht_A");
-  EXPECT_EQ(tab.Klice[1].Popisy[0].Prikazy[0].Sql, u"");
+  EXPECT_EQ(t.Prikaz(tab.Klice[1].Popisy[0].Prikazy[0]).Sql, u"");
   const auto xsl = t.XSL();
   ASSERT_EQ(xsl.size(), 3u);
   EXPECT_EQ(xsl[0].Id, 1);

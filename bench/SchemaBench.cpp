@@ -1,0 +1,122 @@
+// The schema comparison at scale: synthetic definitions of 100, 1,000 and 10,000 tables (20
+// columns, a primary key, a unique key, a foreign key, a default and an index each) against a
+// catalog that matches except for about 1% of differences, and against one that shares nothing
+// with them (every look-ahead searches in vain). Timed: a Tx comparing columns, keys, defaults
+// and checks, foreign keys and indexes, and the ordered script it produces. Building the
+// definitions and catalog lists is not timed.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "host/ScriptedSession.h"
+#include "installer/plgDDL.h"
+#include "installer/plgTx.h"
+#include "rtl/Format.h"
+
+namespace {
+
+constexpr int kSloupcu = 20;
+
+String JmenoTabulky(StringView predpona, int i) { return Format(u"%s%.5d", {predpona, i}); }
+
+// N tables KTabX00000...: ID, Cislo (unique), IDRodic (foreign key to the previous table),
+// Mnozstvi (default 0), C4..C19 alternating INT and NVARCHAR(30), an index on IDRodic.
+struct Definice {
+  std::vector<std::unique_ptr<TplgTabulkaDef>> tabulky;
+  TplgDefiniceSchematu schema;
+
+  explicit Definice(int n) {
+    schema.PrefixTabulek = u"KTab";
+    for (int i = 0; i < n; ++i) {
+      auto t = std::make_unique<TplgTabulkaDef>();
+      t->JmenoSys = JmenoTabulky(u"KTabX", i);
+      t->Atributy = {{.JmenoSys = u"ID", .Typ = taIdentity, .NULL_ = nNOTNULL, .PK_UQ = puPrimaryKey},
+                     {.JmenoSys = u"Cislo", .Typ = taInt, .NULL_ = nNOTNULL, .PK_UQ = puUnique},
+                     {.JmenoSys = u"IDRodic", .Typ = taInt, .NULL_ = nNULL, .ForeignKey = JmenoTabulky(u"KTabX", i > 0 ? i - 1 : 0) + u"(ID)"},
+                     {.JmenoSys = u"Mnozstvi", .Typ = taNumeric_19_6, .NULL_ = nNOTNULL, .ServerDEFAULT = u"0"}};
+      for (int c = 4; c < kSloupcu; ++c)
+        t->Atributy.push_back({.JmenoSys = Format(u"C%d", {c}),
+                               .Typ = c % 2 ? taNVarChar : taInt,
+                               .Delka = static_cast<int16_t>(c % 2 ? 30 : 0),
+                               .NULL_ = nNULL});
+      t->Constraints = {{.Typ = coIndex, .Atributy = u"IDRodic"}};
+      DoplnOmezeniTabulky(*t);
+      schema.Tabulky.push_back(t.get());
+      tabulky.push_back(std::move(t));
+    }
+  }
+};
+
+struct Katalog {
+  std::vector<TplgKatalogSloupec> sloupce;
+  TplgKatalogKlicu klice;
+  TplgKatalogCizichKlicu cizi;
+  TplgKatalogOmezeni omezeni;
+  TplgKatalogIndexu indexy;
+};
+
+// The catalog of the definitions' tables, every hundredth table differing (a longer column, an
+// older unique key, a disabled foreign key, a renamed index); or, with `cizi`, the catalog of as
+// many other tables that the definitions do not know.
+Katalog VytvorKatalog(const Definice& d, bool cizi) {
+  Katalog k;
+  for (size_t i = 0; i < d.tabulky.size(); ++i) {
+    const TplgTabulkaDef& t = *d.tabulky[i];
+    const String tabulka = cizi ? JmenoTabulky(u"KTabY", static_cast<int>(i)) : t.JmenoSys;
+    const bool rozdil = !cizi && i % 100 == 50;
+    for (const TplgAtributTabulky& a : t.Atributy) {
+      const bool text = a.Typ == taNVarChar;
+      const int delka = text ? (rozdil && a.JmenoSys == u"C5" ? 40 : 30) : a.Typ == taNumeric_19_6 ? 19 : 10;
+      k.sloupce.push_back({.Tabulka = tabulka,
+                           .Sloupec = a.JmenoSys,
+                           .Typ = text ? u"nvarchar" : a.Typ == taNumeric_19_6 ? u"numeric" : u"int",
+                           .Identita = a.Typ == taIdentity,
+                           .Nullable = a.NULL_ == nNULL,
+                           .Delka = delka,
+                           .Presnost = a.Typ == taNumeric_19_6 ? 19 : text ? 0 : 10,
+                           .Meritko = a.Typ == taNumeric_19_6 ? 6 : 0,
+                           .Pocitany = false,
+                           .Vyraz = {}});
+    }
+    const String pk = u"PK__" + tabulka + u"__ID";
+    k.klice.push_back({pk, tabulka});
+    k.klice.push_back({u"UQ__" + tabulka + (rozdil ? u"__Stare" : u"__Cislo"), tabulka});
+    k.cizi.push_back({u"FK__" + tabulka + u"__IDRodic",
+                      TPomConstraintFKObject(JmenoTabulky(cizi ? u"KTabY" : u"KTabX", i > 0 ? static_cast<int>(i) - 1 : 0),
+                                             u"ID", rozdil ? 1 : 0, tabulka)});
+    k.omezeni.push_back({u"DF__" + tabulka + u"__Mnozstvi", TPomConstraintObject(u"((0))", 0, tabulka)});
+    k.indexy.push_back({tabulka, {.Jmeno = rozdil ? u"IX_Stary" : u"IX__" + tabulka + u"__IDRodic", .Atributy = u"IDRodic", .Clustered = false}});
+  }
+  return k;
+}
+
+void Porovnani(benchmark::State& state) {
+  const Definice definice(static_cast<int>(state.range(0)));
+  const Katalog katalog = VytvorKatalog(definice, state.range(1) != 0);
+  ScriptedSession session;
+  size_t prikazu = 0;
+  for (auto _ : state) {
+    Tx tx(Ostrel(&session), definice.schema);
+    tx.KontrolujSloupce(katalog.sloupce, {});
+    tx.KontrolujOmezeni_PK_UQ(katalog.klice);
+    tx.KontrolujDefaultyChecky(katalog.omezeni);
+    tx.KontrolujOmezeni_FK(katalog.cizi);
+    tx.KontrolujIndex(katalog.indexy);
+    const auto skript = tx.XSL();
+    prikazu = skript.size();
+    benchmark::DoNotOptimize(skript.data());
+  }
+  state.counters["tables"] = static_cast<double>(state.range(0));
+  state.counters["statements"] = static_cast<double>(prikazu);
+  state.SetLabel(state.range(1) ? "catalog shares nothing" : "catalog matches but 1%");
+}
+
+// Short by default: this program is built with the test suite, not run by it.
+BENCHMARK(Porovnani)
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+    ->ArgNames({"tables", "disjoint"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2);
+
+}  // namespace
