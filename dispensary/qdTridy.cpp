@@ -1,31 +1,27 @@
-// Class references of the dispensary's classes. Until a dispensary class of its own is built, its
-// descriptor constructs the maker's generic class, which serves the standard actions of the
-// browse (and nothing on a host browse); an editor not built yet has no constructor, and the
-// browse then runs its actions without an editor.
+// Class references of the dispensary's classes. Each browse-action descriptor constructs the
+// dispensary's own class of that name; an editor not built yet has no constructor, and the browse
+// then runs its actions without an editor.
 #include "dispensary/qdTridy.h"
 
-#include "framework/plgAkce_Korvex.h"
+#include "dispensary/dmQDCiselniky.h"
+#include "dispensary/dmQDDoklady.h"
+#include "dispensary/dmQDPohyby.h"
+#include "dispensary/dmQDRady.h"
 
-namespace {
+constinit const TplgTridaAkci TridaTdmQDDokladyVydej = plgTridaAkci<TdmQDDokladyVydej>(u"TdmQDDokladyVydej");
+constinit const TplgTridaAkci TridaTdmQDDokladyPrijem = plgTridaAkci<TdmQDDokladyPrijem>(u"TdmQDDokladyPrijem");
+constinit const TplgTridaAkci TridaTdmQDRady = plgTridaAkci<TdmQDRady>(u"TdmQDRady");
+constinit const TplgTridaAkci TridaTdmQDPohyby = plgTridaAkci<TdmQDPohyby>(u"TdmQDPohyby");
+constinit const TplgTridaAkci TridaTdmQDPohybyVydejRO = plgTridaAkci<TdmQDPohybyVydejRO>(u"TdmQDPohybyVydejRO");
 
-constexpr TplgTridaAkci ObecnaTrida(const char16_t* jmeno) { return plgTridaAkci<TplgAkcePrehledu_Korvex>(jmeno); }
-
-}  // namespace
-
-constinit const TplgTridaAkci TridaTdmQDDokladyVydej = ObecnaTrida(u"TdmQDDokladyVydej");
-constinit const TplgTridaAkci TridaTdmQDDokladyPrijem = ObecnaTrida(u"TdmQDDokladyPrijem");
-constinit const TplgTridaAkci TridaTdmQDRady = ObecnaTrida(u"TdmQDRady");
-constinit const TplgTridaAkci TridaTdmQDPohyby = ObecnaTrida(u"TdmQDPohyby");
-constinit const TplgTridaAkci TridaTdmQDPohybyVydejRO = ObecnaTrida(u"TdmQDPohybyVydejRO");
-
-constinit const TplgTridaAkci TridaTdmCisZam = ObecnaTrida(u"TdmCisZam");
-constinit const TplgTridaAkci TridaTdmCisOrg = ObecnaTrida(u"TdmCisOrg");
-constinit const TplgTridaAkci TridaTdmCPraco = ObecnaTrida(u"TdmCPraco");
-constinit const TplgTridaAkci TridaTdmVyrOper = ObecnaTrida(u"TdmVyrOper");
-constinit const TplgTridaAkci TridaTdmStavSkladu = ObecnaTrida(u"TdmStavSkladu");
-constinit const TplgTridaAkci TridaTdmZakazka = ObecnaTrida(u"TdmZakazka");
-constinit const TplgTridaAkci TridaTdmStrom = ObecnaTrida(u"TdmStrom");
-constinit const TplgTridaAkci TridaTdmPrikaz = ObecnaTrida(u"TdmPrikaz");
+constinit const TplgTridaAkci TridaTdmCisZam = plgTridaAkci<TdmCisZam>(u"TdmCisZam");
+constinit const TplgTridaAkci TridaTdmCisOrg = plgTridaAkci<TdmCisOrg>(u"TdmCisOrg");
+constinit const TplgTridaAkci TridaTdmCPraco = plgTridaAkci<TdmCPraco>(u"TdmCPraco");
+constinit const TplgTridaAkci TridaTdmVyrOper = plgTridaAkci<TdmVyrOper>(u"TdmVyrOper");
+constinit const TplgTridaAkci TridaTdmStavSkladu = plgTridaAkci<TdmStavSkladu>(u"TdmStavSkladu");
+constinit const TplgTridaAkci TridaTdmZakazka = plgTridaAkci<TdmZakazka>(u"TdmZakazka");
+constinit const TplgTridaAkci TridaTdmStrom = plgTridaAkci<TdmStrom>(u"TdmStrom");
+constinit const TplgTridaAkci TridaTdmPrikaz = plgTridaAkci<TdmPrikaz>(u"TdmPrikaz");
 
 constinit const TplgTridaEditoru TridaTfedQDDoklady{.Jmeno = u"TfedQDDoklady"};
 constinit const TplgTridaEditoru TridaTfedQDRady{.Jmeno = u"TfedQDRady"};

@@ -170,3 +170,28 @@ TEST(AkceVydejny, AnActionOfTheDispensaryRunsNothingYet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AkceVydejny, EveryDefinitionsClassReferenceConstructsTheDispensarysClassOfThatName) {
+  const TplgDefinice& definice = Vydejna();
+  const TplgDefiniceAkci vynuceni(definice);
+  int prehledu = 0;
+  for (int i = 1; i <= definice.PosledniPrehled(); ++i) {
+    const TplgVychoziNastaveniBrowse& p = *definice.Prehled(i);
+    if (!p.DMAkceClass) continue;
+    const auto akce = plgAkceTridy(p.DMAkceClass, p.SelfIdent, p.EditorClass);
+    ASSERT_NE(akce, nullptr) << ToUtf8(p.JmenoView);
+    EXPECT_EQ(akce->ClassName(), String(p.DMAkceClass->Jmeno)) << ToUtf8(p.JmenoView);
+    ++prehledu;
+  }
+  EXPECT_GT(prehledu, 0);
+  for (int i = 1; const TplgExtAkceDef* def = definice.ExtAkce(i); ++i) {
+    const auto akce = plgAkceTridy(def->DMAkceClass, *def);
+    ASSERT_NE(akce, nullptr) << def->BrowseID;
+    EXPECT_EQ(akce->ClassName(), String(def->DMAkceClass->Jmeno)) << def->BrowseID;
+    EXPECT_EQ(akce->SeznamAkci().Count(), 2) << def->BrowseID;
+  }
+}
+
+}  // namespace

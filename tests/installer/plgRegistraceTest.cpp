@@ -753,6 +753,12 @@ TEST_F(Registrace, EveryBatchOfThePluginsOwnRegistrationIsValidTsql) {
   EXPECT_EQ(std::count_if(objekty.begin(), objekty.end(), [](const String& p) { return p.ends_with(u"$VIEW$"); }),
             11 + static_cast<long>(cekajici.size()));
   EXPECT_EQ(std::count_if(objekty.begin(), objekty.end(), [](const String& p) { return p.ends_with(u"$AKCE$"); }), 8);
+  // The dispensary's own actions ride in their browses' batches.
+  const auto& skript = okno.volani[1].skript;
+  const auto zapujcky = std::find(objekty.begin(), objekty.end(), u"Zápůjčky nářadí$VIEW$");
+  ASSERT_NE(zapujcky, objekty.end());
+  EXPECT_THAT(U8(skript[static_cast<size_t>(zapujcky - objekty.begin())]),
+              HasSubstr("N'{1433F315-8D7B-4D39-8C5B-7A31E6B78134}'"));
   // The session saw only the window's statements.
   EXPECT_EQ(host.ExecutedBatches().size(), okno.volani[0].skript.size() + okno.volani[1].skript.size());
 }
