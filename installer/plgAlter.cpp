@@ -52,11 +52,15 @@ constexpr TplgZnacka kZnacky[] = {
 
 String BezKonce(StringView text, StringView konec) { return String(text.substr(0, text.size() - konec.size())); }
 
-std::vector<String> Texty(const std::vector<TplgPrikaz>& prikazy) {
-  std::vector<String> texty;
-  texty.reserve(prikazy.size());
-  for (const TplgPrikaz& p : prikazy) texty.push_back(p.Sql);
-  return texty;
+// A description of the engine's plan with the texts of its statements.
+std::vector<TplgPopisAlterace> Popisy(const Tx& tx, const std::vector<TplgPopisZmeny>& popisy) {
+  std::vector<TplgPopisAlterace> vysledek;
+  for (const TplgPopisZmeny& popis : popisy) {
+    TplgPopisAlterace p{popis.Popis, {}};
+    for (const int id : popis.Prikazy) p.Prikazy.push_back(tx.Prikaz(id).Sql);
+    vysledek.push_back(std::move(p));
+  }
+  return vysledek;
 }
 
 TLabel& NovyLabel(TForm& form, TWinControl& rodic, StringView jmeno, int32_t top, int32_t vyska, bool tucne) {
@@ -92,7 +96,7 @@ struct TsqAlterForm::Uzel {
   bool checkBox = false;
 };
 
-TsqAlterForm::TsqAlterForm(TComponent* owner, const Ostrel& ostrel, const std::vector<TplgTabulkaZmen>* tabulky,
+TsqAlterForm::TsqAlterForm(TComponent* owner, const Ostrel& ostrel, const std::vector<TplgTabulkaAlterace>* tabulky,
                            const std::vector<TplgObjektAlterace>* objekty, std::vector<String>& skript,
                            StringView titulek)
     : TForm(owner), FOstrel(ostrel), FXSL(skript) {
@@ -211,16 +215,16 @@ TTreeNode& TsqAlterForm::PridejUzel(TTreeNode* rodic, const String& text, int32_
   return uzel;
 }
 
-void TsqAlterForm::PridejPopisy(TTreeNode& rodic, const std::vector<TplgPopisZmeny>& popisy, bool prava) {
+void TsqAlterForm::PridejPopisy(TTreeNode& rodic, const std::vector<TplgPopisAlterace>& popisy, bool prava) {
   const TplgIkonyInstalatoru& ikony = plgIkonyInstalatoru();
-  for (const TplgPopisZmeny& popis : popisy) {
+  for (const TplgPopisAlterace& popis : popisy) {
     const bool jePrava = prava && StartsStr(plgPopisPrav, popis.Popis);
     const String text = jePrava ? popis.Popis.substr(plgPopisPrav.size()) : popis.Popis;
-    PridejUzel(&rodic, text, jePrava ? ikony.iiLock : ikony.iiChange, Texty(popis.Prikazy), true);
+    PridejUzel(&rodic, text, jePrava ? ikony.iiLock : ikony.iiChange, popis.Prikazy, true);
   }
 }
 
-void TsqAlterForm::PostavStrom(const std::vector<TplgTabulkaZmen>* tabulky,
+void TsqAlterForm::PostavStrom(const std::vector<TplgTabulkaAlterace>* tabulky,
                                const std::vector<TplgObjektAlterace>* objekty) {
   const TplgIkonyInstalatoru& ikony = plgIkonyInstalatoru();
   TTreeNode& koren = PridejUzel(nullptr, PluginKonfig().PluginSystemoveJmeno(), ikony.iiDatabase, {}, false);
@@ -228,9 +232,9 @@ void TsqAlterForm::PostavStrom(const std::vector<TplgTabulkaZmen>* tabulky,
   koren.Expand(false);
 
   if (tabulky) {
-    for (const TplgTabulkaZmen& tabulka : *tabulky) {
+    for (const TplgTabulkaAlterace& tabulka : *tabulky) {
       TTreeNode& t = PridejUzel(&koren, tabulka.Tabulka, ikony.iiTabulka, {}, false);
-      for (const TplgKlicZmen& klic : tabulka.Klice) {
+      for (const TplgKlicAlterace& klic : tabulka.Klice) {
         const bool trigger = StartsStr(plgKlicTriggeru, klic.Klic);
         TTreeNode& k = PridejUzel(&t, trigger ? klic.Klic.substr(plgKlicTriggeru.size()) : klic.Klic,
                                   trigger ? ikony.iiTrigger : ikony.iiAtribut, {}, false);
@@ -344,7 +348,7 @@ void TsqAlterForm::Provest() {
   }
 }
 
-bool plgProvedAlteraci(const Ostrel& ostrel, const std::vector<TplgTabulkaZmen>* tabulky,
+bool plgProvedAlteraci(const Ostrel& ostrel, const std::vector<TplgTabulkaAlterace>* tabulky,
                        const std::vector<TplgObjektAlterace>* objekty, std::vector<String>& skript,
                        StringView titulek) {
   const Owned<TsqAlterForm> okno = Make<TsqAlterForm>(nullptr, ostrel, tabulky, objekty, skript, titulek);
@@ -352,15 +356,21 @@ bool plgProvedAlteraci(const Ostrel& ostrel, const std::vector<TplgTabulkaZmen>*
 }
 
 bool plgProvedAlteraciTx(const Ostrel& ostrel, const Tx& tx) {
+  std::vector<TplgTabulkaAlterace> tabulky;
+  for (const TplgTabulkaZmen& tabulka : tx.SL_Tab()) {
+    TplgTabulkaAlterace t{tabulka.Tabulka, {}};
+    for (const TplgKlicZmen& klic : tabulka.Klice) t.Klice.push_back({klic.Klic, Popisy(tx, klic.Popisy)});
+    tabulky.push_back(std::move(t));
+  }
   std::vector<TplgObjektAlterace> objekty;
-  for (const TplgObjektZmen& objekt : tx.SL_UProc()) objekty.push_back({objekt.Objekt, {}, objekt.Popisy});
+  for (const TplgObjektZmen& objekt : tx.SL_UProc()) objekty.push_back({objekt.Objekt, {}, Popisy(tx, objekt.Popisy)});
   std::vector<String> skript = tx.XSLTexty();
-  return plgProvedAlteraci(ostrel, &tx.SL_Tab(), &objekty, skript, {});
+  return plgProvedAlteraci(ostrel, &tabulky, &objekty, skript, {});
 }
 
 bool TplgOknoAlterace::Proved(StringView titulek, const std::vector<String>& tabulky,
                               const std::vector<String>& objekty, std::vector<String>& skript) {
-  std::vector<TplgTabulkaZmen> strom;
+  std::vector<TplgTabulkaAlterace> strom;
   for (const String& tabulka : tabulky) strom.push_back({tabulka, {}});
   std::vector<TplgObjektAlterace> seznam;
   for (size_t i = 0; i < objekty.size(); ++i) {

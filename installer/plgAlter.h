@@ -61,12 +61,26 @@ struct TplgIkonyInstalatoru {
 };
 const TplgIkonyInstalatoru& plgIkonyInstalatoru();
 
+// What the window shows. A description with its statements (each one of the script's entries).
+struct TplgPopisAlterace {
+  String Popis;
+  std::vector<String> Prikazy;
+};
+// The table tree: table -> key (column, constraint, index, or "$TRIGGER$" + trigger) -> description.
+struct TplgKlicAlterace {
+  String Klic;
+  std::vector<TplgPopisAlterace> Popisy;
+};
+struct TplgTabulkaAlterace {
+  String Tabulka;
+  std::vector<TplgKlicAlterace> Klice;
+};
 // One entry of the object list: its text with the marker, the statement it carries (a
 // registration batch) and, for procedures and functions, its descriptions with their statements.
 struct TplgObjektAlterace {
   String Text;
   std::vector<String> Prikazy;
-  std::vector<TplgPopisZmeny> Popisy;
+  std::vector<TplgPopisAlterace> Popisy;
 };
 
 // Posted to itself on the first activation in silent mode; its handler clicks the run button.
@@ -75,7 +89,7 @@ inline constexpr uint32_t plgZpravaAutomaticky = WM_USER + 100;
 class TsqAlterForm : public TForm {
  public:
   // `tabulky` and `objekty` may be null; `titulek` empty shows the default explanation.
-  TsqAlterForm(TComponent* owner, const Ostrel& ostrel, const std::vector<TplgTabulkaZmen>* tabulky,
+  TsqAlterForm(TComponent* owner, const Ostrel& ostrel, const std::vector<TplgTabulkaAlterace>* tabulky,
                const std::vector<TplgObjektAlterace>* objekty, std::vector<String>& skript, StringView titulek);
 
   TLabel* Label1;
@@ -94,10 +108,10 @@ class TsqAlterForm : public TForm {
 
  private:
   struct Uzel;
-  void PostavStrom(const std::vector<TplgTabulkaZmen>* tabulky, const std::vector<TplgObjektAlterace>* objekty);
+  void PostavStrom(const std::vector<TplgTabulkaAlterace>* tabulky, const std::vector<TplgObjektAlterace>* objekty);
   TTreeNode& PridejUzel(TTreeNode* rodic, const String& text, int32_t ikona, std::vector<String> prikazy,
                         bool checkBox);
-  void PridejPopisy(TTreeNode& rodic, const std::vector<TplgPopisZmeny>& popisy, bool prava);
+  void PridejPopisy(TTreeNode& rodic, const std::vector<TplgPopisAlterace>& popisy, bool prava);
   void ZobrazCheckBoxy();
   void OdznacVse();
   void UkazSQL();
@@ -114,10 +128,10 @@ class TsqAlterForm : public TForm {
 };
 
 // Shows the window modally and answers whether every statement ran.
-bool plgProvedAlteraci(const Ostrel& ostrel, const std::vector<TplgTabulkaZmen>* tabulky,
+bool plgProvedAlteraci(const Ostrel& ostrel, const std::vector<TplgTabulkaAlterace>* tabulky,
                        const std::vector<TplgObjektAlterace>* objekty, std::vector<String>& skript,
                        StringView titulek);
-// The plan of a schema block, for Tx::Konec.
+// The plan of a schema block, for Tx::Konec: its trees and its script in execution order.
 bool plgProvedAlteraciTx(const Ostrel& ostrel, const Tx& tx);
 
 // The window as the change-script and registration steps use it: the table entries become tables

@@ -170,37 +170,54 @@ void TfrmInstalace::PridejKrok(TplgTxt nazev, std::function<bool()> akce) {
 
 void TfrmInstalace::PostavKroky() {
   FKroky.clear();
-  const auto tx = [this](void (Tx::*kontrola)()) {
-    return [this, kontrola] {
-      (FLokT->*kontrola)();
-      return true;
-    };
-  };
-  const auto alterace = [this] { return TplgOknoAlterace(FOstrel); };
-  PridejKrok(20, [this, alterace] {
-    TplgOknoAlterace okno = alterace();
+  PridejKrok(20, [this] {
+    TplgOknoAlterace okno(FOstrel);
     return ProvedZmenoveSkripty(FOstrel, FAktVerze, okno, FDefinice);
   });
-  PridejKrok(111, [this, alterace] {
-    TplgOknoAlterace okno = alterace();
+  PridejKrok(111, [this] {
+    TplgOknoAlterace okno(FOstrel);
     return RegistrujExterniAtributy(FOstrel, FDPSN_ExtAttrs, okno, FDefinice);
   });
   FKrokStartTx1 = static_cast<int>(FKroky.size()) + 1;
   PridejKrok(21, [this] { return ChybejiciTabulky(); });
-  PridejKrok(22, tx(&Tx::ZkontrolujSloupce));
-  PridejKrok(23, tx(&Tx::ZkontrolujKlice));
-  PridejKrok(24, tx(&Tx::ZkontrolujDefaultyAChecky));
-  PridejKrok(25, tx(&Tx::ZkontrolujCiziKlice));
-  PridejKrok(27, tx(&Tx::ZkontrolujTriggery));
-  PridejKrok(28, tx(&Tx::ZkontrolujIndexy));
+  PridejKrok(22, [this] {
+    FLokT->ZkontrolujSloupce();
+    return true;
+  });
+  PridejKrok(23, [this] {
+    FLokT->ZkontrolujKlice();
+    return true;
+  });
+  PridejKrok(24, [this] {
+    FLokT->ZkontrolujDefaultyAChecky();
+    return true;
+  });
+  PridejKrok(25, [this] {
+    FLokT->ZkontrolujCiziKlice();
+    return true;
+  });
+  PridejKrok(27, [this] {
+    FLokT->ZkontrolujTriggery();
+    return true;
+  });
+  PridejKrok(28, [this] {
+    FLokT->ZkontrolujIndexy();
+    return true;
+  });
   FKrokKonecTx1 = static_cast<int>(FKroky.size());
-  PridejKrok(29, [this, alterace] {
-    TplgOknoAlterace okno = alterace();
+  PridejKrok(29, [this] {
+    TplgOknoAlterace okno(FOstrel);
     return RegistrujPrehledy(FOstrel, FDPSN_ExtAttrs, okno, FDefinice);
   });
   FKrokStartTx2 = static_cast<int>(FKroky.size()) + 1;
-  PridejKrok(26, tx(&Tx::ZkontrolujProcedury));
-  PridejKrok(133, tx(&Tx::ZkontrolujFunkce));
+  PridejKrok(26, [this] {
+    FLokT->ZkontrolujProcedury();
+    return true;
+  });
+  PridejKrok(133, [this] {
+    FLokT->ZkontrolujFunkce();
+    return true;
+  });
   FKrokKonecTx2 = static_cast<int>(FKroky.size());
 }
 
@@ -257,8 +274,6 @@ void TfrmInstalace::SeberDatabaze() {
 void TfrmInstalace::Beh() {
   DoplnOmezeni(FDefinice);
   FAktVerze = plgCtiPluginInfo(FOstrel).Verze;
-  // A host that answers the version query with no row at all has never seen the plug-in either.
-  if (FAktVerze.empty()) FAktVerze = String(plgVerzeNeinstalovano);
   FOstrel.ExecSql(SkriptVerze(FAktVerze, false));
   FAktDB = plgAktualniDatabaze(FOstrel);
   SeberDatabaze();
@@ -337,7 +352,7 @@ bool TfrmInstalace::ChybejiciTabulky() {
   const TplgTabulkyDatabaze tabulky = plgTabulkyDatabaze(plgDefiniceSchematu(FDefinice), FAktDB, FTestDB);
   TplgChybejiciTabulky chybejici = plgChybejiciTabulky(FOstrel, tabulky);
   if (chybejici.Tabulky.empty()) return true;
-  std::vector<TplgTabulkaZmen> strom;
+  std::vector<TplgTabulkaAlterace> strom;
   for (const String& tabulka : chybejici.Tabulky) strom.push_back({tabulka, {}});
   const String titulek = Format(u"%s\r%s", {plgHlaska(kTxtZmenaDetekovana), plgHlaska(kTxtTabulkyChybi)});
   return plgProvedAlteraci(FOstrel, &strom, nullptr, chybejici.Skript, titulek);

@@ -21,7 +21,7 @@ using ::testing::IsEmpty;
 constexpr uint16_t kAltC = static_cast<uint16_t>(scAlt | 'C');
 constexpr uint16_t kCtrlD = static_cast<uint16_t>(scCtrl | 'D');
 
-TplgPopisZmeny Popis(StringView text, StringView sql) { return {String(text), {{0, String(sql)}}}; }
+TplgPopisAlterace Popis(StringView text, StringView sql) { return {String(text), {String(sql)}}; }
 
 std::vector<TreeNodeView> Strom(IFormView& form) { return form.Control(u"TreeView1").value().nodes; }
 
@@ -58,7 +58,7 @@ class AlteracniOkno : public ::testing::Test {
 
   bool Proved() { return plgProvedAlteraci(Ostrel(&session), &tabulky, &objekty, skript, {}); }
 
-  std::vector<TplgTabulkaZmen> tabulky;
+  std::vector<TplgTabulkaAlterace> tabulky;
   std::vector<TplgObjektAlterace> objekty;
   std::vector<String> skript;
   ScriptedSession session;
@@ -204,6 +204,31 @@ TEST(AlteracniOknoRegistrace, SectionsAndMarkersShapeTheTreeAndEachDescriptionCa
                                 u"  TabKmenZbozi.QDVolne", u" *** Externí akce ***", u"  Akce pro přehled č.5"));
   EXPECT_THAT(session.ShownInfos(), ElementsAre(u"/* b */"));
   EXPECT_EQ(session.ExecutedBatches(), skript);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AlteracniOknoTx, ShowsTheEnginesPlanAndRunsItsScriptInExecutionOrder) {
+  AutomatickaInstalace = false;
+  ScriptedSession session;
+  ScriptedDriver driver;
+  std::vector<String> uzly;
+  driver.When(u"TsqAlterForm").Check([&](IFormView& form) { uzly = Uzly(form); }).Click(u"ButtonProvest");
+  Tx tx(Ostrel(&session), TplgDefiniceSchematu{});
+  tx.PridejDoSL_Tab(u"KTabA", u"Cislo", u"INT -> BIGINT", u"ALTER TABLE KTabA ALTER COLUMN Cislo BIGINT", pridatDoprostred);
+  tx.PridejDoSL_Tab(u"KTabA", u"CK__KTabA__Stav", u"Omezení tohoto názvu v databázi přebývá",
+                    u"ALTER TABLE KTabA DROP CONSTRAINT CK__KTabA__Stav", pridatNaZacatek);
+  tx.PridejDoSL_UProc(u"dbo.KEP_A", u"Uložená procedura se změnila", u"ALTER PROCEDURE dbo.KEP_A AS RETURN");
+  EXPECT_TRUE(tx.Konec([&](const Tx& plan) { return plgProvedAlteraciTx(Ostrel(&session), plan); }));
+  EXPECT_THAT(driver.Failures(), IsEmpty());
+  EXPECT_THAT(uzly, ElementsAre(u"PlugKorvex2Brenol", u" KTabA", u"  Cislo", u"   INT -> BIGINT", u"  CK__KTabA__Stav",
+                                u"   Omezení tohoto názvu v databázi přebývá", u" dbo.KEP_A",
+                                u"  Uložená procedura se změnila"));
+  EXPECT_THAT(session.ExecutedBatches(),
+              ElementsAre(u"ALTER TABLE KTabA DROP CONSTRAINT CK__KTabA__Stav", u"ALTER TABLE KTabA ALTER COLUMN Cislo BIGINT",
+                          u"ALTER PROCEDURE dbo.KEP_A AS RETURN"));
 }
 
 }  // namespace
