@@ -48,9 +48,10 @@ bool PrintPluginIdentity(const std::string& path) {
     dlclose(library);
     return false;
   }
-  std::vector<char> buffer(static_cast<size_t>(name(nullptr)) + 1);
-  name(buffer.data());
-  std::printf("plug-in: %s\n", buffer.data());
+  std::string identity(static_cast<size_t>(name(nullptr)) + 1, '\0');
+  name(identity.data());
+  identity.resize(identity.size() - 1);
+  std::printf("plug-in: %s\n", identity.c_str());
   dlclose(library);
   return true;
 }
