@@ -2,7 +2,6 @@
 #include "installer/plgInstalace.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "core/PomFunk.h"
 #include "core/plgHlasky.h"
