@@ -6,10 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh >&2
-# GCC 12 at -O3 reports overlapping copies inside std::basic_string's own inlined code
-# (-Wrestrict, a known false positive of that compiler); the check stays on in every other build.
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRENOL_TESTS=OFF -DBRENOL_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRENOL_TESTS=OFF -DBRENOL_BENCH=OFF >/dev/null
 cmake --build build/release -j"$(nproc)" >&2
 if [ "$#" -eq 0 ]; then
   export OSTREL_REGISTRY="${OSTREL_REGISTRY:-$PWD/build/release/registry}"
