@@ -71,6 +71,10 @@ const ValidBatch kValidBatches[] = {
     // A known grammar gap: valid T-SQL that the grammar alone rejects.
     {"KnownGapEnableConstraint",
      u"ALTER TABLE dbo.KTabQDRady WITH CHECK CHECK CONSTRAINT CK__KTabQDRady__rada__minDelka"},
+    {"KnownGapDecimalDefault",
+     u"ALTER TABLE dbo.KTabQDPohyby ADD CONSTRAINT DF__KTabQDPohyby__Mnozstvi DEFAULT 1.0 FOR Mnozstvi"},
+    {"KnownGapSignedDefault",
+     u"ALTER TABLE dbo.KTabQDPohyby ADD CONSTRAINT DF__KTabQDPohyby__Mnozstvi DEFAULT (-1.5) FOR Mnozstvi"},
 };
 
 class AcceptsBatch : public ::testing::TestWithParam<ValidBatch> {};
@@ -101,6 +105,8 @@ TEST(TsqlCheck, ReportsWhereABrokenBatchBreaks) {
        u"ALTER TABLE dbo.KTabQDRady WITH CHECK CHECK CONSTRAINT CK__KTabQDRady__rada__minDelka\rUPDATE SET Rada=N'X'",
        2, 8},
       {"half of the known gap is still an error", u"ALTER TABLE dbo.KTabQDRady WITH CHECK CONSTRAINT CK__X", 1, 39},
+      {"a rewritten decimal default keeps the positions after it",
+       u"ALTER TABLE dbo.X ADD CONSTRAINT DF__X__A DEFAULT 12.50 FOR A\rUPDATE SET A=1", 2, 8},
   };
   for (const auto& broken : cases) {
     SCOPED_TRACE(broken.what);
