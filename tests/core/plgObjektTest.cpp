@@ -217,6 +217,24 @@ TEST_F(BehPluginu, AnEmptyDatabaseFailsEveryCommandOfTheHostsTableWithTheRequest
   EXPECT_FALSE(Ptal(host, u"TabExtKom"));
 }
 
+TEST_F(BehPluginu, AUserWorkingInSlovakGetsTheVersionStateInSlovakWhereItsRowsHaveIt) {
+  PrazdnaDatabaze(host);
+  host.OnQuery(u"SELECT Jazyk, Jazyk2 FROM TabUziv WHERE LoginName = SUSER_SNAME()")
+      .Returns({u"Jazyk", u"Jazyk2"}, {{Variant(4), Variant::Null()}});
+  const Vysledek vysledek = Spust(1, 5);
+  plgUvolniJazyky();  // the next run starts from the languages of a fresh process
+
+  const auto slovensky = [](TplgTxt n) {
+    EXPECT_FALSE(GplgHlasky[n].SK.empty()) << "row " << n;
+    return String(GplgHlasky[n].SK);
+  };
+  EXPECT_EQ(vysledek.hr, E_FAIL);
+  EXPECT_EQ(U8(vysledek.chyba),
+            U8(String(kZacatek) + slovensky(62) + u"\r\001" + slovensky(61) + u"\001\r\r" + slovensky(57) +
+               u": 000000000000\r" + slovensky(58) + u": 020020250301"));
+  EXPECT_NE(slovensky(61), GplgHlasky[61].H);
+}
+
 class NovejsiDatabaze : public BehPluginu, public ::testing::WithParamInterface<std::pair<int32_t, int32_t>> {};
 
 TEST_P(NovejsiDatabaze, FailsEveryCommandButTheAdministrationWindowsWithNoDowngrade) {
