@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
 
 jobs=$(nproc)
+# Compiler cache keyed relative to this checkout, so a fresh clone elsewhere reuses earlier builds.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 run_suite() {  # name, extra cmake options...
   local dir=build/$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
