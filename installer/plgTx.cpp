@@ -46,10 +46,12 @@ enum : TplgTxt {
 constexpr int32_t kSqlServer2005 = 0x09000000;
 constexpr StringView kMezery = u" \t\r\n";
 
+// Catalog queries and definitions usually come ordered by name already: one pass tells, and a
+// stable sort of an ordered list would leave it as it is.
 template <class T, class F>
 void SeradPodleJmena(std::vector<T>& seznam, F jmeno) {
-  std::stable_sort(seznam.begin(), seznam.end(),
-                   [&](const T& a, const T& b) { return CompareText(jmeno(a), jmeno(b)) < 0; });
+  const auto mensi = [&](const T& a, const T& b) { return CompareText(jmeno(a), jmeno(b)) < 0; };
+  if (!std::is_sorted(seznam.begin(), seznam.end(), mensi)) std::stable_sort(seznam.begin(), seznam.end(), mensi);
 }
 
 // The entries of a catalog list by name, without copying them.
@@ -205,6 +207,16 @@ TplgChybejiciTabulky plgChybejiciTabulky(const Ostrel& session, const TplgTabulk
   return chybejici;
 }
 
+size_t TplgHashJmena::operator()(StringView jmeno) const {
+  // FNV-1a over the characters as SameText compares them.
+  uint64_t h = 14695981039346656037ull;
+  for (char16_t z : jmeno) {
+    if (z >= u'a' && z <= u'z') z = static_cast<char16_t>(z - (u'a' - u'A'));
+    h = (h ^ z) * 1099511628211ull;
+  }
+  return static_cast<size_t>(h);
+}
+
 // --- The engine ------------------------------------------------------------------------------------------
 
 // A key, foreign key, default or check of a definition, with the table that owns it.
@@ -236,7 +248,7 @@ Tx::Tx(const Ostrel& session) : Tx(session, plgDefiniceSchematu()) {}
 
 Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice) : FOstrel(session), definice_(std::move(definice)) {
   for (const TplgTabulkaDef* t : definice_.Tabulky)
-    if (t != nullptr) tabulkyPodleJmena_.try_emplace(UpperCase(t->JmenoSys), t);
+    if (t != nullptr) tabulkyPodleJmena_.try_emplace(t->JmenoSys, t);
   PridavaneDefaulty_.SetSorted(true);
   PridavaneDefaulty_.SetDuplicates(TDuplicates::Ignore);
 }
@@ -258,7 +270,7 @@ int32_t Tx::VerzeServeru() {
 }
 
 String Tx::JmenoTabulky(StringView jmeno) const {
-  const auto it = tabulkyPodleJmena_.find(UpperCase(jmeno));
+  const auto it = tabulkyPodleJmena_.find(jmeno);
   return it != tabulkyPodleJmena_.end() ? it->second->JmenoSys : String(jmeno);
 }
 
@@ -333,33 +345,38 @@ void Tx::ZkontrolujFunkce() {
 
 void Tx::KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene,
                           const std::vector<TplgKatalogSloupec>& pocitane) {
-  // Per table, in the order the catalog first names it: stored columns, then computed ones.
-  struct Sloupce {
-    std::vector<const TplgKatalogSloupec*> ulozene;
-    std::vector<const TplgKatalogSloupec*> pocitane;
+  // Per table, in the order the catalog first names it: stored columns, then computed ones. Rows
+  // are numbered by table and then placed by one stable counting sort, without a list per table.
+  std::vector<StringView> tabulky;                 // by number
+  TplgPodleJmena<StringView, size_t> cisloTabulky;  // name -> number
+  std::vector<size_t> cisloRadku;                  // stored rows, then computed rows
+  cisloRadku.reserve(ulozene.size() + pocitane.size());
+  const auto ocisluj = [&](const TplgKatalogSloupec& s) {
+    // Rows come ordered by table: most rows belong to the previous one.
+    if (!cisloRadku.empty() && SameText(tabulky[cisloRadku.back()], s.Tabulka)) {
+      cisloRadku.push_back(cisloRadku.back());
+      return;
+    }
+    const auto [it, nova] = cisloTabulky.try_emplace(s.Tabulka, tabulky.size());
+    if (nova) tabulky.push_back(s.Tabulka);
+    cisloRadku.push_back(it->second);
   };
-  std::vector<String> poradi;
-  std::unordered_map<String, Sloupce> podleTabulky;
-  Sloupce* posledni = nullptr;  // rows come ordered by table: most rows belong to the previous one
-  const auto zarad = [&](const TplgKatalogSloupec& s) -> Sloupce& {
-    if (posledni != nullptr && SameText(poradi.back(), s.Tabulka)) return *posledni;
-    const String klic = UpperCase(s.Tabulka);
-    const auto [it, novy] = podleTabulky.try_emplace(klic);
-    if (novy) poradi.push_back(klic);
-    posledni = novy ? &it->second : nullptr;
-    return it->second;
-  };
-  for (const TplgKatalogSloupec& s : ulozene) zarad(s).ulozene.push_back(&s);
-  for (const TplgKatalogSloupec& s : pocitane) zarad(s).pocitane.push_back(&s);
+  for (const TplgKatalogSloupec& s : ulozene) ocisluj(s);
+  for (const TplgKatalogSloupec& s : pocitane) ocisluj(s);
+  std::vector<size_t> zacatky(tabulky.size() + 1, 0);  // first row of each table, then the end
+  for (const size_t t : cisloRadku) ++zacatky[t + 1];
+  for (size_t t = 1; t < zacatky.size(); ++t) zacatky[t] += zacatky[t - 1];
+  std::vector<const TplgKatalogSloupec*> radky(cisloRadku.size());
+  std::vector<size_t> dalsi(zacatky.begin(), zacatky.end() - 1);
+  for (size_t r = 0; r < cisloRadku.size(); ++r)
+    radky[dalsi[cisloRadku[r]]++] = r < ulozene.size() ? &ulozene[r] : &pocitane[r - ulozene.size()];
 
-  std::unordered_map<String, const TplgTabulkaDef*> platne;
-  for (const TplgTabulkaDef* t : PlatneTabulky()) platne.try_emplace(UpperCase(t->JmenoSys), t);
-  for (const String& klic : poradi) {
-    const auto it = platne.find(klic);
+  TplgPodleJmena<StringView, const TplgTabulkaDef*> platne;
+  for (const TplgTabulkaDef* t : PlatneTabulky()) platne.try_emplace(t->JmenoSys, t);
+  for (size_t t = 0; t < tabulky.size(); ++t) {
+    const auto it = platne.find(tabulky[t]);
     SetTabulka(it != platne.end() ? it->second : nullptr);
-    const Sloupce& s = podleTabulky[klic];
-    for (const TplgKatalogSloupec* sloupec : s.ulozene) Kontrola(*sloupec);
-    for (const TplgKatalogSloupec* sloupec : s.pocitane) Kontrola(*sloupec);
+    for (size_t r = zacatky[t]; r < zacatky[t + 1]; ++r) Kontrola(*radky[r]);
   }
   SetTabulka(nullptr);
 }
@@ -389,8 +406,8 @@ std::optional<size_t> Tx::NajdiAtribut(StringView jmeno) {
   }
   if (atributyPodleJmena_.empty())
     for (size_t i = 0; i < atributy.size(); ++i)
-      if (!atributy[i].DalsiVlastnosti.Obsahuje(daMimoTabulku)) atributyPodleJmena_.try_emplace(UpperCase(atributy[i].JmenoSys), i);
-  const auto it = atributyPodleJmena_.find(UpperCase(jmeno));
+      if (!atributy[i].DalsiVlastnosti.Obsahuje(daMimoTabulku)) atributyPodleJmena_.try_emplace(atributy[i].JmenoSys, i);
+  const auto it = atributyPodleJmena_.find(jmeno);
   if (it == atributyPodleJmena_.end()) return std::nullopt;
   dalsiAtribut_ = it->second + 1;
   return it->second;
@@ -714,9 +731,8 @@ void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
   for (const TplgTabulkaDef* t : PlatneTabulky())
     for (const TplgConstraintTabulky& c : t->Constraints)
       if (c.Typ == coIndex || c.Typ == coIndexClustered) d.push_back({t, &c});
-  TplgKatalogIndexu c = SLdatabaze;
+  const auto c = SerazenyKatalog(SLdatabaze);
   SeradPodleJmena(d, [](const Index& i) -> StringView { return i.Tabulka->JmenoSys; });
-  SeradPodleJmena(c, [](const TplgPolozkaKatalogu<TIndexKontrola>& i) -> StringView { return i.Jmeno; });
   std::vector<bool> pouzity(c.size(), false);
   size_t zacatek = 0;
   for (const Index& i : d) {
@@ -724,10 +740,10 @@ void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
     const String& jmeno = i.Omezeni->JmenoSys;
     const String sloupce = NormalizovaneSloupce(i.Omezeni->Atributy);
     const bool clustered = i.Omezeni->Typ == coIndexClustered;
-    while (zacatek < c.size() && CompareText(c[zacatek].Jmeno, tabulka) < 0) ++zacatek;
+    while (zacatek < c.size() && CompareText(c[zacatek]->Jmeno, tabulka) < 0) ++zacatek;
     std::optional<size_t> nalez;
-    for (size_t k = zacatek; k < c.size() && CompareText(c[k].Jmeno, tabulka) == 0 && !nalez; ++k)
-      if (!pouzity[k] && SameText(c[k].Objekt.Atributy, sloupce)) nalez = k;
+    for (size_t k = zacatek; k < c.size() && CompareText(c[k]->Jmeno, tabulka) == 0 && !nalez; ++k)
+      if (!pouzity[k] && SameText(c[k]->Objekt.Atributy, sloupce)) nalez = k;
     const auto vytvor = [&](StringView predtim) {
       return Format(u"%s CREATE %s INDEX %s ON %s (%s)",
                     {predtim, clustered ? u"CLUSTERED" : u"NONCLUSTERED", jmeno, tabulka, sloupce});
@@ -737,7 +753,7 @@ void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
       continue;
     }
     pouzity[*nalez] = true;
-    const TIndexKontrola& index = c[*nalez].Objekt;
+    const TIndexKontrola& index = c[*nalez]->Objekt;
     if (!SameText(index.Jmeno, jmeno))
       PridejDoSL_Tab(tabulka, jmeno, Text(kIndexPrejmenovan),
                      Format(u"EXEC sp_rename %s, %s, 'INDEX' ", {plgNStr(tabulka + u"." + index.Jmeno), plgNStr(jmeno)}),
@@ -761,19 +777,20 @@ String Tx::Zabal(StringView sql) const {
 namespace {
 
 // The node named `jmeno` among `uzly` (`jmeno` of T read by `jmenoUzlu`), appended when missing.
-// Short lists are searched; a list that grows long gets an index of upper-case names.
+// Short lists (a table has about one key per column) are searched: a scan of a few nodes costs
+// less than hashing; a list that grows long gets an index of names.
 template <class T, class F>
-T& Uzel(std::vector<T>& uzly, std::unordered_map<String, size_t>& index, StringView jmeno, F jmenoUzlu) {
-  constexpr size_t kBezIndexu = 8;
+T& Uzel(std::vector<T>& uzly, TplgPodleJmena<String, size_t>& index, StringView jmeno, F jmenoUzlu) {
+  constexpr size_t kBezIndexu = 32;
   if (uzly.size() <= kBezIndexu) {
     for (T& u : uzly)
       if (SameText(jmenoUzlu(u), jmeno)) return u;
   } else {
     if (index.empty())
-      for (size_t i = 0; i < uzly.size(); ++i) index.try_emplace(UpperCase(jmenoUzlu(uzly[i])), i);
-    const auto it = index.find(UpperCase(jmeno));
+      for (size_t i = 0; i < uzly.size(); ++i) index.try_emplace(jmenoUzlu(uzly[i]), i);
+    const auto it = index.find(jmeno);
     if (it != index.end()) return uzly[it->second];
-    index.emplace(UpperCase(jmeno), uzly.size());
+    index.emplace(String(jmeno), uzly.size());
   }
   uzly.emplace_back();
   jmenoUzlu(uzly.back()) = String(jmeno);
@@ -794,8 +811,9 @@ void Tx::PridejDoSL_Tab(StringView ATab, StringView AAtr, StringView AText, Stri
   const int prikaz = Zaznamenej(ASQL);
   // Changes of one table usually come one after another.
   if (posledniTabulka_ >= FSL_Tab.size() || !SameText(FSL_Tab[posledniTabulka_].Tabulka, ATab)) {
-    const auto [it, nova] = indexTabulek_.try_emplace(UpperCase(ATab), FSL_Tab.size());
-    if (nova) {
+    auto it = indexTabulek_.find(ATab);
+    if (it == indexTabulek_.end()) {
+      it = indexTabulek_.emplace(String(ATab), FSL_Tab.size()).first;
       FSL_Tab.push_back({.Tabulka = String(ATab), .Klice = {}});
       indexKlicu_.emplace_back();
     }

@@ -131,6 +131,19 @@ bool plgShodnyCheck(StringView katalog, StringView definice, StringView sloupec,
 // line breaks and blanks removed.
 String plgNormalizovanyText(StringView text);
 
+// Hashed look-up of names compared as SameText compares them (ASCII letters without regard to
+// case), without an upper-case copy of the name looked up.
+struct TplgHashJmena {
+  using is_transparent = void;
+  size_t operator()(StringView jmeno) const;
+};
+struct TplgStejneJmeno {
+  using is_transparent = void;
+  bool operator()(StringView a, StringView b) const { return SameText(a, b); }
+};
+template <class Jmeno, class T>
+using TplgPodleJmena = std::unordered_map<Jmeno, T, TplgHashJmena, TplgStejneJmeno>;
+
 // --- The engine ------------------------------------------------------------------------------------------
 
 class Tx {
@@ -231,7 +244,7 @@ class Tx {
 
   Ostrel FOstrel;
   TplgDefiniceSchematu definice_;
-  std::unordered_map<String, const TplgTabulkaDef*> tabulkyPodleJmena_;  // upper-case name
+  TplgPodleJmena<StringView, const TplgTabulkaDef*> tabulkyPodleJmena_;
   String FAktDB{};
   String FTestDB{};
   bool FPrepinat = false;
@@ -240,16 +253,16 @@ class Tx {
   // Column comparison of the current table: the attribute found for each position.
   const TplgTabulkaDef* FTabulka = nullptr;
   std::vector<bool> FPole{};
-  std::unordered_map<String, size_t> atributyPodleJmena_;  // built on the first column out of order
+  TplgPodleJmena<StringView, size_t> atributyPodleJmena_;  // built on the first column out of order
   size_t dalsiAtribut_ = 0;
 
   TStringList PridavaneDefaulty_;
   std::vector<TplgTabulkaZmen> FSL_Tab{};
   std::vector<TplgObjektZmen> FSL_UProc{};
-  // Look-up of tree nodes by upper-case name: tables, the keys of each table, objects.
-  std::unordered_map<String, size_t> indexTabulek_;
-  std::vector<std::unordered_map<String, size_t>> indexKlicu_;
-  std::unordered_map<String, size_t> indexObjektu_;
+  // Look-up of tree nodes by name: tables, the keys of each table, objects.
+  TplgPodleJmena<String, size_t> indexTabulek_;
+  std::vector<TplgPodleJmena<String, size_t>> indexKlicu_;
+  TplgPodleJmena<String, size_t> indexObjektu_;
   size_t posledniTabulka_ = 0;
   // Every statement once, by Id; the script is four zones of Ids (see the header comment).
   std::vector<TplgPrikaz> prikazy_;
