@@ -37,6 +37,8 @@ struct Zarovnani {
   const char16_t* text;
   const char16_t* vysledek;
 };
+// Named by its description: gtest's default printer would dump the struct's padding bytes.
+void PrintTo(const Zarovnani& p, std::ostream* os) { *os << p.popis; }
 
 class ZarovnejTextTest : public ::testing::TestWithParam<Zarovnani> {};
 
@@ -134,6 +136,7 @@ struct AktualniZaznam {
   Variant id;
   int32_t vysledek;
 };
+void PrintTo(const AktualniZaznam& p, std::ostream* os) { *os << p.popis; }
 
 class AktualniIDTest : public ::testing::TestWithParam<AktualniZaznam> {};
 
