@@ -46,12 +46,37 @@ enum : TplgTxt {
 constexpr int32_t kSqlServer2005 = 0x09000000;
 constexpr StringView kMezery = u" \t\r\n";
 
-// Catalog queries and definitions usually come ordered by name already: one pass tells, and a
-// stable sort of an ordered list would leave it as it is.
+// A character as SameText and CompareText compare it.
+char16_t Slozeny(char16_t z) { return z >= u'a' && z <= u'z' ? static_cast<char16_t>(z - (u'a' - u'A')) : z; }
+
+// Stable, by CompareText of the names. Catalog queries and definitions usually come ordered by
+// name already: one pass tells. Otherwise the names are folded once into one buffer and the sort
+// compares plain code units there (the order CompareText gives), instead of folding both names
+// at every comparison and reaching into texts scattered over the definitions.
 template <class T, class F>
 void SeradPodleJmena(std::vector<T>& seznam, F jmeno) {
   const auto mensi = [&](const T& a, const T& b) { return CompareText(jmeno(a), jmeno(b)) < 0; };
-  if (!std::is_sorted(seznam.begin(), seznam.end(), mensi)) std::stable_sort(seznam.begin(), seznam.end(), mensi);
+  if (std::is_sorted(seznam.begin(), seznam.end(), mensi)) return;
+  size_t delka = 0;
+  for (const T& p : seznam) delka += jmeno(p).size();
+  String slozene;
+  slozene.reserve(delka);
+  std::vector<std::pair<size_t, size_t>> mista;  // [start, length) of each entry's name
+  mista.reserve(seznam.size());
+  for (const T& p : seznam) {
+    const StringView j = jmeno(p);
+    mista.emplace_back(slozene.size(), j.size());
+    for (const char16_t z : j) slozene.push_back(Slozeny(z));
+  }
+  std::vector<size_t> poradi(seznam.size());
+  for (size_t i = 0; i < poradi.size(); ++i) poradi[i] = i;
+  const StringView buffer = slozene;
+  const auto klic = [&](size_t i) { return buffer.substr(mista[i].first, mista[i].second); };
+  std::stable_sort(poradi.begin(), poradi.end(), [&](size_t a, size_t b) { return klic(a) < klic(b); });
+  std::vector<T> serazeny;
+  serazeny.reserve(seznam.size());
+  for (const size_t i : poradi) serazeny.push_back(std::move(seznam[i]));
+  seznam = std::move(serazeny);
 }
 
 // The entries of a catalog list by name, without copying them.
@@ -210,10 +235,7 @@ TplgChybejiciTabulky plgChybejiciTabulky(const Ostrel& session, const TplgTabulk
 size_t TplgHashJmena::operator()(StringView jmeno) const {
   // FNV-1a over the characters as SameText compares them.
   uint64_t h = 14695981039346656037ull;
-  for (char16_t z : jmeno) {
-    if (z >= u'a' && z <= u'z') z = static_cast<char16_t>(z - (u'a' - u'A'));
-    h = (h ^ z) * 1099511628211ull;
-  }
+  for (const char16_t z : jmeno) h = (h ^ Slozeny(z)) * 1099511628211ull;
   return static_cast<size_t>(h);
 }
 
