@@ -91,6 +91,11 @@ std::vector<const TplgPolozkaKatalogu<T>*> SerazenyKatalog(const std::vector<Tpl
 
 String BezMezer(StringView text) { return plgOdstranZnaky(text, kMezery); }
 
+// Nothing but blanks (what Trim removes): Trim(text).empty() without the copy.
+bool JenMezery(StringView text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t z) { return z <= u' '; });
+}
+
 // The columns of two comma lists are the same, in the given order or else after sorting.
 bool StejneSloupce(StringView a, StringView b) {
   std::vector<String> sa = plgRozdelCarkami(UpperCase(a));
@@ -291,9 +296,9 @@ int32_t Tx::VerzeServeru() {
   return *verzeServeru_;
 }
 
-String Tx::JmenoTabulky(StringView jmeno) const {
+StringView Tx::JmenoTabulky(StringView jmeno) const {
   const auto it = tabulkyPodleJmena_.find(jmeno);
-  return it != tabulkyPodleJmena_.end() ? it->second->JmenoSys : String(jmeno);
+  return it != tabulkyPodleJmena_.end() ? StringView(it->second->JmenoSys) : jmeno;
 }
 
 // --- Steps ---------------------------------------------------------------------------------------------------
@@ -439,7 +444,7 @@ void Tx::PridejSloupceTabulky(const TplgTabulkaDef& tabulka) {
   for (size_t i = 0; i < tabulka.Atributy.size(); ++i) {
     const TplgAtributTabulky& a = tabulka.Atributy[i];
     if (FPole[i] || a.DalsiVlastnosti.Obsahuje(daMimoTabulku)) continue;
-    if (!Trim(a.Pocitany).empty())
+    if (!JenMezery(a.Pocitany))
       PridejDoSL_Tab(tabulka.JmenoSys, a.JmenoSys, Text(kPocitanyChybi),
                      Format(u"ALTER TABLE %s ADD %s AS %s", {tabulka.JmenoSys, a.JmenoSys, a.Pocitany}), pridatNaKonec);
     else
@@ -477,7 +482,7 @@ void Tx::ZmenaSloupce(const TplgAtributTabulky& a, const TplgKatalogSloupec& slo
   const auto popis = [&](TplgTxt text) { return Format(Text(text), {jmeno, jmeno}); };
   PridejDoSL_Tab(tabulka, jmeno, popis(kZmenaSmazani),
                  Format(u"ALTER TABLE %s DROP COLUMN %s", {tabulka, plgJmenoSQL(sloupec.Sloupec)}), pridatUplneNaZacatek);
-  if (!Trim(a.Pocitany).empty()) {
+  if (!JenMezery(a.Pocitany)) {
     PridejDoSL_Tab(tabulka, jmeno, popis(kZmenaPridani), Format(u"ALTER TABLE %s ADD %s AS %s", {tabulka, jmeno, a.Pocitany}),
                    pridatNaKonec);
     PridejDoSL_Tab(tabulka, jmeno, popis(kZmenaKodVDB),
@@ -522,7 +527,7 @@ String SkriptChybejicihoOmezeni(StringView jmeno, const TplgTabulkaDef& tabulka,
 }  // namespace
 
 void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
-  if (Trim(tabulka).empty()) {
+  if (JenMezery(tabulka)) {
     PridejDoSL_Tab(plgNeznamaTabulka, jmeno, Text(kOmezeniPrebyva), u"", pridatNaZacatek);
     return;
   }
@@ -618,7 +623,7 @@ void Tx::KontrolujDefaultyChecky(const TplgKatalogOmezeni& SLdatabaze) {
       [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintObject>* kat) { return ShodaDefaultuNeboChecku(k, *kat); },
       [&](const Klic& k) {
         // A default created together with its new column is not added a second time.
-        if (plgCtiJmenoOmezeni(k.Jmeno).Prefix == u"DF" && PridavaneDefaulty_.IndexOf(String(k.Jmeno)) >= 0) return;
+        if (SameText(k.Jmeno.substr(0, 2), u"DF") && PridavaneDefaulty_.IndexOf(k.Jmeno) >= 0) return;
         PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, Text(kOmezeniChybi),
                        SkriptChybejicihoOmezeni(k.Jmeno, *k.Tabulka, *k.Omezeni, {u"DF", u"CK"}), pridatDoprostred);
       },
@@ -658,7 +663,7 @@ void Tx::KontrolujTriggers(const std::vector<TplgKatalogTextu>& SLdatabaze) {
     Trigger t = trigger(plgNormalizovanyText(k.Text));
     if (t.Jmeno.empty())
       throw Exception(Format(u"Katalog databáze vrátil trigger (id %d), jehož název nelze přečíst.", {k.Id}));
-    t.Tabulka = t.Tabulka.empty() ? String(plgNeznamaTabulka) : JmenoTabulky(t.Tabulka);
+    t.Tabulka = t.Tabulka.empty() ? String(plgNeznamaTabulka) : String(JmenoTabulky(t.Tabulka));
     t.Vypnuty = k.Vypnuty;
     c.push_back(std::move(t));
   }

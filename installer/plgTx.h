@@ -233,7 +233,8 @@ class Tx {
   int Zaznamenej(StringView sql);
   const String& Text(TplgTxt cislo);
   int32_t VerzeServeru();
-  String JmenoTabulky(StringView jmeno) const;
+  // The definition's spelling of a table name; the name itself for a table it does not know.
+  StringView JmenoTabulky(StringView jmeno) const;
   void PridejSloupceTabulky(const TplgTabulkaDef& tabulka);
   std::optional<size_t> NajdiAtribut(StringView jmeno);
   void ZmenaSloupce(const TplgAtributTabulky& atribut, const TplgKatalogSloupec& sloupec);
