@@ -20,6 +20,9 @@ function(brenol_test name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  # Tests that read files of the source tree find it here (not through __FILE__, which the
+  # compiler cache may make relative).
+  target_compile_definitions(${name} PRIVATE BRENOL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # One CTest entry per program, not per case: a program starts its helpers (the T-SQL grammar
   # check's Node.js process, test libraries) once, which keeps the whole suite fast.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)

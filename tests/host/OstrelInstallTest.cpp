@@ -17,7 +17,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 const std::filesystem::path kInstalled =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "host" / "fixtures" / "installed.fix";
+    std::filesystem::path(BRENOL_SOURCE_DIR) / "host" / "fixtures" / "installed.fix";
 
 struct Instalace {
   int code;

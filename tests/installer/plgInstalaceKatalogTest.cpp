@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::filesystem::path kHost = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "host";
+const std::filesystem::path kHost = std::filesystem::path(BRENOL_SOURCE_DIR) / "host";
 
 TplgDefinice& Pripravene() {
   KontrolaDefinic();
