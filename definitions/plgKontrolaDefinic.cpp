@@ -19,7 +19,6 @@ constexpr int kMaxDelkaNazvuSys = 30;
 constexpr int kMaxDelkaJmenaPrehledu = 50;
 constexpr int kMaxDelkaNazvuVazby = 100;
 constexpr int kMaxDelkaRetezce = 255;
-constexpr StringView kRegistracniGUID = u"{224BFCE4-62A1-4990-B723-FCF5BD14F45D}";
 
 [[noreturn]] void Chyba(StringView format, std::initializer_list<FormatArg> args) {
   plgChybaDefinice(Format(format, args));
@@ -497,7 +496,7 @@ void plgKontrolaJmenaFunkce(StringView jmenoSVlastnikem, StringView identifikato
 }
 
 void plgKontrolaGUIDAkce(StringView guid) {
-  if (SameText(guid, kRegistracniGUID)) Chyba(u"GUID akce nemůže být {224BFCE4-62A1-4990-B723-FCF5BD14F45D}!", {});
+  if (SameText(guid, RegistracniGUID)) Chyba(u"GUID akce nemůže být {224BFCE4-62A1-4990-B723-FCF5BD14F45D}!", {});
 }
 
 void TplgKontrolaGUIDAkci::Over(StringView guid, StringView jmenoAkce, StringView jmenoTridy) {

@@ -27,6 +27,10 @@
 #include "dispensary/qdVyctyDefinic.h"
 #include "rtl/String.h"
 
+// The GUID under which the host asks an action object for its registration script; reserved, so
+// no action definition may carry it.
+inline constexpr StringView RegistracniGUID = u"{224BFCE4-62A1-4990-B723-FCF5BD14F45D}";
+
 struct IOstrel;
 
 // --- Enumerations -------------------------------------------------------------------------

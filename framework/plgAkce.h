@@ -64,9 +64,6 @@ class TplgDefinice;
 class TplgAkcePrehledu;
 class TplgQuery;
 
-// The GUID under which the host asks an action object for its registration script.
-inline constexpr StringView RegistracniGUID = u"{224BFCE4-62A1-4990-B723-FCF5BD14F45D}";
-
 // ---- The action list --------------------------------------------------------------------------
 
 // When the parameters of an action are written to the host's command table.
