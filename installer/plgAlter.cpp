@@ -57,7 +57,7 @@ std::vector<TplgPopisAlterace> Popisy(const Tx& tx, const std::vector<TplgPopisZ
   std::vector<TplgPopisAlterace> vysledek;
   for (const TplgPopisZmeny& popis : popisy) {
     TplgPopisAlterace p{popis.Popis, {}};
-    for (const int id : popis.Prikazy) p.Prikazy.push_back(tx.Prikaz(id).Sql);
+    for (const int id : popis.Prikazy) p.Prikazy.emplace_back(tx.Prikaz(id).Sql);
     vysledek.push_back(std::move(p));
   }
   return vysledek;

@@ -2,6 +2,8 @@
 #include "installer/plgTx.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "core/plgHlasky.h"
@@ -273,7 +275,8 @@ struct Tx::Objekt {
 
 Tx::Tx(const Ostrel& session) : Tx(session, plgDefiniceSchematu()) {}
 
-Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice) : FOstrel(session), definice_(std::move(definice)) {
+Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice)
+    : FOstrel(session), definice_(std::move(definice)), plan_(std::make_unique<Plan>()) {
   for (const TplgTabulkaDef* t : definice_.Tabulky)
     if (t != nullptr) tabulkyPodleJmena_.try_emplace(t->JmenoSys, t);
   PridavaneDefaulty_.SetSorted(true);
@@ -800,56 +803,204 @@ String Tx::Zabal(StringView sql) const {
   return Format(u"%s\rEXEC(%s)", {SkriptUse(FTestDB), plgNStr(sql)});
 }
 
-
 namespace {
 
-// The node named `jmeno` among `uzly` (`jmeno` of T read by `jmenoUzlu`), appended when missing.
-// Short lists (a table has about one key per column) are searched: a scan of a few nodes costs
-// less than hashing; a list that grows long gets an index of names.
-template <class T, class F>
-T& Uzel(std::vector<T>& uzly, TplgPodleJmena<String, size_t>& index, StringView jmeno, F jmenoUzlu) {
-  constexpr size_t kBezIndexu = 32;
-  if (uzly.size() <= kBezIndexu) {
-    for (T& u : uzly)
-      if (SameText(jmenoUzlu(u), jmeno)) return u;
-  } else {
-    if (index.empty())
-      for (size_t i = 0; i < uzly.size(); ++i) index.try_emplace(jmenoUzlu(uzly[i]), i);
-    const auto it = index.find(jmeno);
-    if (it != index.end()) return uzly[it->second];
-    index.emplace(String(jmeno), uzly.size());
-  }
-  uzly.emplace_back();
-  jmenoUzlu(uzly.back()) = String(jmeno);
-  return uzly.back();
+// A 32-bit hash, well mixed in its low bits (the index slots are picked by them).
+uint32_t Promichany(uint64_t h) { return static_cast<uint32_t>((h * 0x9E3779B97F4A7C15ull) >> 32); }
+
+// A name's hash as SameText compares names.
+uint32_t HashJmena(StringView jmeno) { return Promichany(TplgHashJmena{}(jmeno)); }
+
+// A text's hash as == compares texts.
+uint32_t HashTextu(StringView text) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char16_t z : text) h = (h ^ z) * 1099511628211ull;
+  return Promichany(h);
 }
 
-// The description node (descriptions compare exactly; a key has only a few).
-TplgPopisZmeny& Popis(std::vector<TplgPopisZmeny>& popisy, StringView text) {
-  for (TplgPopisZmeny& p : popisy)
-    if (p.Popis == text) return p;
-  popisy.push_back({.Popis = String(text), .Prikazy = {}});
-  return popisy.back();
-}
+// Positions of the caller's records by hash, with open addressing: a look-up reads one short
+// array of slots and only the records whose hash matches, instead of a node per entry.
+class RejstrikPozic {
+ public:
+  // The position of the first record inserted under `hash` that `stejne(position)` accepts; -1
+  // when there is none.
+  template <class F>
+  int32_t Najdi(uint32_t hash, F stejne) const {
+    if (sloty_.empty()) return -1;
+    for (size_t i = hash & maska_;; i = (i + 1) & maska_) {
+      const Slot& s = sloty_[i];
+      if (s.Pozice == 0) return -1;
+      if (s.Hash == hash && stejne(s.Pozice - 1)) return s.Pozice - 1;
+    }
+  }
+  void Vloz(uint32_t hash, int32_t pozice) {
+    if ((pocet_ + 1) * 2 > sloty_.size()) Zvetsi();
+    VlozDo(sloty_, hash, pozice + 1);
+    ++pocet_;
+  }
+
+ private:
+  struct Slot {
+    uint32_t Hash = 0;
+    int32_t Pozice = 0;  // position + 1; 0: empty
+  };
+  void VlozDo(std::vector<Slot>& sloty, uint32_t hash, int32_t pozice) const {
+    size_t i = hash & maska_;
+    while (sloty[i].Pozice != 0) i = (i + 1) & maska_;
+    sloty[i] = {hash, pozice};
+  }
+  void Zvetsi() {
+    std::vector<Slot> stare = std::move(sloty_);
+    sloty_.assign(std::max<size_t>(64, stare.size() * 2), Slot{});
+    maska_ = sloty_.size() - 1;
+    for (const Slot& s : stare)  // keeps the insertion order of equal hashes along each probe run
+      if (s.Pozice != 0) VlozDo(sloty_, s.Hash, s.Pozice);
+  }
+
+  std::vector<Slot> sloty_;
+  size_t maska_ = 0;
+  size_t pocet_ = 0;
+};
+
+constexpr int32_t kZadny = -1;
 
 }  // namespace
 
+// The recorded plan. Texts live in one buffer and are referred to by their place in it; the tree
+// is records in recording order, linked by index: table -> its keys -> their descriptions -> their
+// statements. Objects (procedures, functions) are keys without a table. Description texts are
+// stored once each, so two descriptions compare by their place.
+struct Tx::Plan {
+  struct Usek {
+    uint32_t Od = 0;
+    uint32_t Delka = 0;
+  };
+  struct Tabulka {
+    Usek Jmeno;
+    int32_t PrvniKlic = kZadny;
+    int32_t PosledniKlic = kZadny;
+  };
+  struct Uzel {  // a key of a table, or an object
+    Usek Jmeno;
+    int32_t Tabulka = kZadny;  // kZadny: an object
+    int32_t Dalsi = kZadny;    // the table's next key
+    int32_t PrvniPopis = kZadny;
+    int32_t PosledniPopis = kZadny;
+  };
+  struct Popis {
+    Usek Text;
+    int32_t Dalsi = kZadny;  // the node's next description
+    int32_t PrvniPrikaz = kZadny;
+    int32_t PosledniPrikaz = kZadny;
+  };
+  struct Prikaz {
+    Usek Sql;
+    int32_t Dalsi = kZadny;  // the description's next statement
+  };
+
+  String texty;
+  std::vector<Tabulka> tabulky;
+  std::vector<Uzel> uzly;
+  std::vector<int32_t> objekty;  // nodes without a table, in recording order
+  std::vector<Popis> popisy;
+  std::vector<Prikaz> prikazy;
+  std::vector<Usek> textyPopisu;  // each description text once
+  RejstrikPozic podleTabulky, podleUzlu, podleTextuPopisu;
+  int32_t posledniTabulka = kZadny;
+
+  StringView Cti(Usek u) const { return StringView(texty).substr(u.Od, u.Delka); }
+
+  Usek Uloz(StringView text) {
+    if (texty.size() + text.size() > UINT32_MAX) throw Exception(u"Plán změn schématu je příliš velký.");
+    const Usek u{static_cast<uint32_t>(texty.size()), static_cast<uint32_t>(text.size())};
+    texty.append(text);
+    return u;
+  }
+
+  int32_t PridejPrikaz(StringView sql) {
+    prikazy.push_back({Uloz(sql), kZadny});
+    return static_cast<int32_t>(prikazy.size());  // the Id
+  }
+
+  int32_t NajdiTabulku(StringView jmeno) {
+    // Changes of one table usually come one after another.
+    if (posledniTabulka != kZadny && SameText(Cti(tabulky[static_cast<size_t>(posledniTabulka)].Jmeno), jmeno))
+      return posledniTabulka;
+    const uint32_t hash = HashJmena(jmeno);
+    int32_t t = podleTabulky.Najdi(hash, [&](int32_t i) { return SameText(Cti(tabulky[static_cast<size_t>(i)].Jmeno), jmeno); });
+    if (t == kZadny) {
+      t = static_cast<int32_t>(tabulky.size());
+      tabulky.push_back({.Jmeno = Uloz(jmeno)});
+      podleTabulky.Vloz(hash, t);
+    }
+    return posledniTabulka = t;
+  }
+
+  // The node named `jmeno` of the table (kZadny: among the objects), appended when missing.
+  int32_t NajdiUzel(int32_t tabulka, StringView jmeno) {
+    const uint32_t hash = HashJmena(jmeno) ^ Promichany(static_cast<uint64_t>(tabulka) + 1);
+    int32_t u = podleUzlu.Najdi(hash, [&](int32_t i) {
+      const Uzel& uzel = uzly[static_cast<size_t>(i)];
+      return uzel.Tabulka == tabulka && SameText(Cti(uzel.Jmeno), jmeno);
+    });
+    if (u != kZadny) return u;
+    u = static_cast<int32_t>(uzly.size());
+    uzly.push_back({.Jmeno = Uloz(jmeno), .Tabulka = tabulka});
+    podleUzlu.Vloz(hash, u);
+    if (tabulka == kZadny) {
+      objekty.push_back(u);
+    } else {
+      Tabulka& t = tabulky[static_cast<size_t>(tabulka)];
+      (t.PosledniKlic == kZadny ? t.PrvniKlic : uzly[static_cast<size_t>(t.PosledniKlic)].Dalsi) = u;
+      t.PosledniKlic = u;
+    }
+    return u;
+  }
+
+  Usek TextPopisu(StringView text) {
+    const uint32_t hash = HashTextu(text);
+    const int32_t i = podleTextuPopisu.Najdi(hash, [&](int32_t p) { return Cti(textyPopisu[static_cast<size_t>(p)]) == text; });
+    if (i != kZadny) return textyPopisu[static_cast<size_t>(i)];
+    textyPopisu.push_back(Uloz(text));
+    podleTextuPopisu.Vloz(hash, static_cast<int32_t>(textyPopisu.size() - 1));
+    return textyPopisu.back();
+  }
+
+  // Files statement `id` under the node's description `text` (descriptions compare exactly; a
+  // node has only a few).
+  void Zarad(int32_t uzel, StringView text, int32_t id) {
+    const Usek t = TextPopisu(text);
+    Uzel& u = uzly[static_cast<size_t>(uzel)];
+    int32_t p = u.PrvniPopis;
+    while (p != kZadny && popisy[static_cast<size_t>(p)].Text.Od != t.Od) p = popisy[static_cast<size_t>(p)].Dalsi;
+    if (p == kZadny) {
+      p = static_cast<int32_t>(popisy.size());
+      popisy.push_back({.Text = t});
+      (u.PosledniPopis == kZadny ? u.PrvniPopis : popisy[static_cast<size_t>(u.PosledniPopis)].Dalsi) = p;
+      u.PosledniPopis = p;
+    }
+    Popis& popis = popisy[static_cast<size_t>(p)];
+    const int32_t index = id - 1;
+    (popis.PosledniPrikaz == kZadny ? popis.PrvniPrikaz : prikazy[static_cast<size_t>(popis.PosledniPrikaz)].Dalsi) = index;
+    popis.PosledniPrikaz = index;
+  }
+
+  std::vector<TplgPopisZmeny> PopisyUzlu(int32_t uzel) const {
+    std::vector<TplgPopisZmeny> vysledek;
+    for (int32_t p = uzly[static_cast<size_t>(uzel)].PrvniPopis; p != kZadny; p = popisy[static_cast<size_t>(p)].Dalsi) {
+      const Popis& popis = popisy[static_cast<size_t>(p)];
+      TplgPopisZmeny z{.Popis = String(Cti(popis.Text)), .Prikazy = {}};
+      for (int32_t i = popis.PrvniPrikaz; i != kZadny; i = prikazy[static_cast<size_t>(i)].Dalsi) z.Prikazy.push_back(i + 1);
+      vysledek.push_back(std::move(z));
+    }
+    return vysledek;
+  }
+};
+
 void Tx::PridejDoSL_Tab(StringView ATab, StringView AAtr, StringView AText, StringView ASQL, int Pridat) {
   const int prikaz = Zaznamenej(ASQL);
-  // Changes of one table usually come one after another.
-  if (posledniTabulka_ >= FSL_Tab.size() || !SameText(FSL_Tab[posledniTabulka_].Tabulka, ATab)) {
-    auto it = indexTabulek_.find(ATab);
-    if (it == indexTabulek_.end()) {
-      it = indexTabulek_.emplace(String(ATab), FSL_Tab.size()).first;
-      FSL_Tab.push_back({.Tabulka = String(ATab), .Klice = {}});
-      indexKlicu_.emplace_back();
-    }
-    posledniTabulka_ = it->second;
-  }
-  TplgKlicZmen& klic = Uzel(FSL_Tab[posledniTabulka_].Klice, indexKlicu_[posledniTabulka_], AAtr,
-                            [](auto& k) -> auto& { return k.Klic; });
-  Popis(klic.Popisy, AText).Prikazy.push_back(prikaz);
-
+  Plan& p = *plan_;
+  p.Zarad(p.NajdiUzel(p.NajdiTabulku(ATab), AAtr), AText, prikaz);
   switch (Pridat) {
     case pridatUplneNaZacatek:
       vynuceneOdstraneni_.push_back(prikaz);
@@ -868,14 +1019,14 @@ void Tx::PridejDoSL_Tab(StringView ATab, StringView AAtr, StringView AText, Stri
 
 void Tx::PridejDoSL_UProc(StringView AUProc, StringView AText, StringView ASQL) {
   const int prikaz = Zaznamenej(ASQL);
-  TplgObjektZmen& objekt = Uzel(FSL_UProc, indexObjektu_, AUProc, [](auto& o) -> auto& { return o.Objekt; });
-  Popis(objekt.Popisy, AText).Prikazy.push_back(prikaz);
+  plan_->Zarad(plan_->NajdiUzel(kZadny, AUProc), AText, prikaz);
   naKonec_.push_back(prikaz);
 }
 
 int Tx::Zaznamenej(StringView sql) {
-  prikazy_.push_back({static_cast<int>(prikazy_.size()) + 1, Zabal(sql)});
-  return prikazy_.back().Id;
+  FSL_Tab.reset();
+  FSL_UProc.reset();
+  return FPrepinat ? plan_->PridejPrikaz(Zabal(sql)) : plan_->PridejPrikaz(sql);
 }
 
 const String& Tx::Text(TplgTxt cislo) {
@@ -884,9 +1035,40 @@ const String& Tx::Text(TplgTxt cislo) {
   return it->second;
 }
 
+int Tx::PocetPrikazu() const { return static_cast<int>(plan_->prikazy.size()); }
+
+TplgPrikaz Tx::Prikaz(int id) const {
+  if (id < 1 || id > PocetPrikazu()) throw std::out_of_range("Tx::Prikaz: no statement with this Id");
+  return {id, plan_->Cti(plan_->prikazy[static_cast<size_t>(id - 1)].Sql)};
+}
+
+const std::vector<TplgTabulkaZmen>& Tx::SL_Tab() const {
+  if (!FSL_Tab) {
+    std::vector<TplgTabulkaZmen> strom;
+    strom.reserve(plan_->tabulky.size());
+    for (const Plan::Tabulka& t : plan_->tabulky) {
+      TplgTabulkaZmen& tabulka = strom.emplace_back(TplgTabulkaZmen{.Tabulka = String(plan_->Cti(t.Jmeno)), .Klice = {}});
+      for (int32_t k = t.PrvniKlic; k != kZadny; k = plan_->uzly[static_cast<size_t>(k)].Dalsi)
+        tabulka.Klice.push_back({.Klic = String(plan_->Cti(plan_->uzly[static_cast<size_t>(k)].Jmeno)), .Popisy = plan_->PopisyUzlu(k)});
+    }
+    FSL_Tab = std::move(strom);
+  }
+  return *FSL_Tab;
+}
+
+const std::vector<TplgObjektZmen>& Tx::SL_UProc() const {
+  if (!FSL_UProc) {
+    std::vector<TplgObjektZmen> objekty;
+    for (const int32_t o : plan_->objekty)
+      objekty.push_back({.Objekt = String(plan_->Cti(plan_->uzly[static_cast<size_t>(o)].Jmeno)), .Popisy = plan_->PopisyUzlu(o)});
+    FSL_UProc = std::move(objekty);
+  }
+  return *FSL_UProc;
+}
+
 std::vector<int> Tx::PoradiXSL() const {
   std::vector<int> poradi;
-  poradi.reserve(prikazy_.size());
+  poradi.reserve(static_cast<size_t>(PocetPrikazu()));
   poradi.insert(poradi.end(), vynuceneOdstraneni_.rbegin(), vynuceneOdstraneni_.rend());
   poradi.insert(poradi.end(), odstraneni_.rbegin(), odstraneni_.rend());
   poradi.insert(poradi.end(), doprostred_.begin(), doprostred_.end());
@@ -896,20 +1078,20 @@ std::vector<int> Tx::PoradiXSL() const {
 
 std::vector<TplgPrikaz> Tx::XSL() const {
   std::vector<TplgPrikaz> skript;
-  skript.reserve(prikazy_.size());
+  skript.reserve(static_cast<size_t>(PocetPrikazu()));
   for (const int id : PoradiXSL()) skript.push_back(Prikaz(id));
   return skript;
 }
 
 std::vector<String> Tx::XSLTexty() const {
   std::vector<String> texty;
-  texty.reserve(prikazy_.size());
-  for (const int id : PoradiXSL()) texty.push_back(Prikaz(id).Sql);
+  texty.reserve(static_cast<size_t>(PocetPrikazu()));
+  for (const int id : PoradiXSL()) texty.emplace_back(Prikaz(id).Sql);
   return texty;
 }
 
 bool Tx::Konec(const TplgOknoZmen& okno, bool* bylZobrazen) const {
-  const bool zobrazit = !prikazy_.empty();
+  const bool zobrazit = PocetPrikazu() > 0;
   if (bylZobrazen != nullptr) *bylZobrazen = zobrazit;
   if (!zobrazit) return true;
   return okno ? okno(*this) : false;

@@ -14,6 +14,10 @@
 //   Prikaz(id)), so a window can tell which statement belongs to which node even when two
 //   statements have the same text. A change without a statement is in both with an empty text
 //   (or, when switching databases, a bare USE).
+// A large plan (tens of thousands of statements) is recorded without an allocation per change:
+// texts go into one buffer, the tree is kept as index-linked records, and the nested SL_Tab() and
+// SL_UProc() lists are built from them when first asked for. The statement texts handed out
+// (Prikaz, XSL) are views into the buffer: valid while the Tx lives and records nothing more.
 // Execution order of the script: forced column drops (newest first), drops of superfluous
 // constraints, triggers and columns (newest first), adds and alters in recording order, then
 // computed columns, triggers, procedures and functions in recording order.
@@ -76,7 +80,7 @@ TplgChybejiciTabulky plgChybejiciTabulky(const Ostrel& session, const TplgTabulk
 // One statement of the script.
 struct TplgPrikaz {
   int Id = 0;  // recording order, from 1
-  String Sql{};  // as it runs: wrapped for the database when switching; empty does nothing
+  StringView Sql{};  // as it runs: wrapped for the database when switching; empty does nothing
 };
 struct TplgPopisZmeny {
   String Popis{};
@@ -203,18 +207,19 @@ class Tx {
   // Appended to the script (after everything recorded so far).
   void PridejDoSL_UProc(StringView AUProc, StringView AText, StringView ASQL);
 
-  // --- The plan.
-  const std::vector<TplgTabulkaZmen>& SL_Tab() const { return FSL_Tab; }
-  const std::vector<TplgObjektZmen>& SL_UProc() const { return FSL_UProc; }
-  // A recorded statement by its Id (1..PocetPrikazu()).
-  const TplgPrikaz& Prikaz(int id) const { return prikazy_.at(static_cast<size_t>(id - 1)); }
+  // --- The plan. The trees are built on the first request after a recording; a reference stays
+  // valid until the next recording.
+  const std::vector<TplgTabulkaZmen>& SL_Tab() const;
+  const std::vector<TplgObjektZmen>& SL_UProc() const;
+  // A recorded statement by its Id (1..PocetPrikazu()); throws std::out_of_range for another Id.
+  TplgPrikaz Prikaz(int id) const;
   // The script in execution order.
   std::vector<TplgPrikaz> XSL() const;
   // The same as Ids, without copying the texts.
   std::vector<int> PoradiXSL() const;
   // Just the texts, in execution order.
   std::vector<String> XSLTexty() const;
-  int PocetPrikazu() const { return static_cast<int>(prikazy_.size()); }
+  int PocetPrikazu() const;
   int IndexZacatek() const { return static_cast<int>(vynuceneOdstraneni_.size()); }
   int IndexKonec() const { return static_cast<int>(naKonec_.size()); }
   const TStringList& PridavaneDefaultySL() const { return PridavaneDefaulty_; }
@@ -258,15 +263,13 @@ class Tx {
   size_t dalsiAtribut_ = 0;
 
   TStringList PridavaneDefaulty_;
-  std::vector<TplgTabulkaZmen> FSL_Tab{};
-  std::vector<TplgObjektZmen> FSL_UProc{};
-  // Look-up of tree nodes by name: tables, the keys of each table, objects.
-  TplgPodleJmena<String, size_t> indexTabulek_;
-  std::vector<TplgPodleJmena<String, size_t>> indexKlicu_;
-  TplgPodleJmena<String, size_t> indexObjektu_;
-  size_t posledniTabulka_ = 0;
-  // Every statement once, by Id; the script is four zones of Ids (see the header comment).
-  std::vector<TplgPrikaz> prikazy_;
+  // The recorded plan: texts, statements and tree records (plgTx.cpp describes them).
+  struct Plan;
+  std::unique_ptr<Plan> plan_;
+  // The nested trees, built from the plan on request and dropped by the next recording.
+  mutable std::optional<std::vector<TplgTabulkaZmen>> FSL_Tab{};
+  mutable std::optional<std::vector<TplgObjektZmen>> FSL_UProc{};
+  // The script is four zones of Ids (see the header comment).
   std::vector<int> vynuceneOdstraneni_;  // Pridat 3, kept oldest first
   std::vector<int> odstraneni_;          // Pridat 1, kept oldest first
   std::vector<int> doprostred_;          // Pridat 0

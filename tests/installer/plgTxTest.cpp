@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/plgHlasky.h"
+#include "rtl/Convert.h"
 #include "installer/TxSada.h"
 #include "support/TsqlAssert.h"
 
@@ -61,6 +62,93 @@ TEST(ZaznamZmen, StromTabulkaKlicPopisPrikazySId) {
   EXPECT_EQ(xsl[0].Id, 1);
   EXPECT_EQ(xsl[1].Id, 2);
   EXPECT_EQ(xsl[2].Id, 3);
+}
+
+// Thousands of changes over hundreds of tables, interleaved and in mixed case, against a plain
+// model of the tree: each table, key and description once (names without regard to case,
+// descriptions exactly), in first-recorded order, with the Ids of its statements. Keys of the same
+// name in different tables, and an object named like a table's key, stay apart.
+TEST(ZaznamZmen, VelkyPlanOdpovidaJednoduchemuModelu) {
+  struct Model {
+    String Jmeno;
+    std::vector<std::pair<String, std::vector<String>>> Deti;  // name -> (description -> Ids as text)
+  };
+  std::vector<std::pair<String, std::vector<Model>>> tabulky;
+  std::vector<Model> objekty;
+  const auto najdi = [](auto& seznam, StringView jmeno, bool velikost) -> auto& {
+    for (auto& p : seznam)
+      if (velikost ? StringView(p.first) == jmeno : SameText(p.first, jmeno)) return p;
+    return seznam.emplace_back(String(jmeno), typename std::remove_reference_t<decltype(seznam)>::value_type::second_type{});
+  };
+  const auto zarad = [&](std::vector<Model>& uzly, StringView jmeno, StringView popis, int id) {
+    Model* m = nullptr;
+    for (Model& u : uzly)
+      if (SameText(u.Jmeno, jmeno)) m = &u;
+    if (m == nullptr) m = &uzly.emplace_back(Model{String(jmeno), {}});
+    najdi(m->Deti, popis, true).second.push_back(IntToStr(id));
+  };
+
+  TxSada s;
+  Tx& t = s.T();
+  uint32_t x = 12345;
+  const auto nahodne = [&](uint32_t n) { return (x = x * 1103515245u + 12345u) / 65536u % n; };
+  for (int id = 1; id <= 6000; ++id) {
+    const String popis = Format(u"popis %d", {static_cast<int>(nahodne(3))});
+    const String sql = Format(u"SQL %d", {id});
+    if (nahodne(10) == 0) {
+      const String objekt = Format(nahodne(2) ? u"dbo.KEP_%d" : u"DBO.kep_%d", {static_cast<int>(nahodne(50))});
+      t.PridejDoSL_UProc(objekt, popis, sql);
+      zarad(objekty, objekt, popis, id);
+      continue;
+    }
+    const String tabulka = Format(nahodne(2) ? u"KTab%d" : u"ktab%d", {static_cast<int>(nahodne(400))});
+    const String klic = Format(nahodne(2) ? u"Sloupec%d" : u"SLOUPEC%d", {static_cast<int>(nahodne(6))});
+    t.PridejDoSL_Tab(tabulka, klic, popis, sql, pridatDoprostred);
+    zarad(najdi(tabulky, tabulka, false).second, klic, popis, id);
+  }
+
+  const auto stejne = [](const std::vector<TplgPopisZmeny>& popisy, const Model& m) {
+    std::vector<std::pair<String, std::vector<String>>> z;
+    for (const TplgPopisZmeny& p : popisy) {
+      std::vector<String> ids;
+      for (const int id : p.Prikazy) ids.push_back(IntToStr(id));
+      z.emplace_back(p.Popis, ids);
+    }
+    return z == m.Deti;
+  };
+  const std::vector<TplgTabulkaZmen>& strom = t.SL_Tab();
+  ASSERT_EQ(strom.size(), tabulky.size());
+  for (size_t i = 0; i < strom.size(); ++i) {
+    ASSERT_EQ(strom[i].Tabulka, tabulky[i].first);
+    ASSERT_EQ(strom[i].Klice.size(), tabulky[i].second.size()) << U8(strom[i].Tabulka);
+    for (size_t k = 0; k < strom[i].Klice.size(); ++k) {
+      EXPECT_EQ(strom[i].Klice[k].Klic, tabulky[i].second[k].Jmeno);
+      EXPECT_TRUE(stejne(strom[i].Klice[k].Popisy, tabulky[i].second[k])) << U8(strom[i].Tabulka) << "." << k;
+    }
+  }
+  ASSERT_EQ(t.SL_UProc().size(), objekty.size());
+  for (size_t o = 0; o < objekty.size(); ++o) {
+    EXPECT_EQ(t.SL_UProc()[o].Objekt, objekty[o].Jmeno);
+    EXPECT_TRUE(stejne(t.SL_UProc()[o].Popisy, objekty[o]));
+  }
+  for (int id = 1; id <= t.PocetPrikazu(); ++id) ASSERT_EQ(t.Prikaz(id).Sql, Format(u"SQL %d", {id}));
+  EXPECT_THROW(t.Prikaz(0), std::out_of_range);
+  EXPECT_THROW(t.Prikaz(t.PocetPrikazu() + 1), std::out_of_range);
+}
+
+// The trees handed out are rebuilt after a later recording; texts already in the plan stay.
+TEST(ZaznamZmen, StromPoDalsimZaznamuObsahujeNovouZmenu) {
+  TxSada s;
+  Tx& t = s.T();
+  t.PridejDoSL_Tab(u"KTabA", u"X", u"popis", u"ADD 1", pridatDoprostred);
+  ASSERT_EQ(t.SL_Tab().size(), 1u);
+  EXPECT_THAT(t.SL_UProc(), IsEmpty());
+  t.PridejDoSL_Tab(u"KTabB", u"X", u"popis", u"ADD 2", pridatDoprostred);
+  t.PridejDoSL_UProc(u"dbo.KEP_A", u"popis", u"PROC");
+  ASSERT_EQ(t.SL_Tab().size(), 2u);
+  EXPECT_EQ(U8(t.SL_Tab()[1].Tabulka), "KTabB");
+  ASSERT_EQ(t.SL_UProc().size(), 1u);
+  EXPECT_THAT(s.Skript(), ElementsAre("ADD 1", "ADD 2", "PROC"));
 }
 
 TEST(ZaznamZmen, PrepinaniZabaliKazdyPrikazDoUseAExec) {
