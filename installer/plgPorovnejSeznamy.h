@@ -30,19 +30,35 @@ namespace plg_porovnani {
 
 using Blok = std::pair<size_t, size_t>;  // [from, to) of the entries with one name
 
-// For every entry of `a`, the block of entries of `b` with the same name.
-template <class A, class B, class JmenoA, class JmenoB>
-std::vector<Blok> BlokyStejnychJmen(const std::vector<A>& a, const std::vector<B>& b, JmenoA jmenoA, JmenoB jmenoB) {
-  std::vector<Blok> bloky(a.size());
-  size_t od = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const StringView jmeno = jmenoA(a[i]);
-    while (od < b.size() && CompareText(jmenoB(b[od]), jmeno) < 0) ++od;
-    size_t po = od;
-    while (po < b.size() && CompareText(jmenoB(b[po]), jmeno) == 0) ++po;
-    bloky[i] = {od, po};
+// For every entry of `d`, the block of entries of `c` with the same name, and for every entry of
+// `c` its block in `d`: one merge of the two sorted lists, one name comparison per step.
+template <class D, class C, class JmenoD, class JmenoC>
+std::pair<std::vector<Blok>, std::vector<Blok>> BlokyStejnychJmen(const std::vector<D>& d, const std::vector<C>& c,
+                                                                 JmenoD jmenoD, JmenoC jmenoC) {
+  std::vector<Blok> vC(d.size());  // for D[i]: its block in C
+  std::vector<Blok> vD(c.size());  // for C[j]: its block in D
+  size_t i = 0;
+  size_t j = 0;
+  while (i < d.size() && j < c.size()) {
+    const StringView jmeno = jmenoD(d[i]);
+    const int poradi = CompareText(jmeno, jmenoC(c[j]));
+    if (poradi < 0) {
+      vC[i++] = {j, j};
+    } else if (poradi > 0) {
+      vD[j] = {i, i};
+      ++j;
+    } else {
+      Blok blokD{i, i + 1};
+      while (blokD.second < d.size() && SameText(jmenoD(d[blokD.second]), jmeno)) ++blokD.second;
+      Blok blokC{j, j + 1};
+      while (blokC.second < c.size() && SameText(jmenoC(c[blokC.second]), jmeno)) ++blokC.second;
+      for (; i < blokD.second; ++i) vC[i] = blokC;
+      for (; j < blokC.second; ++j) vD[j] = blokD;
+    }
   }
-  return bloky;
+  for (; i < d.size(); ++i) vC[i] = {c.size(), c.size()};
+  for (; j < c.size(); ++j) vD[j] = {d.size(), d.size()};
+  return {std::move(vD), std::move(vC)};
 }
 
 // The first k in the block, after `za`, for which `shoda(k)` holds.
@@ -59,12 +75,15 @@ template <class D, class C, class JmenoD, class JmenoC, class Shoda, class Chybi
 void PorovnejSeznamy(const std::vector<D>& d, const std::vector<C>& c, JmenoD jmenoD, JmenoC jmenoC,
                      TplgHledani hledani, Shoda shoda, Chybi chybi, Prebyva prebyva) {
   using namespace plg_porovnani;
-  const std::vector<Blok> vD = BlokyStejnychJmen(c, d, jmenoC, jmenoD);  // for C[j]: its block in D
-  const std::vector<Blok> vC = BlokyStejnychJmen(d, c, jmenoD, jmenoC);  // for D[i]: its block in C
+  const auto bloky = BlokyStejnychJmen(d, c, jmenoD, jmenoC);
+  const std::vector<Blok>& vD = bloky.first;   // for C[j]: its block in D
+  const std::vector<Blok>& vC = bloky.second;  // for D[i]: its block in C
+  const auto prazdny = [](const Blok& b) { return b.first == b.second; };
   size_t i = 0;
   size_t j = 0;
   while (i < d.size() && j < c.size()) {
-    if (shoda(d[i], c[j])) {
+    // An entry whose name the other list lacks matches nothing there: no probe needed.
+    if (!prazdny(vC[i]) && !prazdny(vD[j]) && shoda(d[i], c[j])) {
       ++i;
       ++j;
       continue;

@@ -51,6 +51,15 @@ constexpr StringView kMezery = u" \t\r\n";
 // A character as SameText and CompareText compare it.
 char16_t Slozeny(char16_t z) { return z >= u'a' && z <= u'z' ? static_cast<char16_t>(z - (u'a' - u'A')) : z; }
 
+// A text's hash as == compares texts.
+uint32_t HashTextu(StringView text) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char16_t z : text) h = (h ^ z) * 1099511628211ull;
+  return plgPromichanyHash(h);
+}
+
+constexpr int32_t kZadny = -1;
+
 // Stable, by CompareText of the names. Catalog queries and definitions usually come ordered by
 // name already: one pass tells. Otherwise the names are folded once into one buffer and the sort
 // compares plain code units there (the order CompareText gives), instead of folding both names
@@ -239,6 +248,8 @@ TplgChybejiciTabulky plgChybejiciTabulky(const Ostrel& session, const TplgTabulk
   return chybejici;
 }
 
+uint32_t plgHashJmena(StringView jmeno) { return plgPromichanyHash(TplgHashJmena{}(jmeno)); }
+
 size_t TplgHashJmena::operator()(StringView jmeno) const {
   // FNV-1a over the characters as SameText compares them.
   uint64_t h = 14695981039346656037ull;
@@ -275,23 +286,90 @@ struct Tx::Objekt {
 
 Tx::Tx(const Ostrel& session) : Tx(session, plgDefiniceSchematu()) {}
 
+// The applicable tables of the database under test and their constraints by kind. Gathered in
+// one pass, because the definitions of a large schema do not stay in the cache between the steps.
+struct Tx::Platne {
+  struct Index {
+    const TplgTabulkaDef* Tabulka;
+    const TplgConstraintTabulky* Omezeni;
+  };
+  std::vector<const TplgTabulkaDef*> Tabulky;
+  TplgRejstrikPozic PodleJmena;  // Tabulky by name, the first of a name
+  // Each sorted by name (stable: definition order among equal names).
+  std::vector<Klic> KliceAUnikatni, CiziKlice, DefaultyAChecky;
+  std::vector<Index> Indexy;  // sorted by table name
+
+  const TplgTabulkaDef* Najdi(StringView jmeno, uint32_t hash) const {
+    const int32_t i = PodleJmena.Najdi(hash, [&](int32_t t) { return SameText(Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); });
+    return i < 0 ? nullptr : Tabulky[static_cast<size_t>(i)];
+  }
+  const TplgTabulkaDef* Najdi(StringView jmeno) const { return Najdi(jmeno, plgHashJmena(jmeno)); }
+};
+
 Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice)
     : FOstrel(session), definice_(std::move(definice)), plan_(std::make_unique<Plan>()) {
-  for (const TplgTabulkaDef* t : definice_.Tabulky)
-    if (t != nullptr) tabulkyPodleJmena_.try_emplace(t->JmenoSys, t);
+  for (size_t i = 0; i < definice_.Tabulky.size(); ++i) {
+    const TplgTabulkaDef* t = definice_.Tabulky[i];
+    if (t == nullptr) continue;
+    const uint32_t hash = plgHashJmena(t->JmenoSys);
+    const auto stejna = [&](int32_t j) { return SameText(definice_.Tabulky[static_cast<size_t>(j)]->JmenoSys, t->JmenoSys); };
+    if (tabulkyPodleJmena_.Najdi(hash, stejna) < 0) tabulkyPodleJmena_.Vloz(hash, static_cast<int32_t>(i));
+  }
   PridavaneDefaulty_.SetSorted(true);
   PridavaneDefaulty_.SetDuplicates(TDuplicates::Ignore);
 }
 
 Tx::~Tx() = default;
 
+void Tx::SetAktDB(String aktDB) {
+  FAktDB = std::move(aktDB);
+  platne_.reset();
+}
+
+void Tx::SetTestDB(String testDB) {
+  FTestDB = std::move(testDB);
+  platne_.reset();
+}
+
 TplgTabulkyDatabaze Tx::TabulkyTestDB() const { return plgTabulkyDatabaze(definice_, FAktDB, FTestDB); }
 
-std::vector<const TplgTabulkaDef*> Tx::PlatneTabulky() const {
-  std::vector<const TplgTabulkaDef*> tabulky;
-  for (const TplgTabulkaDef* t : definice_.Tabulky)
-    if (TabulkaPlati(t, FAktDB, FTestDB, false)) tabulky.push_back(t);
-  return tabulky;
+const Tx::Platne& Tx::PlatneDefinice() {
+  if (platne_) return *platne_;
+  auto p = std::make_unique<Platne>();
+  for (const TplgTabulkaDef* t : definice_.Tabulky) {
+    if (!TabulkaPlati(t, FAktDB, FTestDB, false)) continue;
+    const uint32_t hash = plgHashJmena(t->JmenoSys);
+    if (p->Najdi(t->JmenoSys, hash) == nullptr) p->PodleJmena.Vloz(hash, static_cast<int32_t>(p->Tabulky.size()));
+    p->Tabulky.push_back(t);
+    for (const TplgConstraintTabulky& c : t->Constraints) {
+      switch (c.Typ) {
+        case coPrimaryKey:
+        case coUnique:
+          p->KliceAUnikatni.push_back({c.JmenoSys, t, &c});
+          break;
+        case coForeignKey:
+          p->CiziKlice.push_back({c.JmenoSys, t, &c});
+          break;
+        case coDefault:
+        case coCheck:
+          p->DefaultyAChecky.push_back({c.JmenoSys, t, &c});
+          break;
+        case coIndex:
+        case coIndexClustered:
+          p->Indexy.push_back({t, &c});
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  const auto jmeno = [](const Klic& k) -> StringView { return k.Jmeno; };
+  SeradPodleJmena(p->KliceAUnikatni, jmeno);
+  SeradPodleJmena(p->CiziKlice, jmeno);
+  SeradPodleJmena(p->DefaultyAChecky, jmeno);
+  SeradPodleJmena(p->Indexy, [](const Platne::Index& i) -> StringView { return i.Tabulka->JmenoSys; });
+  platne_ = std::move(p);
+  return *platne_;
 }
 
 int32_t Tx::VerzeServeru() {
@@ -300,8 +378,9 @@ int32_t Tx::VerzeServeru() {
 }
 
 StringView Tx::JmenoTabulky(StringView jmeno) const {
-  const auto it = tabulkyPodleJmena_.find(jmeno);
-  return it != tabulkyPodleJmena_.end() ? StringView(it->second->JmenoSys) : jmeno;
+  const int32_t i = tabulkyPodleJmena_.Najdi(
+      plgHashJmena(jmeno), [&](int32_t t) { return SameText(definice_.Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); });
+  return i >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(i)]->JmenoSys) : jmeno;
 }
 
 // --- Steps ---------------------------------------------------------------------------------------------------
@@ -352,7 +431,7 @@ void Tx::ZkontrolujTriggery() {
 }
 
 void Tx::ZkontrolujIndexy() {
-  if (!PlatneTabulky().empty()) KontrolujIndex(plgCtiIndexy(FOstrel, definice_.PrefixTabulek));
+  if (!PlatneDefinice().Tabulky.empty()) KontrolujIndex(plgCtiIndexy(FOstrel, definice_.PrefixTabulek));
 }
 
 void Tx::ZkontrolujProcedury() {
@@ -375,38 +454,46 @@ void Tx::ZkontrolujFunkce() {
 
 void Tx::KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene,
                           const std::vector<TplgKatalogSloupec>& pocitane) {
-  // Per table, in the order the catalog first names it: stored columns, then computed ones. Rows
-  // are numbered by table and then placed by one stable counting sort, without a list per table.
-  std::vector<StringView> tabulky;                 // by number
-  TplgPodleJmena<StringView, size_t> cisloTabulky;  // name -> number
-  std::vector<size_t> cisloRadku;                  // stored rows, then computed rows
-  cisloRadku.reserve(ulozene.size() + pocitane.size());
-  const auto ocisluj = [&](const TplgKatalogSloupec& s) {
-    // Rows come ordered by table: most rows belong to the previous one.
-    if (!cisloRadku.empty() && SameText(tabulky[cisloRadku.back()], s.Tabulka)) {
-      cisloRadku.push_back(cisloRadku.back());
-      return;
-    }
-    const auto [it, nova] = cisloTabulky.try_emplace(s.Tabulka, tabulky.size());
-    if (nova) tabulky.push_back(s.Tabulka);
-    cisloRadku.push_back(it->second);
+  // Per table, in the order the catalog first names it: stored columns, then computed ones. The
+  // catalog lists a table's rows together, so the rows are taken as runs of one table, and the
+  // runs (not the rows) are placed by table with one stable counting sort.
+  struct Beh {
+    const std::vector<TplgKatalogSloupec>* Radky;
+    size_t Od;
+    size_t Po;
+    int32_t Tabulka;  // number
   };
-  for (const TplgKatalogSloupec& s : ulozene) ocisluj(s);
-  for (const TplgKatalogSloupec& s : pocitane) ocisluj(s);
-  std::vector<size_t> zacatky(tabulky.size() + 1, 0);  // first row of each table, then the end
-  for (const size_t t : cisloRadku) ++zacatky[t + 1];
+  std::vector<StringView> tabulky;  // by number
+  TplgRejstrikPozic cisla;          // tabulky by name
+  std::vector<Beh> behy;
+  for (const auto* radky : {&ulozene, &pocitane}) {
+    for (size_t r = 0; r < radky->size();) {
+      const StringView jmeno = (*radky)[r].Tabulka;
+      size_t po = r + 1;
+      while (po < radky->size() && SameText((*radky)[po].Tabulka, jmeno)) ++po;
+      const uint32_t hash = plgHashJmena(jmeno);
+      int32_t t = cisla.Najdi(hash, [&](int32_t i) { return SameText(tabulky[static_cast<size_t>(i)], jmeno); });
+      if (t < 0) {
+        t = static_cast<int32_t>(tabulky.size());
+        tabulky.push_back(jmeno);
+        cisla.Vloz(hash, t);
+      }
+      behy.push_back({radky, r, po, t});
+      r = po;
+    }
+  }
+  std::vector<size_t> zacatky(tabulky.size() + 1, 0);  // first run of each table, then the end
+  for (const Beh& b : behy) ++zacatky[static_cast<size_t>(b.Tabulka) + 1];
   for (size_t t = 1; t < zacatky.size(); ++t) zacatky[t] += zacatky[t - 1];
-  std::vector<const TplgKatalogSloupec*> radky(cisloRadku.size());
+  std::vector<const Beh*> poradi(behy.size());
   std::vector<size_t> dalsi(zacatky.begin(), zacatky.end() - 1);
-  for (size_t r = 0; r < cisloRadku.size(); ++r)
-    radky[dalsi[cisloRadku[r]]++] = r < ulozene.size() ? &ulozene[r] : &pocitane[r - ulozene.size()];
+  for (const Beh& b : behy) poradi[dalsi[static_cast<size_t>(b.Tabulka)]++] = &b;
 
-  TplgPodleJmena<StringView, const TplgTabulkaDef*> platne;
-  for (const TplgTabulkaDef* t : PlatneTabulky()) platne.try_emplace(t->JmenoSys, t);
+  const Platne& platne = PlatneDefinice();
   for (size_t t = 0; t < tabulky.size(); ++t) {
-    const auto it = platne.find(tabulky[t]);
-    SetTabulka(it != platne.end() ? it->second : nullptr);
-    for (size_t r = zacatky[t]; r < zacatky[t + 1]; ++r) Kontrola(*radky[r]);
+    SetTabulka(platne.Najdi(tabulky[t]));
+    for (size_t i = zacatky[t]; i < zacatky[t + 1]; ++i)
+      for (size_t r = poradi[i]->Od; r < poradi[i]->Po; ++r) Kontrola((*poradi[i]->Radky)[r]);
   }
   SetTabulka(nullptr);
 }
@@ -501,16 +588,6 @@ void Tx::ZmenaSloupce(const TplgAtributTabulky& a, const TplgKatalogSloupec& slo
 
 namespace {
 
-// The constraints of the given kinds of the applicable tables.
-template <class Klic>
-std::vector<Klic> Omezeni(const std::vector<const TplgTabulkaDef*>& tabulky, std::initializer_list<TplgConstraint> druhy) {
-  std::vector<Klic> seznam;
-  for (const TplgTabulkaDef* t : tabulky)
-    for (const TplgConstraintTabulky& c : t->Constraints)
-      if (std::find(druhy.begin(), druhy.end(), c.Typ) != druhy.end()) seznam.push_back({c.JmenoSys, t, &c});
-  return seznam;
-}
-
 // The statement that adds a missing constraint; empty for a prefix the kind does not add.
 String SkriptChybejicihoOmezeni(StringView jmeno, const TplgTabulkaDef& tabulka, const TplgConstraintTabulky& c,
                                 std::initializer_list<StringView> prefixy) {
@@ -540,11 +617,10 @@ void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
 }
 
 void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
-  std::vector<Klic> d = Omezeni<Klic>(PlatneTabulky(), {coPrimaryKey, coUnique});
+  const std::vector<Klic>& d = PlatneDefinice().KliceAUnikatni;
   const auto c = SerazenyKatalog(SLdatabaze);
   const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
   const auto jmenoC = [](const TplgPolozkaKatalogu<String>* kat) -> StringView { return kat->Jmeno; };
-  SeradPodleJmena(d, jmenoD);
   PorovnejSeznamy(
       d, c, jmenoD, jmenoC, TplgHledani::NejdriveDefinice,
       [](const Klic& k, const TplgPolozkaKatalogu<String>* kat) {
@@ -558,11 +634,10 @@ void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
 }
 
 void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
-  std::vector<Klic> d = Omezeni<Klic>(PlatneTabulky(), {coForeignKey});
+  const std::vector<Klic>& d = PlatneDefinice().CiziKlice;
   const auto c = SerazenyKatalog(SLdatabaze);
   const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
   const auto jmenoC = [](const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) -> StringView { return kat->Jmeno; };
-  SeradPodleJmena(d, jmenoD);
   PorovnejSeznamy(
       d, c, jmenoD, jmenoC, TplgHledani::NejdriveDefinice,
       [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) {
@@ -616,11 +691,10 @@ bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomCo
 }
 
 void Tx::KontrolujDefaultyChecky(const TplgKatalogOmezeni& SLdatabaze) {
-  std::vector<Klic> d = Omezeni<Klic>(PlatneTabulky(), {coDefault, coCheck});
+  const std::vector<Klic>& d = PlatneDefinice().DefaultyAChecky;
   const auto c = SerazenyKatalog(SLdatabaze);
   const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
   const auto jmenoC = [](const TplgPolozkaKatalogu<TPomConstraintObject>* kat) -> StringView { return kat->Jmeno; };
-  SeradPodleJmena(d, jmenoD);
   PorovnejSeznamy(
       d, c, jmenoD, jmenoC, TplgHledani::NejdriveDefinice,
       [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintObject>* kat) { return ShodaDefaultuNeboChecku(k, *kat); },
@@ -648,7 +722,7 @@ void Tx::KontrolujTriggers(const std::vector<TplgKatalogTextu>& SLdatabaze) {
     return t;
   };
   std::vector<Trigger> d;
-  for (const TplgTabulkaDef* t : PlatneTabulky()) {
+  for (const TplgTabulkaDef* t : PlatneDefinice().Tabulky) {
     if (t->DefiniceTriggeru.empty()) continue;
     plgKontrolaJmenaTriggeru(JmenoTriggeru(t->DefiniceTriggeru));
     d.push_back(trigger(t->DefiniceTriggeru));
@@ -753,19 +827,11 @@ void Tx::KontrolujObjekty(const std::vector<TplgKatalogTextu>& SLdatabaze, bool 
 // --- Indexes -------------------------------------------------------------------------------------------------------
 
 void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
-  struct Index {
-    const TplgTabulkaDef* Tabulka;
-    const TplgConstraintTabulky* Omezeni;
-  };
-  std::vector<Index> d;
-  for (const TplgTabulkaDef* t : PlatneTabulky())
-    for (const TplgConstraintTabulky& c : t->Constraints)
-      if (c.Typ == coIndex || c.Typ == coIndexClustered) d.push_back({t, &c});
+  const std::vector<Platne::Index>& d = PlatneDefinice().Indexy;
   const auto c = SerazenyKatalog(SLdatabaze);
-  SeradPodleJmena(d, [](const Index& i) -> StringView { return i.Tabulka->JmenoSys; });
   std::vector<bool> pouzity(c.size(), false);
   size_t zacatek = 0;
-  for (const Index& i : d) {
+  for (const Platne::Index& i : d) {
     const String& tabulka = i.Tabulka->JmenoSys;
     const String& jmeno = i.Omezeni->JmenoSys;
     const String sloupce = NormalizovaneSloupce(i.Omezeni->Atributy);
@@ -803,119 +869,74 @@ String Tx::Zabal(StringView sql) const {
   return Format(u"%s\rEXEC(%s)", {SkriptUse(FTestDB), plgNStr(sql)});
 }
 
-namespace {
-
-// A 32-bit hash, well mixed in its low bits (the index slots are picked by them).
-uint32_t Promichany(uint64_t h) { return static_cast<uint32_t>((h * 0x9E3779B97F4A7C15ull) >> 32); }
-
-// A name's hash as SameText compares names.
-uint32_t HashJmena(StringView jmeno) { return Promichany(TplgHashJmena{}(jmeno)); }
-
-// A text's hash as == compares texts.
-uint32_t HashTextu(StringView text) {
-  uint64_t h = 14695981039346656037ull;
-  for (const char16_t z : text) h = (h ^ z) * 1099511628211ull;
-  return Promichany(h);
-}
-
-// Positions of the caller's records by hash, with open addressing: a look-up reads one short
-// array of slots and only the records whose hash matches, instead of a node per entry.
-class RejstrikPozic {
- public:
-  // The position of the first record inserted under `hash` that `stejne(position)` accepts; -1
-  // when there is none.
-  template <class F>
-  int32_t Najdi(uint32_t hash, F stejne) const {
-    if (sloty_.empty()) return -1;
-    for (size_t i = hash & maska_;; i = (i + 1) & maska_) {
-      const Slot& s = sloty_[i];
-      if (s.Pozice == 0) return -1;
-      if (s.Hash == hash && stejne(s.Pozice - 1)) return s.Pozice - 1;
-    }
-  }
-  void Vloz(uint32_t hash, int32_t pozice) {
-    if ((pocet_ + 1) * 2 > sloty_.size()) Zvetsi();
-    VlozDo(sloty_, hash, pozice + 1);
-    ++pocet_;
-  }
-
- private:
-  struct Slot {
-    uint32_t Hash = 0;
-    int32_t Pozice = 0;  // position + 1; 0: empty
-  };
-  void VlozDo(std::vector<Slot>& sloty, uint32_t hash, int32_t pozice) const {
-    size_t i = hash & maska_;
-    while (sloty[i].Pozice != 0) i = (i + 1) & maska_;
-    sloty[i] = {hash, pozice};
-  }
-  void Zvetsi() {
-    std::vector<Slot> stare = std::move(sloty_);
-    sloty_.assign(std::max<size_t>(64, stare.size() * 2), Slot{});
-    maska_ = sloty_.size() - 1;
-    for (const Slot& s : stare)  // keeps the insertion order of equal hashes along each probe run
-      if (s.Pozice != 0) VlozDo(sloty_, s.Hash, s.Pozice);
-  }
-
-  std::vector<Slot> sloty_;
-  size_t maska_ = 0;
-  size_t pocet_ = 0;
-};
-
-constexpr int32_t kZadny = -1;
-
-}  // namespace
-
-// The recorded plan. Texts live in one buffer and are referred to by their place in it; the tree
-// is records in recording order, linked by index: table -> its keys -> their descriptions -> their
-// statements. Objects (procedures, functions) are keys without a table. Description texts are
-// stored once each, so two descriptions compare by their place.
+// The recorded plan. Texts live in blocks of a pool that never move, so the records and the views
+// handed out refer to them directly. The tree is records in recording order, linked by index:
+// table -> its keys -> their descriptions -> their statements. Objects (procedures, functions) are
+// keys without a table. Each description text is stored once, so descriptions compare by address.
 struct Tx::Plan {
-  struct Usek {
-    uint32_t Od = 0;
-    uint32_t Delka = 0;
-  };
   struct Tabulka {
-    Usek Jmeno;
+    StringView Jmeno;
     int32_t PrvniKlic = kZadny;
     int32_t PosledniKlic = kZadny;
+    int32_t PocetKlicu = 0;
   };
   struct Uzel {  // a key of a table, or an object
-    Usek Jmeno;
+    StringView Jmeno;
+    uint32_t Hash = 0;         // of the name, as SameText compares names
     int32_t Tabulka = kZadny;  // kZadny: an object
     int32_t Dalsi = kZadny;    // the table's next key
     int32_t PrvniPopis = kZadny;
     int32_t PosledniPopis = kZadny;
   };
   struct Popis {
-    Usek Text;
+    StringView Text;
     int32_t Dalsi = kZadny;  // the node's next description
     int32_t PrvniPrikaz = kZadny;
     int32_t PosledniPrikaz = kZadny;
   };
   struct Prikaz {
-    Usek Sql;
+    StringView Sql;
     int32_t Dalsi = kZadny;  // the description's next statement
   };
 
-  String texty;
+  // Blocks of texts that never move, so the views into them live as long as the plan.
+  class Zasobnik {
+   public:
+    StringView Uloz(StringView text) {
+      if (text.empty()) return {};
+      char16_t* kam = nullptr;
+      if (text.size() > kBlok / 4) {  // a long text gets a block of its own; the current one stays
+        kam = bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(text.size())).get();
+      } else {
+        if (volno_ < text.size()) {
+          volny_ = bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kBlok)).get();
+          volno_ = kBlok;
+        }
+        kam = volny_;
+        volny_ += text.size();
+        volno_ -= text.size();
+      }
+      std::copy(text.begin(), text.end(), kam);
+      return {kam, text.size()};
+    }
+
+   private:
+    static constexpr size_t kBlok = 16384;
+    std::vector<std::unique_ptr<char16_t[]>> bloky_;
+    char16_t* volny_ = nullptr;
+    size_t volno_ = 0;
+  };
+  Zasobnik texty;
   std::vector<Tabulka> tabulky;
   std::vector<Uzel> uzly;
-  std::vector<int32_t> objekty;  // nodes without a table, in recording order
+  Tabulka objekty;  // the nodes without a table
   std::vector<Popis> popisy;
   std::vector<Prikaz> prikazy;
-  std::vector<Usek> textyPopisu;  // each description text once
-  RejstrikPozic podleTabulky, podleUzlu, podleTextuPopisu;
+  std::vector<StringView> textyPopisu;  // each description text once
+  TplgRejstrikPozic podleTabulky, podleUzlu, podleTextuPopisu;
   int32_t posledniTabulka = kZadny;
 
-  StringView Cti(Usek u) const { return StringView(texty).substr(u.Od, u.Delka); }
-
-  Usek Uloz(StringView text) {
-    if (texty.size() + text.size() > UINT32_MAX) throw Exception(u"Plán změn schématu je příliš velký.");
-    const Usek u{static_cast<uint32_t>(texty.size()), static_cast<uint32_t>(text.size())};
-    texty.append(text);
-    return u;
-  }
+  StringView Uloz(StringView text) { return texty.Uloz(text); }
 
   int32_t PridejPrikaz(StringView sql) {
     prikazy.push_back({Uloz(sql), kZadny});
@@ -924,10 +945,10 @@ struct Tx::Plan {
 
   int32_t NajdiTabulku(StringView jmeno) {
     // Changes of one table usually come one after another.
-    if (posledniTabulka != kZadny && SameText(Cti(tabulky[static_cast<size_t>(posledniTabulka)].Jmeno), jmeno))
+    if (posledniTabulka != kZadny && SameText(tabulky[static_cast<size_t>(posledniTabulka)].Jmeno, jmeno))
       return posledniTabulka;
-    const uint32_t hash = HashJmena(jmeno);
-    int32_t t = podleTabulky.Najdi(hash, [&](int32_t i) { return SameText(Cti(tabulky[static_cast<size_t>(i)].Jmeno), jmeno); });
+    const uint32_t hash = plgHashJmena(jmeno);
+    int32_t t = podleTabulky.Najdi(hash, [&](int32_t i) { return SameText(tabulky[static_cast<size_t>(i)].Jmeno, jmeno); });
     if (t == kZadny) {
       t = static_cast<int32_t>(tabulky.size());
       tabulky.push_back({.Jmeno = Uloz(jmeno)});
@@ -936,30 +957,40 @@ struct Tx::Plan {
     return posledniTabulka = t;
   }
 
-  // The node named `jmeno` of the table (kZadny: among the objects), appended when missing.
+  // The node named `jmeno` of the table (kZadny: among the objects), appended when missing. A
+  // table has a few keys, recorded at different times: its list is searched (hashes first). Only
+  // a list that grows long is indexed, so a large plan keeps no index of all its keys.
   int32_t NajdiUzel(int32_t tabulka, StringView jmeno) {
-    const uint32_t hash = HashJmena(jmeno) ^ Promichany(static_cast<uint64_t>(tabulka) + 1);
-    int32_t u = podleUzlu.Najdi(hash, [&](int32_t i) {
+    constexpr int32_t kBezIndexu = 16;
+    Tabulka& t = tabulka == kZadny ? objekty : tabulky[static_cast<size_t>(tabulka)];
+    const uint32_t hash = plgHashJmena(jmeno);
+    const uint32_t hashVIndexu = hash ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1);
+    const auto stejny = [&](int32_t i) {
       const Uzel& uzel = uzly[static_cast<size_t>(i)];
-      return uzel.Tabulka == tabulka && SameText(Cti(uzel.Jmeno), jmeno);
-    });
-    if (u != kZadny) return u;
-    u = static_cast<int32_t>(uzly.size());
-    uzly.push_back({.Jmeno = Uloz(jmeno), .Tabulka = tabulka});
-    podleUzlu.Vloz(hash, u);
-    if (tabulka == kZadny) {
-      objekty.push_back(u);
-    } else {
-      Tabulka& t = tabulky[static_cast<size_t>(tabulka)];
-      (t.PosledniKlic == kZadny ? t.PrvniKlic : uzly[static_cast<size_t>(t.PosledniKlic)].Dalsi) = u;
-      t.PosledniKlic = u;
+      return uzel.Hash == hash && uzel.Tabulka == tabulka && SameText(uzel.Jmeno, jmeno);
+    };
+    if (t.PocetKlicu <= kBezIndexu) {
+      for (int32_t k = t.PrvniKlic; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
+        if (stejny(k)) return k;
+    } else if (const int32_t k = podleUzlu.Najdi(hashVIndexu, stejny); k != kZadny) {
+      return k;
+    }
+    const int32_t u = static_cast<int32_t>(uzly.size());
+    uzly.push_back({.Jmeno = Uloz(jmeno), .Hash = hash, .Tabulka = tabulka});
+    (t.PosledniKlic == kZadny ? t.PrvniKlic : uzly[static_cast<size_t>(t.PosledniKlic)].Dalsi) = u;
+    t.PosledniKlic = u;
+    if (++t.PocetKlicu == kBezIndexu + 1) {
+      for (int32_t k = t.PrvniKlic; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
+        podleUzlu.Vloz(uzly[static_cast<size_t>(k)].Hash ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1), k);
+    } else if (t.PocetKlicu > kBezIndexu + 1) {
+      podleUzlu.Vloz(hashVIndexu, u);
     }
     return u;
   }
 
-  Usek TextPopisu(StringView text) {
+  StringView TextPopisu(StringView text) {
     const uint32_t hash = HashTextu(text);
-    const int32_t i = podleTextuPopisu.Najdi(hash, [&](int32_t p) { return Cti(textyPopisu[static_cast<size_t>(p)]) == text; });
+    const int32_t i = podleTextuPopisu.Najdi(hash, [&](int32_t p) { return textyPopisu[static_cast<size_t>(p)] == text; });
     if (i != kZadny) return textyPopisu[static_cast<size_t>(i)];
     textyPopisu.push_back(Uloz(text));
     podleTextuPopisu.Vloz(hash, static_cast<int32_t>(textyPopisu.size() - 1));
@@ -969,10 +1000,10 @@ struct Tx::Plan {
   // Files statement `id` under the node's description `text` (descriptions compare exactly; a
   // node has only a few).
   void Zarad(int32_t uzel, StringView text, int32_t id) {
-    const Usek t = TextPopisu(text);
+    const StringView t = TextPopisu(text);
     Uzel& u = uzly[static_cast<size_t>(uzel)];
     int32_t p = u.PrvniPopis;
-    while (p != kZadny && popisy[static_cast<size_t>(p)].Text.Od != t.Od) p = popisy[static_cast<size_t>(p)].Dalsi;
+    while (p != kZadny && popisy[static_cast<size_t>(p)].Text.data() != t.data()) p = popisy[static_cast<size_t>(p)].Dalsi;
     if (p == kZadny) {
       p = static_cast<int32_t>(popisy.size());
       popisy.push_back({.Text = t});
@@ -989,7 +1020,7 @@ struct Tx::Plan {
     std::vector<TplgPopisZmeny> vysledek;
     for (int32_t p = uzly[static_cast<size_t>(uzel)].PrvniPopis; p != kZadny; p = popisy[static_cast<size_t>(p)].Dalsi) {
       const Popis& popis = popisy[static_cast<size_t>(p)];
-      TplgPopisZmeny z{.Popis = String(Cti(popis.Text)), .Prikazy = {}};
+      TplgPopisZmeny z{.Popis = String(popis.Text), .Prikazy = {}};
       for (int32_t i = popis.PrvniPrikaz; i != kZadny; i = prikazy[static_cast<size_t>(i)].Dalsi) z.Prikazy.push_back(i + 1);
       vysledek.push_back(std::move(z));
     }
@@ -1039,7 +1070,7 @@ int Tx::PocetPrikazu() const { return static_cast<int>(plan_->prikazy.size()); }
 
 TplgPrikaz Tx::Prikaz(int id) const {
   if (id < 1 || id > PocetPrikazu()) throw std::out_of_range("Tx::Prikaz: no statement with this Id");
-  return {id, plan_->Cti(plan_->prikazy[static_cast<size_t>(id - 1)].Sql)};
+  return {id, plan_->prikazy[static_cast<size_t>(id - 1)].Sql};
 }
 
 const std::vector<TplgTabulkaZmen>& Tx::SL_Tab() const {
@@ -1047,9 +1078,9 @@ const std::vector<TplgTabulkaZmen>& Tx::SL_Tab() const {
     std::vector<TplgTabulkaZmen> strom;
     strom.reserve(plan_->tabulky.size());
     for (const Plan::Tabulka& t : plan_->tabulky) {
-      TplgTabulkaZmen& tabulka = strom.emplace_back(TplgTabulkaZmen{.Tabulka = String(plan_->Cti(t.Jmeno)), .Klice = {}});
+      TplgTabulkaZmen& tabulka = strom.emplace_back(TplgTabulkaZmen{.Tabulka = String(t.Jmeno), .Klice = {}});
       for (int32_t k = t.PrvniKlic; k != kZadny; k = plan_->uzly[static_cast<size_t>(k)].Dalsi)
-        tabulka.Klice.push_back({.Klic = String(plan_->Cti(plan_->uzly[static_cast<size_t>(k)].Jmeno)), .Popisy = plan_->PopisyUzlu(k)});
+        tabulka.Klice.push_back({.Klic = String(plan_->uzly[static_cast<size_t>(k)].Jmeno), .Popisy = plan_->PopisyUzlu(k)});
     }
     FSL_Tab = std::move(strom);
   }
@@ -1059,8 +1090,8 @@ const std::vector<TplgTabulkaZmen>& Tx::SL_Tab() const {
 const std::vector<TplgObjektZmen>& Tx::SL_UProc() const {
   if (!FSL_UProc) {
     std::vector<TplgObjektZmen> objekty;
-    for (const int32_t o : plan_->objekty)
-      objekty.push_back({.Objekt = String(plan_->Cti(plan_->uzly[static_cast<size_t>(o)].Jmeno)), .Popisy = plan_->PopisyUzlu(o)});
+    for (int32_t o = plan_->objekty.PrvniKlic; o != kZadny; o = plan_->uzly[static_cast<size_t>(o)].Dalsi)
+      objekty.push_back({.Objekt = String(plan_->uzly[static_cast<size_t>(o)].Jmeno), .Popisy = plan_->PopisyUzlu(o)});
     FSL_UProc = std::move(objekty);
   }
   return *FSL_UProc;

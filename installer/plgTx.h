@@ -15,9 +15,9 @@
 //   statements have the same text. A change without a statement is in both with an empty text
 //   (or, when switching databases, a bare USE).
 // A large plan (tens of thousands of statements) is recorded without an allocation per change:
-// texts go into one buffer, the tree is kept as index-linked records, and the nested SL_Tab() and
-// SL_UProc() lists are built from them when first asked for. The statement texts handed out
-// (Prikaz, XSL) are views into the buffer: valid while the Tx lives and records nothing more.
+// texts go into blocks of a pool, the tree is kept as index-linked records, and the nested SL_Tab()
+// and SL_UProc() lists are built from them when first asked for. The statement texts handed out
+// (Prikaz, XSL) are views into the pool, valid as long as the Tx.
 // Execution order of the script: forced column drops (newest first), drops of superfluous
 // constraints, triggers and columns (newest first), adds and alters in recording order, then
 // computed columns, triggers, procedures and functions in recording order.
@@ -28,6 +28,7 @@
 // the alteration window. Column comparison state is per table and is closed by SetTabulka(nullptr).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,7 +81,8 @@ TplgChybejiciTabulky plgChybejiciTabulky(const Ostrel& session, const TplgTabulk
 // One statement of the script.
 struct TplgPrikaz {
   int Id = 0;  // recording order, from 1
-  StringView Sql{};  // as it runs: wrapped for the database when switching; empty does nothing
+  StringView Sql{};  // as it runs: wrapped for the database when switching; empty does nothing.
+                     // A view into the plan: valid as long as the Tx.
 };
 struct TplgPopisZmeny {
   String Popis{};
@@ -148,6 +150,54 @@ struct TplgStejneJmeno {
 template <class Jmeno, class T>
 using TplgPodleJmena = std::unordered_map<Jmeno, T, TplgHashJmena, TplgStejneJmeno>;
 
+// A 32-bit hash well mixed in its low bits; a name's such hash as SameText compares names.
+inline uint32_t plgPromichanyHash(uint64_t h) { return static_cast<uint32_t>((h * 0x9E3779B97F4A7C15ull) >> 32); }
+uint32_t plgHashJmena(StringView jmeno);
+
+// Positions of the caller's records by hash, with open addressing: a look-up reads one short
+// array of slots and only the records whose hash matches, instead of a node per entry. The caller
+// keeps the records and inserts each key once (looks it up first).
+class TplgRejstrikPozic {
+ public:
+  // The position whose hash is `hash` and that `stejne(position)` accepts; -1 when none.
+  template <class F>
+  int32_t Najdi(uint32_t hash, F stejne) const {
+    if (sloty_.empty()) return -1;
+    for (size_t i = hash & maska_;; i = (i + 1) & maska_) {
+      const Slot& s = sloty_[i];
+      if (s.Pozice == 0) return -1;
+      if (s.Hash == hash && stejne(s.Pozice - 1)) return s.Pozice - 1;
+    }
+  }
+  void Vloz(uint32_t hash, int32_t pozice) {
+    if ((pocet_ + 1) * 2 > sloty_.size()) Zvetsi();
+    VlozDo(hash, pozice + 1);
+    ++pocet_;
+  }
+
+ private:
+  struct Slot {
+    uint32_t Hash = 0;
+    int32_t Pozice = 0;  // position + 1; 0: empty
+  };
+  void VlozDo(uint32_t hash, int32_t pozice) {
+    size_t i = hash & maska_;
+    while (sloty_[i].Pozice != 0) i = (i + 1) & maska_;
+    sloty_[i] = {hash, pozice};
+  }
+  void Zvetsi() {
+    std::vector<Slot> stare = std::move(sloty_);
+    sloty_.assign(std::max<size_t>(64, stare.size() * 2), Slot{});
+    maska_ = sloty_.size() - 1;
+    for (const Slot& s : stare)
+      if (s.Pozice != 0) VlozDo(s.Hash, s.Pozice);
+  }
+
+  std::vector<Slot> sloty_;
+  size_t maska_ = 0;
+  size_t pocet_ = 0;
+};
+
 // --- The engine ------------------------------------------------------------------------------------------
 
 class Tx {
@@ -163,9 +213,9 @@ class Tx {
 
   // --- Setup. FPrepinat: more than one database takes part, so every statement is wrapped as
   // "USE [test database]\rEXEC(N'statement')".
-  void SetAktDB(String aktDB) { FAktDB = std::move(aktDB); }
+  void SetAktDB(String aktDB);
   void SetPrepinat(bool prepinat) { FPrepinat = prepinat; }
-  void SetTestDB(String testDB) { FTestDB = std::move(testDB); }
+  void SetTestDB(String testDB);
   const String& AktDB() const { return FAktDB; }
   const String& TestDB() const { return FTestDB; }
   bool Prepinat() const { return FPrepinat; }
@@ -233,7 +283,10 @@ class Tx {
   struct Trigger;
   struct Objekt;
 
-  std::vector<const TplgTabulkaDef*> PlatneTabulky() const;
+  // The applicable tables of the database under test with their constraints by kind, gathered in
+  // one pass over the definitions when a step first needs them (see plgTx.cpp).
+  struct Platne;
+  const Platne& PlatneDefinice();
   String Zabal(StringView sql) const;
   int Zaznamenej(StringView sql);
   const String& Text(TplgTxt cislo);
@@ -250,7 +303,8 @@ class Tx {
 
   Ostrel FOstrel;
   TplgDefiniceSchematu definice_;
-  TplgPodleJmena<StringView, const TplgTabulkaDef*> tabulkyPodleJmena_;
+  TplgRejstrikPozic tabulkyPodleJmena_;  // definice_.Tabulky by name, the first of a name
+  std::unique_ptr<Platne> platne_;
   String FAktDB{};
   String FTestDB{};
   bool FPrepinat = false;

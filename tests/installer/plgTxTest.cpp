@@ -101,8 +101,9 @@ TEST(ZaznamZmen, VelkyPlanOdpovidaJednoduchemuModelu) {
       zarad(objekty, objekt, popis, id);
       continue;
     }
-    const String tabulka = Format(nahodne(2) ? u"KTab%d" : u"ktab%d", {static_cast<int>(nahodne(400))});
-    const String klic = Format(nahodne(2) ? u"Sloupec%d" : u"SLOUPEC%d", {static_cast<int>(nahodne(6))});
+    const int cislo = static_cast<int>(nahodne(400));  // the first ten tables get many keys
+    const String tabulka = Format(nahodne(2) ? u"KTab%d" : u"ktab%d", {cislo});
+    const String klic = Format(nahodne(2) ? u"Sloupec%d" : u"SLOUPEC%d", {static_cast<int>(nahodne(cislo < 10 ? 60 : 6))});
     t.PridejDoSL_Tab(tabulka, klic, popis, sql, pridatDoprostred);
     zarad(najdi(tabulky, tabulka, false).second, klic, popis, id);
   }
@@ -245,6 +246,23 @@ INSTANTIATE_TEST_SUITE_P(
                       {"ALTER TABLE KTabS DROP COLUMN StaryVypocet", "ALTER TABLE KTabS DROP COLUMN Stary",
                        kPridejNazev}},
         PripadSloupcu{"cizi_tabulka_se_neporovnava", {Sloupec(u"TabCizi", u"X", u"int", 10, true)}, {}, {}}));
+
+// Rows of two tables interleaved, in either case of letters: each table is compared once, with all
+// its stored and then its computed rows, in the order the catalog first names the tables. A table
+// visited twice would record its columns as missing at the first visit.
+TEST(SloupceVice, RadkyTabulekNaPreskackuSePorovnajiPoTabulkach) {
+  TxSada s;
+  s.Tabulka(TabulkaS());
+  TplgTabulkaDef t = TabulkaS();
+  t.JmenoSys = u"KTabT";
+  s.Tabulka(std::move(t));
+  const auto t_ = [](TplgKatalogSloupec k) { return k.Tabulka = u"ktabt", k; };
+  s.T().KontrolujSloupce({t_(kID), kID, Sloupec(u"KTabS", u"Nazev", u"nvarchar", 20, false),
+                          Sloupec(u"KTABT", u"Nazev", u"nvarchar", 10, false)},
+                         {kVypocet, t_(kVypocet)});
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabT ALTER COLUMN Nazev NVARCHAR(30) NOT NULL",
+                                      "ALTER TABLE KTabS ALTER COLUMN Nazev NVARCHAR(30) NOT NULL"));
+}
 
 TEST(SloupceZmenaTypu, PopisJeTypVDatabaziATypVDefinici) {
   TxSada s;
