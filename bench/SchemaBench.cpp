@@ -5,8 +5,11 @@
 // and checks, foreign keys and indexes, and the ordered script it produces. Building the
 // definitions and catalog lists is not timed.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/ScriptedSession.h"
@@ -17,6 +20,17 @@
 namespace {
 
 constexpr int kSloupcu = 20;
+
+// Every iteration builds a plan and frees it. By default glibc hands the freed top of the heap back
+// to the kernel once it exceeds a threshold, which the 10,000-table plans do and the smaller ones
+// do not: the next iteration then pays for fresh pages (about 13 ms in the worst case) that the
+// smaller sizes never pay. Keeping freed memory in the process measures every size on a warm
+// heap, as in the long-running host. BRENOL_BENCH_TRIM=1 keeps glibc's default.
+const bool kTeplaHalda = [] {
+  const char* trim = std::getenv("BRENOL_BENCH_TRIM");
+  if (trim != nullptr && *trim == '1') return false;
+  return mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1;
+}();
 
 String JmenoTabulky(StringView predpona, int i) { return Format(u"%s%.5d", {predpona, i}); }
 
@@ -91,25 +105,30 @@ Katalog VytvorKatalog(const Definice& d, bool cizi) {
   return k;
 }
 
+// One comparison and its script; not inlined, so a profiler can count just this:
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*JednoPorovnani*'
+[[gnu::noinline]] size_t JednoPorovnani(ScriptedSession& session, const Definice& definice, const Katalog& katalog) {
+  Tx tx(Ostrel(&session), definice.schema);
+  tx.KontrolujSloupce(katalog.sloupce, {});
+  tx.KontrolujOmezeni_PK_UQ(katalog.klice);
+  tx.KontrolujDefaultyChecky(katalog.omezeni);
+  tx.KontrolujOmezeni_FK(katalog.cizi);
+  tx.KontrolujIndex(katalog.indexy);
+  const auto skript = tx.XSL();
+  benchmark::DoNotOptimize(skript.data());
+  return skript.size();
+}
+
 void Porovnani(benchmark::State& state) {
   const Definice definice(static_cast<int>(state.range(0)));
   const Katalog katalog = VytvorKatalog(definice, state.range(1) != 0);
   ScriptedSession session;
   size_t prikazu = 0;
-  for (auto _ : state) {
-    Tx tx(Ostrel(&session), definice.schema);
-    tx.KontrolujSloupce(katalog.sloupce, {});
-    tx.KontrolujOmezeni_PK_UQ(katalog.klice);
-    tx.KontrolujDefaultyChecky(katalog.omezeni);
-    tx.KontrolujOmezeni_FK(katalog.cizi);
-    tx.KontrolujIndex(katalog.indexy);
-    const auto skript = tx.XSL();
-    prikazu = skript.size();
-    benchmark::DoNotOptimize(skript.data());
-  }
+  for (auto _ : state) prikazu = JednoPorovnani(session, definice, katalog);
   state.counters["tables"] = static_cast<double>(state.range(0));
   state.counters["statements"] = static_cast<double>(prikazu);
-  state.SetLabel(state.range(1) ? "catalog shares nothing" : "catalog matches but 1%");
+  state.SetLabel(std::string(state.range(1) ? "catalog shares nothing" : "catalog matches but 1%") +
+                 (kTeplaHalda ? "" : ", heap trimmed"));
 }
 
 // Short by default: this program is built with the test suite, not run by it.

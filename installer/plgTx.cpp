@@ -60,6 +60,55 @@ uint32_t HashTextu(StringView text) {
 
 constexpr int32_t kZadny = -1;
 
+// Copies of texts in blocks that never move: the views it hands out live as long as the pool, and
+// copying many short texts costs no allocation each.
+class ZasobnikTextu {
+ public:
+  StringView Uloz(StringView text) {
+    if (text.empty()) return {};
+    char16_t* kam = nullptr;
+    if (text.size() > kBlok / 4) {  // a long text gets a block of its own; the current one stays
+      kam = bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(text.size())).get();
+    } else {
+      if (volno_ < text.size()) {
+        volny_ = bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kBlok)).get();
+        volno_ = kBlok;
+      }
+      kam = volny_;
+      volny_ += text.size();
+      volno_ -= text.size();
+    }
+    std::copy(text.begin(), text.end(), kam);
+    return {kam, text.size()};
+  }
+
+ private:
+  static constexpr size_t kBlok = 16384;
+  std::vector<std::unique_ptr<char16_t[]>> bloky_;
+  char16_t* volny_ = nullptr;
+  size_t volno_ = 0;
+};
+
+// A pass over the definitions of a large schema reaches each table through pointers (the table,
+// its constraints, their names) that lie kilobytes apart, so the processor cannot guess them and
+// waits for memory at every step. Asking for the data of the tables a few steps ahead lets those
+// waits overlap: the table itself eight steps ahead, what it points to four steps ahead (by then
+// the table has arrived), the names of its constraints two steps ahead.
+void PredctiDefinici(const std::vector<const TplgTabulkaDef*>& tabulky, size_t i) {
+  const auto predcti = [](const void* adresa) { __builtin_prefetch(adresa); };
+  if (i + 8 < tabulky.size() && tabulky[i + 8] != nullptr) {
+    const char* tabulka = reinterpret_cast<const char*>(tabulky[i + 8]);
+    for (size_t od = 0; od < sizeof(TplgTabulkaDef); od += 64) predcti(tabulka + od);
+  }
+  if (i + 4 < tabulky.size() && tabulky[i + 4] != nullptr) {
+    const TplgTabulkaDef& t = *tabulky[i + 4];
+    predcti(t.JmenoSys.data());
+    for (const TplgConstraintTabulky& c : t.Constraints) predcti(&c);
+  }
+  if (i + 2 < tabulky.size() && tabulky[i + 2] != nullptr)
+    for (const TplgConstraintTabulky& c : tabulky[i + 2]->Constraints) predcti(c.JmenoSys.data());
+}
+
 // Stable, by CompareText of the names. Catalog queries and definitions usually come ordered by
 // name already: one pass tells. Otherwise the names are folded once into one buffer and the sort
 // compares plain code units there (the order CompareText gives), instead of folding both names
@@ -259,11 +308,16 @@ size_t TplgHashJmena::operator()(StringView jmeno) const {
 
 // --- The engine ------------------------------------------------------------------------------------------
 
-// A key, foreign key, default or check of a definition, with the table that owns it.
+// A key, foreign key, default, check or index of an applicable table: the texts the comparison
+// reads, copied (see Tx::Platne).
 struct Tx::Klic {
-  StringView Jmeno;  // the definition's own text
-  const TplgTabulkaDef* Tabulka;
-  const TplgConstraintTabulky* Omezeni;
+  StringView Jmeno;
+  StringView Tabulka;
+  StringView Vyraz;         // a default's or check's expression
+  StringView CiziTabulka;   // a foreign key's referenced table
+  StringView CiziAtributy;  // and columns
+  StringView Atributy;      // an index's columns
+  TplgConstraint Typ = coChyba;
 };
 
 // A trigger: its key (table "." name, upper-case), the names as the text writes them, the text.
@@ -289,21 +343,31 @@ Tx::Tx(const Ostrel& session) : Tx(session, plgDefiniceSchematu()) {}
 // The applicable tables of the database under test and their constraints by kind. Gathered in
 // one pass, because the definitions of a large schema do not stay in the cache between the steps.
 struct Tx::Platne {
-  struct Index {
-    const TplgTabulkaDef* Tabulka;
-    const TplgConstraintTabulky* Omezeni;
-  };
   std::vector<const TplgTabulkaDef*> Tabulky;
   TplgRejstrikPozic PodleJmena;  // Tabulky by name, the first of a name
-  // Each sorted by name (stable: definition order among equal names).
-  std::vector<Klic> KliceAUnikatni, CiziKlice, DefaultyAChecky;
-  std::vector<Index> Indexy;  // sorted by table name
+  // Each sorted by name (stable: definition order among equal names); indexes by table name.
+  std::vector<Klic> KliceAUnikatni, CiziKlice, DefaultyAChecky, Indexy;
+  // The texts of the constraints, copied in definition order while the pass reads them: in a
+  // large schema a table's definitions lie kilobytes apart, and the sorted lists would visit them
+  // out of that order, every read a miss of the cache.
+  ZasobnikTextu Texty;
 
   const TplgTabulkaDef* Najdi(StringView jmeno, uint32_t hash) const {
     const int32_t i = PodleJmena.Najdi(hash, [&](int32_t t) { return SameText(Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); });
     return i < 0 ? nullptr : Tabulky[static_cast<size_t>(i)];
   }
   const TplgTabulkaDef* Najdi(StringView jmeno) const { return Najdi(jmeno, plgHashJmena(jmeno)); }
+
+  Klic Kopie(StringView tabulka, const TplgConstraintTabulky& c) {
+    const bool index = c.Typ == coIndex || c.Typ == coIndexClustered;
+    return {.Jmeno = Texty.Uloz(c.JmenoSys),
+            .Tabulka = tabulka,
+            .Vyraz = c.Typ == coDefault || c.Typ == coCheck ? Texty.Uloz(c.Vyraz) : StringView(),
+            .CiziTabulka = c.Typ == coForeignKey ? Texty.Uloz(c.CiziTabulka) : StringView(),
+            .CiziAtributy = c.Typ == coForeignKey ? Texty.Uloz(c.CiziAtributy) : StringView(),
+            .Atributy = index ? Texty.Uloz(c.Atributy) : StringView(),
+            .Typ = c.Typ};
+  }
 };
 
 Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice)
@@ -336,27 +400,31 @@ TplgTabulkyDatabaze Tx::TabulkyTestDB() const { return plgTabulkyDatabaze(defini
 const Tx::Platne& Tx::PlatneDefinice() {
   if (platne_) return *platne_;
   auto p = std::make_unique<Platne>();
-  for (const TplgTabulkaDef* t : definice_.Tabulky) {
+  const std::vector<const TplgTabulkaDef*>& vsechny = definice_.Tabulky;
+  for (size_t i = 0; i < vsechny.size(); ++i) {
+    PredctiDefinici(vsechny, i);
+    const TplgTabulkaDef* t = vsechny[i];
     if (!TabulkaPlati(t, FAktDB, FTestDB, false)) continue;
     const uint32_t hash = plgHashJmena(t->JmenoSys);
     if (p->Najdi(t->JmenoSys, hash) == nullptr) p->PodleJmena.Vloz(hash, static_cast<int32_t>(p->Tabulky.size()));
     p->Tabulky.push_back(t);
+    const StringView tabulka = p->Texty.Uloz(t->JmenoSys);
     for (const TplgConstraintTabulky& c : t->Constraints) {
       switch (c.Typ) {
         case coPrimaryKey:
         case coUnique:
-          p->KliceAUnikatni.push_back({c.JmenoSys, t, &c});
+          p->KliceAUnikatni.push_back(p->Kopie(tabulka, c));
           break;
         case coForeignKey:
-          p->CiziKlice.push_back({c.JmenoSys, t, &c});
+          p->CiziKlice.push_back(p->Kopie(tabulka, c));
           break;
         case coDefault:
         case coCheck:
-          p->DefaultyAChecky.push_back({c.JmenoSys, t, &c});
+          p->DefaultyAChecky.push_back(p->Kopie(tabulka, c));
           break;
         case coIndex:
         case coIndexClustered:
-          p->Indexy.push_back({t, &c});
+          p->Indexy.push_back(p->Kopie(tabulka, c));
           break;
         default:
           break;
@@ -367,7 +435,7 @@ const Tx::Platne& Tx::PlatneDefinice() {
   SeradPodleJmena(p->KliceAUnikatni, jmeno);
   SeradPodleJmena(p->CiziKlice, jmeno);
   SeradPodleJmena(p->DefaultyAChecky, jmeno);
-  SeradPodleJmena(p->Indexy, [](const Platne::Index& i) -> StringView { return i.Tabulka->JmenoSys; });
+  SeradPodleJmena(p->Indexy, [](const Klic& i) { return i.Tabulka; });
   platne_ = std::move(p);
   return *platne_;
 }
@@ -586,25 +654,20 @@ void Tx::ZmenaSloupce(const TplgAtributTabulky& a, const TplgKatalogSloupec& slo
 
 // --- Keys, foreign keys, defaults and checks ---------------------------------------------------------------
 
-namespace {
-
 // The statement that adds a missing constraint; empty for a prefix the kind does not add.
-String SkriptChybejicihoOmezeni(StringView jmeno, const TplgTabulkaDef& tabulka, const TplgConstraintTabulky& c,
-                                std::initializer_list<StringView> prefixy) {
-  const TplgJmenoOmezeni j = plgCtiJmenoOmezeni(jmeno);
+String Tx::SkriptChybejicihoOmezeni(const Klic& k, std::initializer_list<StringView> prefixy) {
+  const TplgJmenoOmezeni j = plgCtiJmenoOmezeni(k.Jmeno);
   if (std::find(prefixy.begin(), prefixy.end(), StringView(j.Prefix)) == prefixy.end()) return {};
   if (j.Prefix == u"PK")
-    return Format(u"ALTER TABLE %s ADD CONSTRAINT %s PRIMARY KEY (%s)", {j.Tabulka, jmeno, j.Sloupce});
-  if (j.Prefix == u"UQ") return Format(u"ALTER TABLE %s ADD CONSTRAINT %s UNIQUE (%s)", {j.Tabulka, jmeno, j.Sloupce});
+    return Format(u"ALTER TABLE %s ADD CONSTRAINT %s PRIMARY KEY (%s)", {j.Tabulka, k.Jmeno, j.Sloupce});
+  if (j.Prefix == u"UQ") return Format(u"ALTER TABLE %s ADD CONSTRAINT %s UNIQUE (%s)", {j.Tabulka, k.Jmeno, j.Sloupce});
   if (j.Prefix == u"FK")
     return Format(u"ALTER TABLE %s ADD CONSTRAINT %s FOREIGN KEY (%s) REFERENCES %s (%s)",
-                  {j.Tabulka, jmeno, j.Sloupce, c.CiziTabulka, c.CiziAtributy});
+                  {j.Tabulka, k.Jmeno, j.Sloupce, k.CiziTabulka, k.CiziAtributy});
   if (j.Prefix == u"DF")
-    return Format(u"ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s", {tabulka.JmenoSys, jmeno, c.Vyraz, j.Sloupce});
-  return Format(u"ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)", {tabulka.JmenoSys, jmeno, c.Vyraz});
+    return Format(u"ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s", {k.Tabulka, k.Jmeno, k.Vyraz, j.Sloupce});
+  return Format(u"ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)", {k.Tabulka, k.Jmeno, k.Vyraz});
 }
-
-}  // namespace
 
 void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
   if (JenMezery(tabulka)) {
@@ -624,11 +687,11 @@ void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
   PorovnejSeznamy(
       d, c, jmenoD, jmenoC, TplgHledani::NejdriveDefinice,
       [](const Klic& k, const TplgPolozkaKatalogu<String>* kat) {
-        return SameText(k.Jmeno, kat->Jmeno) && SameText(k.Tabulka->JmenoSys, kat->Objekt);
+        return SameText(k.Jmeno, kat->Jmeno) && SameText(k.Tabulka, kat->Objekt);
       },
       [&](const Klic& k) {
-        PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, Text(kOmezeniChybi),
-                       SkriptChybejicihoOmezeni(k.Jmeno, *k.Tabulka, *k.Omezeni, {u"PK", u"UQ"}), pridatDoprostred);
+        PridejDoSL_Tab(k.Tabulka, k.Jmeno, Text(kOmezeniChybi),
+                       SkriptChybejicihoOmezeni(k, {u"PK", u"UQ"}), pridatDoprostred);
       },
       [&](const TplgPolozkaKatalogu<String>* kat) { Prebytecne(kat->Objekt, kat->Jmeno); });
 }
@@ -643,16 +706,16 @@ void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
       [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) {
         const TPomConstraintFKObject& o = kat->Objekt;
         if (!SameText(k.Jmeno, kat->Jmeno) || !SameText(plgCtiJmenoOmezeni(kat->Jmeno).Tabulka, o.GetVlastniTabulka()) ||
-            !SameText(k.Omezeni->CiziTabulka, o.GetTabulka()) || !StejneSloupce(k.Omezeni->CiziAtributy, o.GetAtributy()))
+            !SameText(k.CiziTabulka, o.GetTabulka()) || !StejneSloupce(k.CiziAtributy, o.GetAtributy()))
           return false;
         if (o.GetBlokovano() == 1)
-          PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, Text(kCiziKlicVypnut),
-                         SkriptZapniOmezeni(k.Tabulka->JmenoSys, k.Jmeno), pridatDoprostred);
+          PridejDoSL_Tab(k.Tabulka, k.Jmeno, Text(kCiziKlicVypnut),
+                         SkriptZapniOmezeni(k.Tabulka, k.Jmeno), pridatDoprostred);
         return true;
       },
       [&](const Klic& k) {
-        PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, Text(kOmezeniChybi),
-                       SkriptChybejicihoOmezeni(k.Jmeno, *k.Tabulka, *k.Omezeni, {u"FK"}), pridatDoprostred);
+        PridejDoSL_Tab(k.Tabulka, k.Jmeno, Text(kOmezeniChybi),
+                       SkriptChybejicihoOmezeni(k, {u"FK"}), pridatDoprostred);
       },
       [&](const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) {
         Prebytecne(kat->Objekt.GetVlastniTabulka(), kat->Jmeno);
@@ -660,10 +723,10 @@ void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
 }
 
 bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomConstraintObject>& c) {
-  if (!SameText(d.Jmeno, c.Jmeno) || !SameText(d.Tabulka->JmenoSys, c.Objekt.GetVlastniTabulka())) return false;
+  if (!SameText(d.Jmeno, c.Jmeno) || !SameText(d.Tabulka, c.Objekt.GetVlastniTabulka())) return false;
   const TplgJmenoOmezeni j = plgCtiJmenoOmezeni(d.Jmeno);
-  const String& tabulka = d.Tabulka->JmenoSys;
-  const String& definice = d.Omezeni->Vyraz;
+  const StringView tabulka = d.Tabulka;
+  const StringView definice = d.Vyraz;
   const String& katalog = c.Objekt.GetVyraz();
   const auto zmeneno = [&](StringView vytvor, StringView komentar) {
     PridejDoSL_Tab(tabulka, d.Jmeno, Text(kOmezeniZmeneno),
@@ -701,8 +764,8 @@ void Tx::KontrolujDefaultyChecky(const TplgKatalogOmezeni& SLdatabaze) {
       [&](const Klic& k) {
         // A default created together with its new column is not added a second time.
         if (SameText(k.Jmeno.substr(0, 2), u"DF") && PridavaneDefaulty_.IndexOf(k.Jmeno) >= 0) return;
-        PridejDoSL_Tab(k.Tabulka->JmenoSys, k.Jmeno, Text(kOmezeniChybi),
-                       SkriptChybejicihoOmezeni(k.Jmeno, *k.Tabulka, *k.Omezeni, {u"DF", u"CK"}), pridatDoprostred);
+        PridejDoSL_Tab(k.Tabulka, k.Jmeno, Text(kOmezeniChybi),
+                       SkriptChybejicihoOmezeni(k, {u"DF", u"CK"}), pridatDoprostred);
       },
       [&](const TplgPolozkaKatalogu<TPomConstraintObject>* kat) {
         Prebytecne(kat->Objekt.GetVlastniTabulka(), kat->Jmeno);
@@ -827,15 +890,15 @@ void Tx::KontrolujObjekty(const std::vector<TplgKatalogTextu>& SLdatabaze, bool 
 // --- Indexes -------------------------------------------------------------------------------------------------------
 
 void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
-  const std::vector<Platne::Index>& d = PlatneDefinice().Indexy;
+  const std::vector<Klic>& d = PlatneDefinice().Indexy;
   const auto c = SerazenyKatalog(SLdatabaze);
   std::vector<bool> pouzity(c.size(), false);
   size_t zacatek = 0;
-  for (const Platne::Index& i : d) {
-    const String& tabulka = i.Tabulka->JmenoSys;
-    const String& jmeno = i.Omezeni->JmenoSys;
-    const String sloupce = NormalizovaneSloupce(i.Omezeni->Atributy);
-    const bool clustered = i.Omezeni->Typ == coIndexClustered;
+  for (const Klic& i : d) {
+    const StringView tabulka = i.Tabulka;
+    const StringView jmeno = i.Jmeno;
+    const String sloupce = NormalizovaneSloupce(i.Atributy);
+    const bool clustered = i.Typ == coIndexClustered;
     while (zacatek < c.size() && CompareText(c[zacatek]->Jmeno, tabulka) < 0) ++zacatek;
     std::optional<size_t> nalez;
     for (size_t k = zacatek; k < c.size() && CompareText(c[k]->Jmeno, tabulka) == 0 && !nalez; ++k)
@@ -852,7 +915,7 @@ void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
     const TIndexKontrola& index = c[*nalez]->Objekt;
     if (!SameText(index.Jmeno, jmeno))
       PridejDoSL_Tab(tabulka, jmeno, Text(kIndexPrejmenovan),
-                     Format(u"EXEC sp_rename %s, %s, 'INDEX' ", {plgNStr(tabulka + u"." + index.Jmeno), plgNStr(jmeno)}),
+                     Format(u"EXEC sp_rename %s, %s, 'INDEX' ", {plgNStr(String(tabulka) + u"." + index.Jmeno), plgNStr(jmeno)}),
                      pridatDoprostred);
     // Dropped under the defined name: a rename recorded just before runs first.
     if (index.Clustered != clustered)
@@ -899,34 +962,7 @@ struct Tx::Plan {
     int32_t Dalsi = kZadny;  // the description's next statement
   };
 
-  // Blocks of texts that never move, so the views into them live as long as the plan.
-  class Zasobnik {
-   public:
-    StringView Uloz(StringView text) {
-      if (text.empty()) return {};
-      char16_t* kam = nullptr;
-      if (text.size() > kBlok / 4) {  // a long text gets a block of its own; the current one stays
-        kam = bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(text.size())).get();
-      } else {
-        if (volno_ < text.size()) {
-          volny_ = bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kBlok)).get();
-          volno_ = kBlok;
-        }
-        kam = volny_;
-        volny_ += text.size();
-        volno_ -= text.size();
-      }
-      std::copy(text.begin(), text.end(), kam);
-      return {kam, text.size()};
-    }
-
-   private:
-    static constexpr size_t kBlok = 16384;
-    std::vector<std::unique_ptr<char16_t[]>> bloky_;
-    char16_t* volny_ = nullptr;
-    size_t volno_ = 0;
-  };
-  Zasobnik texty;
+  ZasobnikTextu texty;
   std::vector<Tabulka> tabulky;
   std::vector<Uzel> uzly;
   Tabulka objekty;  // the nodes without a table

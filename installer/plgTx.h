@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -280,6 +281,7 @@ class Tx {
 
  private:
   struct Klic;  // a key or constraint of a definition
+  static String SkriptChybejicihoOmezeni(const Klic& k, std::initializer_list<StringView> prefixy);
   struct Trigger;
   struct Objekt;
 
