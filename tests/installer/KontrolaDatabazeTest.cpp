@@ -4,12 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
 
 #include "core/plgMain.h"
 #include "definitions/plgDefinice.h"
 #include "dispensary/qdDefinice.h"
 #include "installer/TxSada.h"
+#include "installer/plgInstalaceKatalog.h"
 #include "installer/plgKatalog.h"
 #include "support/TsqlAssert.h"
 
@@ -31,139 +31,18 @@ TplgDefinice& Vydejna() {
   return *definice;
 }
 
-// A text as syscomments keeps it: rows of 4000 characters, each read as two halves ending in "|".
-std::vector<std::pair<String, String>> Kusy(StringView text) {
-  std::vector<std::pair<String, String>> kusy;
-  for (size_t od = 0; od < text.size() || od == 0; od += 4000) {
-    const StringView radek = text.substr(od, 4000);
-    kusy.push_back({String(radek.substr(0, 2000)) + u"|", String(radek.substr(std::min<size_t>(2000, radek.size()))) + u"|"});
-    if (text.empty()) break;
-  }
-  return kusy;
-}
-
-Variant Null() { return Variant::Null(); }
-
-// What SQL Server's catalog answers for the dispensary's tables, built the way the server would
-// describe them after running the plug-in's DDL.
-class KatalogVydejny {
- public:
-  explicit KatalogVydejny(const TplgTabulkyDatabaze& tabulky) : tabulky_(tabulky) {}
-
-  QueryResult UlozeneSloupce() const {
-    QueryResult r{.columns = {u"t", u"c", u"typ", u"id", u"null", u"prec", u"xprec", u"scale"}, .rows = {}};
-    for (const TplgTabulkaDef* t : tabulky_.Tabulky)
-      for (const TplgAtributTabulky& a : t->Atributy)
-        if (!a.DalsiVlastnosti.Obsahuje(daMimoTabulku) && a.Pocitany.empty()) r.rows.push_back(Radek(*t, a));
-    return r;
-  }
-  QueryResult PocitaneSloupce() const {
-    QueryResult r{.columns = {u"t", u"c", u"typ", u"id", u"null", u"prec", u"xprec", u"scale", u"k1", u"k2"}, .rows = {}};
-    for (const TplgTabulkaDef* t : tabulky_.Tabulky)
-      for (const TplgAtributTabulky& a : t->Atributy)
-        if (!a.DalsiVlastnosti.Obsahuje(daMimoTabulku) && !a.Pocitany.empty()) {
-          auto radek = Radek(*t, a);
-          const auto kus = Kusy(a.Pocitany).at(0);
-          radek.push_back(kus.first);
-          radek.push_back(kus.second);
-          r.rows.push_back(std::move(radek));
-        }
-    return r;
-  }
-  QueryResult Klice() const {
-    QueryResult r{.columns = {u"name", u"owner"}, .rows = {}};
-    for (const auto& [t, c] : Omezeni({coPrimaryKey, coUnique})) r.rows.push_back({c->JmenoSys, t->JmenoSys});
-    return r;
-  }
-  QueryResult DefaultyAChecky() const {
-    // The server's own spelling of the plug-in's expressions.
-    static const std::map<String, String> kTexty = {
-        {u"0", u"((0))"},           {u"1.0", u"((1.0))"},           {u"''", u"('')"},
-        {u"GETDATE()", u"(getdate())"}, {u"SUSER_SNAME()", u"(suser_sname())"},
-        {u"len(rada)>0", u"(len([rada])>(0))"}, {u"LEN(Nazev)>0", u"(len([Nazev])>(0))"}};
-    QueryResult r{.columns = {u"name", u"text", u"disabled", u"owner"}, .rows = {}};
-    for (const auto& [t, c] : Omezeni({coDefault, coCheck})) {
-      const auto it = kTexty.find(c->Vyraz);
-      if (it == kTexty.end()) ADD_FAILURE() << "no catalog text for " << U8(c->Vyraz);
-      r.rows.push_back({c->JmenoSys, it != kTexty.end() ? it->second : c->Vyraz, 0, t->JmenoSys});
-    }
-    return r;
-  }
-  QueryResult CiziKlice() const {
-    QueryResult r;
-    r.columns.assign(20, u"c");
-    for (const auto& [t, c] : Omezeni({coForeignKey})) {
-      std::vector<Variant> radek = {0, c->JmenoSys, c->CiziTabulka};
-      for (const String& s : plgRozdelCarkami(c->CiziAtributy)) radek.push_back(s);
-      while (radek.size() < 19) radek.push_back(Null());
-      radek.push_back(t->JmenoSys);
-      r.rows.push_back(std::move(radek));
-    }
-    return r;
-  }
-  QueryResult Triggery() const {
-    QueryResult r{.columns = {u"id", u"disabled", u"k1", u"k2"}, .rows = {}};
-    int id = 100;
-    for (const TplgTabulkaDef* t : tabulky_.Tabulky)
-      if (!t->DefiniceTriggeru.empty()) {
-        ++id;
-        for (const auto& kus : Kusy(t->DefiniceTriggeru)) r.rows.push_back({id, 0, kus.first, kus.second});
-      }
-    return r;
-  }
-  QueryResult Indexy() const {
-    QueryResult r;
-    r.columns.assign(11, u"c");
-    for (const auto& [t, c] : Omezeni({coIndex, coIndexClustered})) {
-      std::vector<Variant> radek = {c->JmenoSys, t->JmenoSys, c->Typ == coIndexClustered ? 1 : 0};
-      for (const String& s : plgRozdelCarkami(c->Atributy)) radek.push_back(s);
-      while (radek.size() < 11) radek.push_back(Null());
-      r.rows.push_back(std::move(radek));
-    }
-    return r;
-  }
-  // The procedures as the server stores what the plug-in sent.
-  static QueryResult Procedury(const std::vector<String>& texty) {
-    QueryResult r{.columns = {u"id", u"k1", u"k2"}, .rows = {}};
-    int id = 200;
-    for (const String& text : texty) {
-      ++id;
-      for (const auto& kus : Kusy(text)) r.rows.push_back({id, kus.first, kus.second});
-    }
-    return r;
-  }
-
- private:
-  static std::vector<Variant> Radek(const TplgTabulkaDef& t, const TplgAtributTabulky& a) {
-    const TplgDefTypu& typ = GplgDefTypu[a.Typ];
-    const bool delka = plgTypMaDelku(a.Typ) && a.Typ != taTime;
-    const int prec = delka ? a.Delka : (typ.P > 0 ? typ.P : 10);
-    return {t.JmenoSys, a.JmenoSys, LowerCase(typ.T), typ.X == ptaIdentity ? 1 : 0, a.NULL_ == nNULL ? 1 : 0,
-            prec,       int{typ.P}, int{typ.S}};
-  }
-  std::vector<std::pair<const TplgTabulkaDef*, const TplgConstraintTabulky*>> Omezeni(
-      std::initializer_list<TplgConstraint> druhy) const {
-    std::vector<std::pair<const TplgTabulkaDef*, const TplgConstraintTabulky*>> v;
-    for (const TplgTabulkaDef* t : tabulky_.Tabulky)
-      for (const TplgConstraintTabulky& c : t->Constraints)
-        if (std::find(druhy.begin(), druhy.end(), c.Typ) != druhy.end()) v.push_back({t, &c});
-    return v;
-  }
-  const TplgTabulkyDatabaze& tabulky_;
-};
-
 class KontrolaDatabaze : public ::testing::Test {
  protected:
   KontrolaDatabaze()
-      : definice(plgDefiniceSchematu(Vydejna())), tabulky(plgTabulkyDatabaze(definice, kDB, kDB)), katalog(tabulky) {
+      : definice(plgDefiniceSchematu(Vydejna())), tabulky(plgTabulkyDatabaze(definice, kDB, kDB)), katalog(Vydejna()) {
     session.StrictQueries();
     session.environment.sqlServerVersion = (15 << 24) | 4188;
   }
 
   // The catalog of the tables as CREATE TABLE leaves them: columns, keys, defaults and checks.
   void VytvoreneTabulky() {
-    session.OnQuery(plgDotazSloupcu(tabulky.Where, false)).Returns(katalog.UlozeneSloupce());
-    session.OnQuery(plgDotazSloupcu(tabulky.Where, true)).Returns(katalog.PocitaneSloupce());
+    session.OnQuery(plgDotazSloupcu(tabulky.Where, false)).Returns(katalog.Sloupce(false));
+    session.OnQuery(plgDotazSloupcu(tabulky.Where, true)).Returns(katalog.Sloupce(true));
     session.OnQuery(plgDotazKlicu(tabulky.Where)).Returns(katalog.Klice());
     session.OnQuery(plgDotazDefaultuAChecku(tabulky.Where)).Returns(katalog.DefaultyAChecky());
     session.OnQuery(plgDotazCizichKlicu(tabulky.Where)).Returns({u"c"}, {});
@@ -208,12 +87,12 @@ class KontrolaDatabaze : public ::testing::Test {
   ScriptedSession session;
   TplgDefiniceSchematu definice;
   TplgTabulkyDatabaze tabulky;
-  KatalogVydejny katalog;
+  katalog_instalace::Katalog katalog;
 };
 
 TEST_F(KontrolaDatabaze, AktualniDatabazeNedaZadnyPrikazAKatalogCteJednouNaDruh) {
   AktualniDatabaze();
-  session.OnQuery(DotazProcedur()).Returns(KatalogVydejny::Procedury(TextyProcedur()));
+  session.OnQuery(DotazProcedur()).Returns(katalog_instalace::Katalog::Procedury(TextyProcedur()));
   Tx prvni(Ostrel(&session), definice);
   PrvniBlok(prvni);
   Tx druhy(Ostrel(&session), definice);
@@ -272,7 +151,7 @@ TEST_F(KontrolaDatabaze, ProceduraDelsiNezRadekKataloguSeSlozi) {
   const std::vector<String> texty = TextyProcedur();
   const auto nejdelsi = std::max_element(texty.begin(), texty.end(), [](auto& a, auto& b) { return a.size() < b.size(); });
   ASSERT_GT(nejdelsi->size(), 4000u);
-  session.OnQuery(plgDotazProcedur(u"N'X'", false)).Returns(KatalogVydejny::Procedury({*nejdelsi}));
+  session.OnQuery(plgDotazProcedur(u"N'X'", false)).Returns(katalog_instalace::Katalog::Procedury({*nejdelsi}));
   const auto precteno = plgCtiProcedury(Ostrel(&session), u"N'X'", false);
   ASSERT_EQ(precteno.size(), 1u);
   EXPECT_EQ(precteno[0].Text, *nejdelsi);

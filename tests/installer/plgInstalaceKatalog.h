@@ -85,7 +85,8 @@ class Katalog {
     return o;
   }
 
- private:
+  // The answers one by one: stored or computed columns, keys, defaults and checks, foreign keys,
+  // triggers, indexes, procedures.
   static QueryResult Prazdny(size_t sloupcu) { return {std::vector<String>(sloupcu, u"c"), {}}; }
 
   QueryResult Sloupce(bool pocitane) const {
@@ -157,14 +158,22 @@ class Katalog {
     return plgDotazProcedur(jmena, false);
   }
   QueryResult Procedury() const {
+    std::vector<String> texty;
+    for (const TplgUlozenaProcedura* p : schema_.Procedury) texty.push_back(p->Text);
+    return Procedury(texty);
+  }
+  // The procedures as the server stores what the plug-in sent.
+  static QueryResult Procedury(const std::vector<String>& texty) {
     QueryResult r = Prazdny(3);
     int id = 200;
-    for (const TplgUlozenaProcedura* p : schema_.Procedury) {
+    for (const String& text : texty) {
       ++id;
-      for (const auto& kus : Kusy(p->Text)) r.rows.push_back({id, kus.first, kus.second});
+      for (const auto& kus : Kusy(text)) r.rows.push_back({id, kus.first, kus.second});
     }
     return r;
   }
+
+ private:
   std::vector<std::pair<const TplgTabulkaDef*, const TplgConstraintTabulky*>> Omezeni(
       std::initializer_list<TplgConstraint> druhy) const {
     std::vector<std::pair<const TplgTabulkaDef*, const TplgConstraintTabulky*>> v;
