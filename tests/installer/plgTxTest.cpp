@@ -393,6 +393,29 @@ TEST_F(Omezeni, ChybejiciKliceDefaultyAChecky) {
                           "KTabR (Rada,Cislo)"));
 }
 
+// Keys and checks of several tables, defined out of name order: the missing ones are added in the
+// order of their names across kinds and tables; a name defined twice keeps definition order.
+TEST(OmezeniViceTabulek, ChybejiciSePridajiPodleJmenNapricDruhy) {
+  TxSada s;
+  s.session.environment.sqlServerVersion = kSql2019;
+  for (const char16_t* jmeno : {u"KTabB", u"KTabA"})
+    s.Tabulka({.JmenoSys = jmeno,
+               .Atributy = {{.JmenoSys = u"ID", .Typ = taIdentity, .NULL_ = nNOTNULL, .PK_UQ = puPrimaryKey},
+                            {.JmenoSys = u"Cislo", .Typ = taInt, .NULL_ = nNOTNULL, .PK_UQ = puUnique, .CHECK = u">0"}}});
+  s.definice.Tabulky.push_back(s.definice.Tabulky[0]);  // KTabB defined twice
+  s.T().KontrolujOmezeni_PK_UQ({});
+  s.T().KontrolujDefaultyChecky({});
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabA ADD CONSTRAINT PK__KTabA__ID PRIMARY KEY (ID)",
+                                      "ALTER TABLE KTabB ADD CONSTRAINT PK__KTabB__ID PRIMARY KEY (ID)",
+                                      "ALTER TABLE KTabB ADD CONSTRAINT PK__KTabB__ID PRIMARY KEY (ID)",
+                                      "ALTER TABLE KTabA ADD CONSTRAINT UQ__KTabA__Cislo UNIQUE (Cislo)",
+                                      "ALTER TABLE KTabB ADD CONSTRAINT UQ__KTabB__Cislo UNIQUE (Cislo)",
+                                      "ALTER TABLE KTabB ADD CONSTRAINT UQ__KTabB__Cislo UNIQUE (Cislo)",
+                                      "ALTER TABLE KTabA ADD CONSTRAINT CK__KTabA__Cislo CHECK (Cislo >0)",
+                                      "ALTER TABLE KTabB ADD CONSTRAINT CK__KTabB__Cislo CHECK (Cislo >0)",
+                                      "ALTER TABLE KTabB ADD CONSTRAINT CK__KTabB__Cislo CHECK (Cislo >0)"));
+}
+
 TEST_F(Omezeni, ZakaznikuvVlastniCheckPrebyva) {
   auto o = OmezeniK();
   o.push_back({u"CK_Zakaznik_Limit", TPomConstraintObject(u"([Cislo]<(1000))", 0, u"KTabK")});
