@@ -51,14 +51,25 @@ constexpr StringView kMezery = u" \t\r\n";
 // A character as SameText and CompareText compare it.
 char16_t Slozeny(char16_t z) { return z >= u'a' && z <= u'z' ? static_cast<char16_t>(z - (u'a' - u'A')) : z; }
 
-// A text's hash as == compares texts.
-uint32_t HashTextu(StringView text) {
+// FNV-1a over the characters of a text as `znak` gives them.
+template <class F>
+uint64_t Fnv(StringView text, F znak) {
   uint64_t h = 14695981039346656037ull;
-  for (const char16_t z : text) h = (h ^ z) * 1099511628211ull;
-  return plgPromichanyHash(h);
+  for (const char16_t z : text) h = (h ^ znak(z)) * 1099511628211ull;
+  return h;
 }
 
-constexpr int32_t kZadny = -1;
+// A text's hash as == compares texts.
+uint32_t HashTextu(StringView text) { return plgPromichanyHash(Fnv(text, [](char16_t z) { return z; })); }
+
+// Appends record `novy` to a list linked by the records' `Dalsi`, kept as its first and last.
+constexpr int32_t kZadny = -1;  // no record
+
+template <class Zaznam>
+void PripojNaKonec(std::vector<Zaznam>& zaznamy, int32_t& prvni, int32_t& posledni, int32_t novy) {
+  (posledni == kZadny ? prvni : zaznamy[static_cast<size_t>(posledni)].Dalsi) = novy;
+  posledni = novy;
+}
 
 // Copies of texts in blocks that never move: the views it hands out live as long as the pool, and
 // copying many short texts costs no allocation each.
@@ -300,10 +311,8 @@ TplgChybejiciTabulky plgChybejiciTabulky(const Ostrel& session, const TplgTabulk
 uint32_t plgHashJmena(StringView jmeno) { return plgPromichanyHash(TplgHashJmena{}(jmeno)); }
 
 size_t TplgHashJmena::operator()(StringView jmeno) const {
-  // FNV-1a over the characters as SameText compares them.
-  uint64_t h = 14695981039346656037ull;
-  for (const char16_t z : jmeno) h = (h ^ Slozeny(z)) * 1099511628211ull;
-  return static_cast<size_t>(h);
+  // Over the characters as SameText compares them.
+  return static_cast<size_t>(Fnv(jmeno, Slozeny));
 }
 
 // --- The engine ------------------------------------------------------------------------------------------
@@ -352,11 +361,13 @@ struct Tx::Platne {
   // out of that order, every read a miss of the cache.
   ZasobnikTextu Texty;
 
-  const TplgTabulkaDef* Najdi(StringView jmeno, uint32_t hash) const {
-    const int32_t i = PodleJmena.Najdi(hash, [&](int32_t t) { return SameText(Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); });
+  auto Jmenem(StringView jmeno) const {
+    return [this, jmeno](int32_t t) { return SameText(Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
+  }
+  const TplgTabulkaDef* Najdi(StringView jmeno) const {
+    const int32_t i = PodleJmena.Najdi(plgHashJmena(jmeno), Jmenem(jmeno));
     return i < 0 ? nullptr : Tabulky[static_cast<size_t>(i)];
   }
-  const TplgTabulkaDef* Najdi(StringView jmeno) const { return Najdi(jmeno, plgHashJmena(jmeno)); }
 
   Klic Kopie(StringView tabulka, const TplgConstraintTabulky& c) {
     const bool index = c.Typ == coIndex || c.Typ == coIndexClustered;
@@ -370,14 +381,15 @@ struct Tx::Platne {
   }
 };
 
+auto Tx::DefiniceJmenem(StringView jmeno) const {
+  return [this, jmeno](int32_t t) { return SameText(definice_.Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
+}
+
 Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice)
     : FOstrel(session), definice_(std::move(definice)), plan_(std::make_unique<Plan>()) {
   for (size_t i = 0; i < definice_.Tabulky.size(); ++i) {
     const TplgTabulkaDef* t = definice_.Tabulky[i];
-    if (t == nullptr) continue;
-    const uint32_t hash = plgHashJmena(t->JmenoSys);
-    const auto stejna = [&](int32_t j) { return SameText(definice_.Tabulky[static_cast<size_t>(j)]->JmenoSys, t->JmenoSys); };
-    if (tabulkyPodleJmena_.Najdi(hash, stejna) < 0) tabulkyPodleJmena_.Vloz(hash, static_cast<int32_t>(i));
+    if (t != nullptr) tabulkyPodleJmena_.NajdiNeboVloz(plgHashJmena(t->JmenoSys), static_cast<int32_t>(i), DefiniceJmenem(t->JmenoSys));
   }
   PridavaneDefaulty_.SetSorted(true);
   PridavaneDefaulty_.SetDuplicates(TDuplicates::Ignore);
@@ -405,8 +417,7 @@ const Tx::Platne& Tx::PlatneDefinice() {
     PredctiDefinici(vsechny, i);
     const TplgTabulkaDef* t = vsechny[i];
     if (!TabulkaPlati(t, FAktDB, FTestDB, false)) continue;
-    const uint32_t hash = plgHashJmena(t->JmenoSys);
-    if (p->Najdi(t->JmenoSys, hash) == nullptr) p->PodleJmena.Vloz(hash, static_cast<int32_t>(p->Tabulky.size()));
+    p->PodleJmena.NajdiNeboVloz(plgHashJmena(t->JmenoSys), static_cast<int32_t>(p->Tabulky.size()), p->Jmenem(t->JmenoSys));
     p->Tabulky.push_back(t);
     const StringView tabulka = p->Texty.Uloz(t->JmenoSys);
     for (const TplgConstraintTabulky& c : t->Constraints) {
@@ -446,8 +457,7 @@ int32_t Tx::VerzeServeru() {
 }
 
 StringView Tx::JmenoTabulky(StringView jmeno) const {
-  const int32_t i = tabulkyPodleJmena_.Najdi(
-      plgHashJmena(jmeno), [&](int32_t t) { return SameText(definice_.Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); });
+  const int32_t i = tabulkyPodleJmena_.Najdi(plgHashJmena(jmeno), DefiniceJmenem(jmeno));
   return i >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(i)]->JmenoSys) : jmeno;
 }
 
@@ -539,13 +549,9 @@ void Tx::KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene,
       const StringView jmeno = (*radky)[r].Tabulka;
       size_t po = r + 1;
       while (po < radky->size() && SameText((*radky)[po].Tabulka, jmeno)) ++po;
-      const uint32_t hash = plgHashJmena(jmeno);
-      int32_t t = cisla.Najdi(hash, [&](int32_t i) { return SameText(tabulky[static_cast<size_t>(i)], jmeno); });
-      if (t < 0) {
-        t = static_cast<int32_t>(tabulky.size());
-        tabulky.push_back(jmeno);
-        cisla.Vloz(hash, t);
-      }
+      const int32_t nova = static_cast<int32_t>(tabulky.size());
+      const int32_t t = cisla.NajdiNeboVloz(plgHashJmena(jmeno), nova, [&](int32_t i) { return SameText(tabulky[static_cast<size_t>(i)], jmeno); });
+      if (t == nova) tabulky.push_back(jmeno);
       behy.push_back({radky, r, po, t});
       r = po;
     }
@@ -983,13 +989,9 @@ struct Tx::Plan {
     // Changes of one table usually come one after another.
     if (posledniTabulka != kZadny && SameText(tabulky[static_cast<size_t>(posledniTabulka)].Jmeno, jmeno))
       return posledniTabulka;
-    const uint32_t hash = plgHashJmena(jmeno);
-    int32_t t = podleTabulky.Najdi(hash, [&](int32_t i) { return SameText(tabulky[static_cast<size_t>(i)].Jmeno, jmeno); });
-    if (t == kZadny) {
-      t = static_cast<int32_t>(tabulky.size());
-      tabulky.push_back({.Jmeno = Uloz(jmeno)});
-      podleTabulky.Vloz(hash, t);
-    }
+    const int32_t nova = static_cast<int32_t>(tabulky.size());
+    const int32_t t = podleTabulky.NajdiNeboVloz(plgHashJmena(jmeno), nova, [&](int32_t i) { return SameText(tabulky[static_cast<size_t>(i)].Jmeno, jmeno); });
+    if (t == nova) tabulky.push_back({.Jmeno = Uloz(jmeno)});
     return posledniTabulka = t;
   }
 
@@ -1000,7 +1002,7 @@ struct Tx::Plan {
     constexpr int32_t kBezIndexu = 16;
     Tabulka& t = tabulka == kZadny ? objekty : tabulky[static_cast<size_t>(tabulka)];
     const uint32_t hash = plgHashJmena(jmeno);
-    const uint32_t hashVIndexu = hash ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1);
+    const auto vIndexu = [tabulka](uint32_t h) { return h ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1); };
     const auto stejny = [&](int32_t i) {
       const Uzel& uzel = uzly[static_cast<size_t>(i)];
       return uzel.Hash == hash && uzel.Tabulka == tabulka && SameText(uzel.Jmeno, jmeno);
@@ -1008,29 +1010,26 @@ struct Tx::Plan {
     if (t.PocetKlicu <= kBezIndexu) {
       for (int32_t k = t.PrvniKlic; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
         if (stejny(k)) return k;
-    } else if (const int32_t k = podleUzlu.Najdi(hashVIndexu, stejny); k != kZadny) {
+    } else if (const int32_t k = podleUzlu.Najdi(vIndexu(hash), stejny); k != kZadny) {
       return k;
     }
     const int32_t u = static_cast<int32_t>(uzly.size());
     uzly.push_back({.Jmeno = Uloz(jmeno), .Hash = hash, .Tabulka = tabulka});
-    (t.PosledniKlic == kZadny ? t.PrvniKlic : uzly[static_cast<size_t>(t.PosledniKlic)].Dalsi) = u;
-    t.PosledniKlic = u;
+    PripojNaKonec(uzly, t.PrvniKlic, t.PosledniKlic, u);
     if (++t.PocetKlicu == kBezIndexu + 1) {
       for (int32_t k = t.PrvniKlic; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
-        podleUzlu.Vloz(uzly[static_cast<size_t>(k)].Hash ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1), k);
+        podleUzlu.Vloz(vIndexu(uzly[static_cast<size_t>(k)].Hash), k);
     } else if (t.PocetKlicu > kBezIndexu + 1) {
-      podleUzlu.Vloz(hashVIndexu, u);
+      podleUzlu.Vloz(vIndexu(hash), u);
     }
     return u;
   }
 
   StringView TextPopisu(StringView text) {
-    const uint32_t hash = HashTextu(text);
-    const int32_t i = podleTextuPopisu.Najdi(hash, [&](int32_t p) { return textyPopisu[static_cast<size_t>(p)] == text; });
-    if (i != kZadny) return textyPopisu[static_cast<size_t>(i)];
-    textyPopisu.push_back(Uloz(text));
-    podleTextuPopisu.Vloz(hash, static_cast<int32_t>(textyPopisu.size() - 1));
-    return textyPopisu.back();
+    const int32_t nova = static_cast<int32_t>(textyPopisu.size());
+    const int32_t i = podleTextuPopisu.NajdiNeboVloz(HashTextu(text), nova, [&](int32_t p) { return textyPopisu[static_cast<size_t>(p)] == text; });
+    if (i == nova) textyPopisu.push_back(Uloz(text));
+    return textyPopisu[static_cast<size_t>(i)];
   }
 
   // Files statement `id` under the node's description `text` (descriptions compare exactly; a
@@ -1043,13 +1042,10 @@ struct Tx::Plan {
     if (p == kZadny) {
       p = static_cast<int32_t>(popisy.size());
       popisy.push_back({.Text = t});
-      (u.PosledniPopis == kZadny ? u.PrvniPopis : popisy[static_cast<size_t>(u.PosledniPopis)].Dalsi) = p;
-      u.PosledniPopis = p;
+      PripojNaKonec(popisy, u.PrvniPopis, u.PosledniPopis, p);
     }
     Popis& popis = popisy[static_cast<size_t>(p)];
-    const int32_t index = id - 1;
-    (popis.PosledniPrikaz == kZadny ? popis.PrvniPrikaz : prikazy[static_cast<size_t>(popis.PosledniPrikaz)].Dalsi) = index;
-    popis.PosledniPrikaz = index;
+    PripojNaKonec(prikazy, popis.PrvniPrikaz, popis.PosledniPrikaz, id - 1);
   }
 
   std::vector<TplgPopisZmeny> PopisyUzlu(int32_t uzel) const {

@@ -175,6 +175,14 @@ class TplgRejstrikPozic {
     VlozDo(hash, pozice + 1);
     ++pocet_;
   }
+  // The position Najdi finds; when there is none, `nova` is inserted and answered.
+  template <class F>
+  int32_t NajdiNeboVloz(uint32_t hash, int32_t nova, F stejne) {
+    const int32_t pozice = Najdi(hash, stejne);
+    if (pozice >= 0) return pozice;
+    Vloz(hash, nova);
+    return nova;
+  }
 
  private:
   struct Slot {
@@ -295,6 +303,8 @@ class Tx {
   int32_t VerzeServeru();
   // The definition's spelling of a table name; the name itself for a table it does not know.
   StringView JmenoTabulky(StringView jmeno) const;
+  // Whether definice_.Tabulky[position] is named `jmeno`, as SameText compares names.
+  auto DefiniceJmenem(StringView jmeno) const;
   void PridejSloupceTabulky(const TplgTabulkaDef& tabulka);
   std::optional<size_t> NajdiAtribut(StringView jmeno);
   void ZmenaSloupce(const TplgAtributTabulky& atribut, const TplgKatalogSloupec& sloupec);
