@@ -82,6 +82,12 @@ const ValidBatch kValidBatches[] = {
     {"QuotedIdentifier", u"SELECT \"Nazev\" FROM dbo.\"KTabQDRady\""},
     // GO inside a string or comment is text, not a separator.
     {"GoInStringAndComment", u"SELECT N'\rGO\r' AS Text\r/*\rGO\r*/"},
+    {"ViewCreatedByExec",
+     u"IF OBJECT_ID(N'dbo.hvw_QDRady', N'V') IS NULL\r"
+     u"EXEC(N'CREATE VIEW dbo.hvw_QDRady AS SELECT *, CASE WHEN Rada = N''V'' THEN 1 ELSE 0 END AS Vydej '\r"
+     u"+ N'FROM dbo.KTabQDRady')"},
+    // Dynamic SQL built from a variable is known only when it runs.
+    {"ExecOfAVariable", u"DECLARE @Skript NVARCHAR(500)\rSET @Skript = N'SELECT'\rEXEC(@Skript + N' FROM')"},
     {"CharactersOutsideTheBmp", u"SELECT N'N\U0001D11E\U0001F527' AS Nastroj FROM KTabQDRady WHERE ID = 1"},
 };
 
@@ -121,6 +127,11 @@ TEST(TsqlCheck, ReportsWhereABrokenBatchBreaks) {
       {"OFFSET paging, which came with SQL Server 2012", u"SELECT ID FROM KTabQDRady ORDER BY ID OFFSET 10 ROWS", 1,
        39},
       {"a procedure after another statement", u"SET NOCOUNT ON\rCREATE PROCEDURE dbo.KQD_X AS RETURN 0", 2, 1},
+      {"dynamic SQL written out in literals is checked at its place in the batch",
+       u"EXEC(N'SELECT ''a'' FROM' + N' WHERE')", 1, 32},
+      {"dynamic SQL of sp_executesql", u"SET NOCOUNT ON\rEXEC sp_executesql N'UPDATE SET Rada = @Rada', N'@Rada NVARCHAR(10)'",
+       2, 22},
+      {"dynamic SQL inside dynamic SQL", u"EXEC(N'EXEC(N''SELECT FROM'')')", 1, 23},
       {"GO inside a batch", u"DELETE KTabQDRady WHERE ID = 1\rGO\rSELECT 1", 2, 1},
       {"GO with a count inside a batch", u"DELETE KTabQDRady WHERE ID = 1\r  go 2\rSELECT 1", 2, 3},
   };

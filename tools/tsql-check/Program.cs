@@ -61,15 +61,8 @@ internal static class Checker {
 
   // The errors of one batch in the order of the text.
   public static List<SyntaxError> CheckBatch(string sql) {
-    var parser = new TSql100Parser(initialQuotedIdentifiers: true);
-    TSqlFragment? script = parser.Parse(new StringReader(sql), out IList<ParseError> parseErrors);
-    var found = parseErrors.Select(e => (e.Offset, Message: OneLine(e.Message))).ToList();
-    // After some errors the parser gives no fragment, or one without tokens.
-    if (script?.ScriptTokenStream is IList<TSqlParserToken> tokens) {
-      found.AddRange(tokens.Where(t => t.TokenType == TSqlTokenType.Go).Select(t => (t.Offset, Message: GoInBatch)));
-    }
     var lines = new LineMap(sql);
-    return found.OrderBy(e => e.Offset)
+    return Check(sql)
         .Select(e => {
           var (line, column) = lines.Position(Math.Clamp(e.Offset, 0, sql.Length));
           return new SyntaxError(line, column, e.Message);
@@ -77,8 +70,76 @@ internal static class Checker {
         .ToList();
   }
 
+  // The errors of a text as offsets into it, ordered: the parser's own, GO lines, and those of
+  // the SQL text that an EXEC in it runs.
+  private static List<(int Offset, string Message)> Check(string sql) {
+    var parser = new TSql100Parser(initialQuotedIdentifiers: true);
+    TSqlFragment? script = parser.Parse(new StringReader(sql), out IList<ParseError> parseErrors);
+    var found = parseErrors.Select(e => (e.Offset, Message: OneLine(e.Message))).ToList();
+    // After some errors the parser gives no fragment, or one without tokens.
+    if (script?.ScriptTokenStream is IList<TSqlParserToken> tokens) {
+      found.AddRange(tokens.Where(t => t.TokenType == TSqlTokenType.Go).Select(t => (t.Offset, Message: GoInBatch)));
+      var dynamicSql = new DynamicSql(sql);
+      script.Accept(dynamicSql);
+      foreach (var text in dynamicSql.Texts) {
+        found.AddRange(Check(text.Sql).Select(e => (text.OffsetInBatch(e.Offset), "in the SQL that EXEC runs: " + e.Message)));
+      }
+    }
+    return found.OrderBy(e => e.Offset).ToList();
+  }
+
   private static string OneLine(string message) =>
       message.Replace("\r\n", " ").Replace('\r', ' ').Replace('\n', ' ').Replace('\t', ' ');
+}
+
+// The SQL text that a batch runs as dynamic SQL when it is written out in string literals:
+// EXEC('...' + N'...') and sp_executesql N'...'. The server parses such a text only when the
+// batch runs, so a text the parser of the batch took for a mere string is checked on its own.
+// A text built from variables is not known before it runs and stays unchecked.
+internal sealed class DynamicSql : TSqlFragmentVisitor {
+  private readonly string batch;
+
+  public DynamicSql(string batch) => this.batch = batch;
+
+  // One text with, for each of its characters (and its end), the offset in the batch where the
+  // literal writes it.
+  public sealed record Text(string Sql, int[] BatchOffsets) {
+    public int OffsetInBatch(int offset) => BatchOffsets[Math.Clamp(offset, 0, Sql.Length)];
+  }
+
+  public List<Text> Texts { get; } = new();
+
+  public override void Visit(ExecutableStringList node) {
+    if (node.Strings.Count > 0 && node.Strings.All(s => s is StringLiteral)) Add(node.Strings.Cast<StringLiteral>());
+  }
+
+  public override void Visit(ExecutableProcedureReference node) {
+    string? name = node.ProcedureReference?.ProcedureReference?.Name?.BaseIdentifier?.Value;
+    if (!string.Equals(name, "sp_executesql", StringComparison.OrdinalIgnoreCase) || node.Parameters.Count == 0) return;
+    var statement = node.Parameters[0];
+    bool positional = statement.Variable == null ||
+                      statement.Variable.Name.Equals("@stmt", StringComparison.OrdinalIgnoreCase) ||
+                      statement.Variable.Name.Equals("@statement", StringComparison.OrdinalIgnoreCase);
+    if (positional && statement.ParameterValue is StringLiteral literal) Add(new[] { literal });
+  }
+
+  // The literals' values run together; a doubled quote is one character of the value.
+  private void Add(IEnumerable<StringLiteral> literals) {
+    var sql = new StringBuilder();
+    var offsets = new List<int>();
+    int end = 0;
+    foreach (var literal in literals) {
+      int start = literal.StartOffset, stop = literal.StartOffset + literal.FragmentLength - 1;  // stop: closing quote
+      for (int i = batch.IndexOf('\'', start) + 1; i < stop; ++i) {
+        offsets.Add(i);
+        sql.Append(batch[i]);
+        if (batch[i] == '\'' && i + 1 < stop && batch[i + 1] == '\'') ++i;
+      }
+      end = stop;
+    }
+    offsets.Add(end);
+    Texts.Add(new Text(sql.ToString(), offsets.ToArray()));
+  }
 }
 
 // A script cut at its GO lines into batches, each with the line of the script it starts on.
