@@ -68,7 +68,7 @@ const ValidBatch kValidBatches[] = {
      u"IF NOT EXISTS(SELECT * FROM KTabQDDoklady WHERE ID=@IDDokladu)\nBEGIN\n"
      u"  RAISERROR('5050012', 16, 1)\n  RETURN 1\nEND\n"
      u"UPDATE KTabQDDoklady SET Realizovano=1 WHERE ID=@IDDokladu\nRETURN 0"},
-    // T-SQL keywords are case-insensitive; the grammar's lexer alone knows only upper case.
+    // T-SQL keywords are case-insensitive.
     {"LowerCaseKeywords", u"select ID from dbo.KTabQDRady where Nazev like N'Řada%' order by Rada"},
     {"EnableConstraintWithCheck",
      u"ALTER TABLE dbo.KTabQDRady WITH CHECK CHECK CONSTRAINT CK__KTabQDRady__rada__minDelka"},
