@@ -1,6 +1,7 @@
 # Publishes the T-SQL checker once for every build folder of a checkout (cmake -P, from the
 # build's tsql-check target). Publishing takes seconds and, the first time, the parser's package
-# from the NuGet registry, so the checker is published again only when its sources change: a stamp
+# from the NuGet registry, so the checker is published again only when its sources (this script
+# included) change: a stamp
 # beside it holds their hash.
 #
 #   cmake -DDOTNET=dotnet -DPROJECT=.../TsqlCheck.csproj -DOUTPUT=<folder> -P Publish.cmake
@@ -15,7 +16,7 @@ foreach(var DOTNET PROJECT OUTPUT)
 endforeach()
 
 get_filename_component(source_dir "${PROJECT}" DIRECTORY)
-file(GLOB sources "${source_dir}/*.cs" "${source_dir}/*.csproj")
+file(GLOB sources "${source_dir}/*.cs" "${source_dir}/*.csproj" "${source_dir}/*.cmake")
 list(SORT sources)
 set(hash_input "")
 foreach(source IN LISTS sources)
