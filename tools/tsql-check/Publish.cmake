@@ -1,8 +1,7 @@
 # Publishes the T-SQL checker once for every build folder of a checkout (cmake -P, from the
 # build's tsql-check target). Publishing takes seconds and, the first time, the parser's package
 # from the NuGet registry, so the checker is published again only when its sources (this script
-# included) change: a stamp
-# beside it holds their hash.
+# included) change: a stamp beside it holds their hash.
 #
 #   cmake -DDOTNET=dotnet -DPROJECT=.../TsqlCheck.csproj -DOUTPUT=<folder> -P Publish.cmake
 #
