@@ -70,8 +70,8 @@ internal static class Checker {
         .ToList();
   }
 
-  // The errors of a text as offsets into it, ordered: the parser's own, GO lines, and those of
-  // the SQL text that an EXEC in it runs.
+  // The errors of a text as offsets into it, in the order of the text: the parser's own, its GO
+  // lines, and those of the SQL that an EXEC in it runs.
   private static List<(int Offset, string Message)> Check(string sql) {
     var parser = new TSql100Parser(initialQuotedIdentifiers: true);
     TSqlFragment? script = parser.Parse(new StringReader(sql), out IList<ParseError> parseErrors);
