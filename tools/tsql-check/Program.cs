@@ -231,7 +231,7 @@ internal static class Program {
     var header = new StringBuilder();
     for (int b = input.ReadByte(); b != '\n'; b = input.ReadByte()) {
       if (b < 0 && header.Length == 0) return null;
-      if (b < '0' || b > '9' || header.Length > 9) throw new InvalidDataException(Malformed);
+      if (b < '0' || b > '9' || header.Length >= 9) throw new InvalidDataException(Malformed);
       header.Append((char)b);
     }
     if (header.Length == 0) throw new InvalidDataException(Malformed);
