@@ -250,7 +250,17 @@ HRESULT ScriptedSession::GetCommand(int32_t* command) {
 }
 
 HRESULT ScriptedSession::GetBrowseData(IOxQuery** rows) {
-  return Serve(u"GetBrowseData", {}, [&] { PutRows(rows, std::make_shared<const QueryResult>(browse.rows)); });
+  return Serve(u"GetBrowseData", {}, [&] {
+    auto copy = std::make_shared<const QueryResult>(browse.rows);
+    const int id = copy->ColumnIndex(u"ID");
+    if (id < 0) return PutRows(rows, std::move(copy));
+    size_t current = 0;
+    const String currentId = browse.currentId.IsNullOrEmpty() ? String() : browse.currentId.ToString();
+    for (size_t r = 0; r < copy->rows.size(); ++r)
+      if (copy->rows[r][static_cast<size_t>(id)].ToString() == currentId) current = r;
+    auto follow = [this, copy, id](size_t row) { browse.currentId = copy->rows[row][static_cast<size_t>(id)]; };
+    Out(rows) = ScriptedQuery::Create(copy, current, std::move(follow)).Detach();
+  });
 }
 
 HRESULT ScriptedSession::GetBrowseSystemName(BSTR* name) {
