@@ -552,6 +552,9 @@ void TObjNapojStandard::NastavReadOnlyComb() {
 void TObjNapojStandard::update(bool WithProcZmena) {
   TObjNapoj::update(WithProcZmena);
   NastavReadOnlyComb();
+  // A form that switches all its controls back to editable does not make these editable.
+  for (const auto& e : EditX)
+    if (e) NastavPouzeProCteni(e->Control(), true);
 }
 
 bool TObjNapojStandard::dataOK() {
@@ -1044,6 +1047,7 @@ void TObjectPrPostup::update(bool WithProcZmena) {
   const bool klicRO = fieldID && fieldID->isRO();
   for (auto* c : {ComboDoklad.get(), ComboOperace.get(), ComboAlt.get()})
     if (c) c->SetReadOnly(klicRO || !c->Enabled() || c->ReadOnly());
+  if (EditNazev) NastavPouzeProCteni(EditNazev->Control(), true);
 }
 
 void TObjectPrPostup::Vymaz(const TComboContrN* c) {
