@@ -794,7 +794,8 @@ TObjectFloat::TObjectFloat(const Ostrel& aOstrel, TCustomForm* aForm, TControl* 
 
 void TObjectFloat::napln(bool /*sFiltrem*/) {
   if (!Cislo) return;
-  if (fieldID->isNull()) {
+  prazdne_ = fieldID->isNull();
+  if (prazdne_) {
     Cislo->SetText(String());
   } else {
     Cislo->SetValue(fieldID->AsFloat());
@@ -805,8 +806,11 @@ bool TObjectFloat::IsRO() { return fieldID->isRO() || (Cislo && Cislo->ReadOnly(
 
 void TObjectFloat::Opusteni() {
   if (!Cislo || IsRO()) return;
-  // An edit left empty keeps a null field null.
-  if (Prazdny(Cislo->Text()) && fieldID->isNull()) return;
+  // Leaving shows an empty edit as 0; a null field the user typed no number into stays null.
+  if (prazdne_ && fieldID->isNull() && Cislo->Value() == 0) {
+    Cislo->SetText(String());
+    return;
+  }
   fieldID->SetAsFloat(Cislo->Value());
 }
 

@@ -370,6 +370,7 @@ class TObjectFloat : public TObjNapoj {
 
  private:
   void Opusteni();
+  bool prazdne_ = false;  // the field was null when the edit was filled
 };
 
 // A cost centre (TabStrom, key Cislo) typed into one combo as its number or its name; the combo
