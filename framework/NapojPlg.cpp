@@ -369,6 +369,27 @@ void TObjNapoj::NastavPopisek(TControl* control) {
   if (!Prazdny(titulek)) popisek->SetCaption(titulek);
 }
 
+void TObjNapoj::ObnovReadOnlyComb(std::span<TComboContrN* const> comba) {
+  const bool klicRO = fieldID && fieldID->isRO();
+  for (TComboContrN* c : comba)
+    if (c) c->SetReadOnly(klicRO || !c->Enabled() || c->ReadOnly());
+}
+
+bool TObjNapoj::CombaOK(std::span<TComboContrN* const> comba,
+                        const std::function<bool(const TComboContrN&)>& nenapsano) {
+  if (!fieldID || !fieldID->isNull()) return true;
+  for (TComboContrN* c : comba) {
+    if (!c || (nenapsano ? nenapsano(*c) : Prazdny(c->Text()))) continue;
+    VratFokus(c->WinControl());
+    return false;
+  }
+  return true;
+}
+
+bool TObjNapoj::CombaRO(std::span<TComboContrN* const> comba) {
+  return std::all_of(comba.begin(), comba.end(), [](const TComboContrN* c) { return !c || c->ReadOnly(); });
+}
+
 // ---- TNapoj -------------------------------------------------------------------------------------
 
 TNapoj::TNapoj(const Ostrel& aOstrel, TCustomForm* aForm) : FOstrel(aOstrel), form(aForm) {}
@@ -475,7 +496,7 @@ void TObjNapojStandard::AddCombo(TControl* control, StringView sloupec, TZarovna
       [this, i] { VymazOstatni(ComboX[i].get()); },
       [this, i, prvni] { prvni && JeRada() ? VyhledejRadu() : VyhledejZadanou(static_cast<int>(i)); });
   NastavPopisek(control);
-  NastavReadOnlyComb();
+  ObnovReadOnlyComb(Comba());
 }
 
 void TObjNapojStandard::AddROEdit(TControl* control, StringView sloupec) {
@@ -541,38 +562,21 @@ void TObjNapojStandard::napln(bool sFiltrem) {
     if (LabelX[i] && !SysNazevLabelX[i].empty()) LabelX[i]->SetText(Text(dotaz.GetField(sloupec++)));
 }
 
-void TObjNapojStandard::NastavReadOnlyComb() {
-  const bool klicRO = fieldID && fieldID->isRO();
-  for (const auto& c : ComboX) {
-    if (!c) continue;
-    c->SetReadOnly(klicRO || !c->Enabled() || c->ReadOnly());
-  }
-}
+std::array<TComboContrN*, 3> TObjNapojStandard::Comba() const { return {Combo(0), Combo(1), Combo(2)}; }
 
 void TObjNapojStandard::update(bool WithProcZmena) {
   TObjNapoj::update(WithProcZmena);
-  NastavReadOnlyComb();
+  ObnovReadOnlyComb(Comba());
   // A form that switches all its controls back to editable does not make these editable.
   for (const auto& e : EditX)
     if (e) NastavPouzeProCteni(e->Control(), true);
 }
 
-bool TObjNapojStandard::dataOK() {
-  if (!fieldID || !fieldID->isNull()) return true;
-  for (const auto& c : ComboX) {
-    if (c && !Prazdny(c->Text())) {
-      VratFokus(c->WinControl());
-      return false;
-    }
-  }
-  return true;
-}
+bool TObjNapojStandard::dataOK() { return CombaOK(Comba()); }
 
 void TObjNapojStandard::nextControl() { PosunZa(VlastniOvladace()); }
 
-bool TObjNapojStandard::IsRO() {
-  return std::all_of(ComboX.begin(), ComboX.end(), [](const auto& c) { return !c || c->ReadOnly(); });
-}
+bool TObjNapojStandard::IsRO() { return CombaRO(Comba()); }
 
 void TObjNapojStandard::VymazOstatni(TComboContrN* c) {
   for (size_t i = 0; i < 3; ++i) {
@@ -814,26 +818,44 @@ void TObjectFloat::Opusteni() {
   fieldID->SetAsFloat(Cislo->Value());
 }
 
+// ---- TObjNapojJedenCombo ------------------------------------------------------------------------
+
+TObjNapojJedenCombo::TObjNapojJedenCombo(const Ostrel& aOstrel, TCustomForm* aForm, TControl* combo)
+    : TObjNapoj(aOstrel, aForm) {
+  combo_ = PripojCombo(
+      combo, [this] { Vyber(); },
+      [this] {
+        if (fieldID) fieldID->clear(true);
+      },
+      [this] { Vyhledej(); });
+}
+
+void TObjNapojJedenCombo::update(bool WithProcZmena) {
+  TObjNapoj::update(WithProcZmena);
+  ObnovReadOnlyComb(std::array{combo()});
+}
+
+bool TObjNapojJedenCombo::NicNenapsano() const { return Prazdny(combo_->Text()); }
+
+bool TObjNapojJedenCombo::dataOK() {
+  return CombaOK(std::array{combo()}, [this](const TComboContrN&) { return NicNenapsano(); });
+}
+
+void TObjNapojJedenCombo::nextControl() {
+  if (combo_) PosunZa({combo_->WinControl()});
+}
+
+bool TObjNapojJedenCombo::IsRO() { return CombaRO(std::array{combo()}); }
+
 // ---- TObjectStromAllIn1 -------------------------------------------------------------------------
 
 TObjectStromAllIn1::TObjectStromAllIn1(const Ostrel& aOstrel, TCustomForm* aForm, TControl* combo)
-    : TObjNapoj(aOstrel, aForm) {
+    : TObjNapojJedenCombo(aOstrel, aForm, combo) {
   HlavniTabulka = u"TabStrom";
-  ComboXY = PripojCombo(
-      combo, [this] { Vyber(); }, [this] { Vymaz(); }, [this] { Vyhledej(); });
-}
-
-void TObjectStromAllIn1::update(bool WithProcZmena) {
-  TObjNapoj::update(WithProcZmena);
-  if (ComboXY) ComboXY->SetReadOnly((fieldID && fieldID->isRO()) || !ComboXY->Enabled() || ComboXY->ReadOnly());
-}
-
-void TObjectStromAllIn1::Vymaz() {
-  if (fieldID) fieldID->clear(true);
 }
 
 void TObjectStromAllIn1::napln(bool sFiltrem) {
-  if (!ComboXY || !fieldID) return;
+  if (!ComboXY() || !fieldID) return;
   String text;
   if (!fieldID->isNull() && !Prazdny(fieldID->AsString())) {
     const OxQuery dotaz = FOstrel.OpenSql(Format(u"SELECT Cislo,Nazev FROM TabStrom WHERE cislo=%s %s",
@@ -846,18 +868,18 @@ void TObjectStromAllIn1::napln(bool sFiltrem) {
       text = Prazdny(nazev) ? Format(u"%0:s", {cislo}) : Format(u"%1:s (%0:s)", {cislo, nazev});
     }
   }
-  ComboXY->SetText(text);
-  ComboXY->SetHint(text);
+  ComboXY()->SetText(text);
+  ComboXY()->SetHint(text);
 }
 
 bool TObjectStromAllIn1::Over(const String& cislo) {
   return KontrolaBlokovani(FOstrel, u"TabStrom", Format(u"X.Cislo=%s", {plgNStr(cislo)}), true,
-                           ComboXY ? ComboXY->WinControl() : nullptr, FOstrel.GetPeriodId()) != kBlokovaniZakazano;
+                           ComboXY() ? ComboXY()->WinControl() : nullptr, FOstrel.GetPeriodId()) != kBlokovaniZakazano;
 }
 
 void TObjectStromAllIn1::Vyhledej() {
-  if (!ComboXY || !fieldID || !fieldID->isNull()) return;
-  const String napsany = ComboXY->Text();
+  if (!ComboXY() || !fieldID || !fieldID->isNull()) return;
+  const String napsany = ComboXY()->Text();
   const String text = ZarovnejText(zrTrimOnly, napsany);
   if (text.empty()) return;
   // A number is looked for among the numbers first, a name among the names.
@@ -868,7 +890,7 @@ void TObjectStromAllIn1::Vyhledej() {
     if (shoda.pocet != 1) continue;
     if (Over(shoda.klic)) {
       fieldID->SetAsString(shoda.klic);
-      PosunPoShode(ComboXY->WinControl());
+      PosunPoShode(ComboXY()->WinControl());
     }
     return;
   }
@@ -876,13 +898,13 @@ void TObjectStromAllIn1::Vyhledej() {
 }
 
 void TObjectStromAllIn1::Vyber() {
-  if (!ComboXY || !fieldID) return;
-  const String napsany = ComboXY->Text();
+  if (!ComboXY() || !fieldID) return;
+  const String napsany = ComboXY()->Text();
   const String text = Trim(napsany);
   const bool cislo = !text.empty() && text[0] >= u'0' && text[0] <= u'9';
   Variant hodnota1(fieldID->isNull() ? text : String());
   Variant hodnota2 = fieldID->isNull() ? Variant::Null() : Variant(fieldID->AsString());
-  const bool jenCteni = ComboXY->ReadOnly();
+  const bool jenCteni = ComboXY()->ReadOnly();
   const bool ok = FOstrel.SelectFromBrowseEx(browse, cislo ? u"Cislo" : u"Nazev", u"Cislo", hodnota1, hodnota2,
                                              PodminkaVazby(), TitulekPrenos(), 0, 0, jenCteni, RezimVyberu());
   if (ok && !jenCteni && !Prazdny(Text(hodnota2)) && Over(Text(hodnota2))) {
@@ -890,21 +912,9 @@ void TObjectStromAllIn1::Vyber() {
     nextControl();
     return;
   }
-  ComboXY->SetText(napsany);
-  VratFokus(ComboXY->WinControl());
+  ComboXY()->SetText(napsany);
+  VratFokus(ComboXY()->WinControl());
 }
-
-bool TObjectStromAllIn1::dataOK() {
-  if (!ComboXY || !fieldID || !fieldID->isNull() || Prazdny(ComboXY->Text())) return true;
-  VratFokus(ComboXY->WinControl());
-  return false;
-}
-
-void TObjectStromAllIn1::nextControl() {
-  if (ComboXY) PosunZa({ComboXY->WinControl()});
-}
-
-bool TObjectStromAllIn1::IsRO() { return !ComboXY || ComboXY->ReadOnly(); }
 
 // ---- TObjectMzdObd ------------------------------------------------------------------------------
 
@@ -926,25 +936,17 @@ bool PrazdneObdobi(StringView text) { return Prazdny(StringReplace(text, u"\\", 
 
 }  // namespace
 
-TObjectMzdObd::TObjectMzdObd(const Ostrel& aOstrel, TCustomForm* aForm, TControl* combo) : TObjNapoj(aOstrel, aForm) {
+TObjectMzdObd::TObjectMzdObd(const Ostrel& aOstrel, TCustomForm* aForm, TControl* combo)
+    : TObjNapojJedenCombo(aOstrel, aForm, combo) {
   HlavniTabulka = u"TabMzdObd";
-  ComboMR = PripojCombo(
-      combo, [this] { Vyber(); }, [this] { Vymaz(); }, [this] { Vyhledej(); });
   // Two digits, a blank, a backslash, a blank, four digits; literals kept, blank the placeholder.
-  if (ComboMR) ComboMR->SetEditMask(u"99 \\\\ 9999;1; ");
+  if (ComboMR()) ComboMR()->SetEditMask(u"99 \\\\ 9999;1; ");
 }
 
-void TObjectMzdObd::update(bool WithProcZmena) {
-  TObjNapoj::update(WithProcZmena);
-  if (ComboMR) ComboMR->SetReadOnly((fieldID && fieldID->isRO()) || !ComboMR->Enabled() || ComboMR->ReadOnly());
-}
-
-void TObjectMzdObd::Vymaz() {
-  if (fieldID) fieldID->clear(true);
-}
+bool TObjectMzdObd::NicNenapsano() const { return PrazdneObdobi(ComboMR()->Text()); }
 
 void TObjectMzdObd::napln(bool sFiltrem) {
-  if (!ComboMR || !fieldID) return;
+  if (!ComboMR() || !fieldID) return;
   String text;
   if (!fieldID->isNull()) {
     const OxQuery dotaz = FOstrel.OpenSql(Format(u"SELECT Mesic,Rok FROM TabMzdObd WHERE IdObdobi=%d %s",
@@ -955,7 +957,7 @@ void TObjectMzdObd::napln(bool sFiltrem) {
       text = TextObdobi(dotaz.GetField(0).ToInt(), dotaz.GetField(1).ToInt());
     }
   }
-  ComboMR->SetText(text);
+  ComboMR()->SetText(text);
 }
 
 String TObjectMzdObd::NajdiObdobi(int32_t mesic, int32_t rok) {
@@ -966,13 +968,13 @@ String TObjectMzdObd::NajdiObdobi(int32_t mesic, int32_t rok) {
 }
 
 void TObjectMzdObd::Vyhledej() {
-  if (!ComboMR || !fieldID || !fieldID->isNull() || PrazdneObdobi(ComboMR->Text())) return;
+  if (!ComboMR() || !fieldID || !fieldID->isNull() || PrazdneObdobi(ComboMR()->Text())) return;
   int32_t mesic = 0;
   int32_t rok = 0;
-  if (MesicARok(ComboMR->Text(), mesic, rok)) {
+  if (MesicARok(ComboMR()->Text(), mesic, rok)) {
     if (const String obdobi = NajdiObdobi(mesic, rok); !obdobi.empty()) {
       fieldID->SetAsVariant(Variant(StrToInt(obdobi)));
-      PosunPoShode(ComboMR->WinControl());
+      PosunPoShode(ComboMR()->WinControl());
       return;
     }
   }
@@ -980,14 +982,14 @@ void TObjectMzdObd::Vyhledej() {
 }
 
 void TObjectMzdObd::Vyber() {
-  if (!ComboMR || !fieldID) return;
-  const String napsany = ComboMR->Text();
+  if (!ComboMR() || !fieldID) return;
+  const String napsany = ComboMR()->Text();
   int32_t mesic = 0;
   int32_t rok = 0;
   const bool zadano = MesicARok(napsany, mesic, rok);
   Variant hodnota1 = zadano ? Variant(mesic) : Variant::Null();
   Variant hodnota2 = zadano ? Variant(rok) : Variant::Null();
-  const bool jenCteni = ComboMR->ReadOnly();
+  const bool jenCteni = ComboMR()->ReadOnly();
   const bool ok = FOstrel.SelectFromBrowseEx(browse, u"Mesic", u"Rok", hodnota1, hodnota2, PodminkaVazby(),
                                              TitulekPrenos(), 0, 0, jenCteni, RezimVyberu());
   if (ok && !jenCteni && !hodnota1.IsNullOrEmpty() && !hodnota2.IsNullOrEmpty()) {
@@ -997,21 +999,9 @@ void TObjectMzdObd::Vyber() {
       return;
     }
   }
-  ComboMR->SetText(napsany);
-  VratFokus(ComboMR->WinControl());
+  ComboMR()->SetText(napsany);
+  VratFokus(ComboMR()->WinControl());
 }
-
-bool TObjectMzdObd::dataOK() {
-  if (!ComboMR || !fieldID || !fieldID->isNull() || PrazdneObdobi(ComboMR->Text())) return true;
-  VratFokus(ComboMR->WinControl());
-  return false;
-}
-
-void TObjectMzdObd::nextControl() {
-  if (ComboMR) PosunZa({ComboMR->WinControl()});
-}
-
-bool TObjectMzdObd::IsRO() { return !ComboMR || ComboMR->ReadOnly(); }
 
 // ---- TObjectPrPostup ----------------------------------------------------------------------------
 
@@ -1036,7 +1026,7 @@ TObjectPrPostup::TObjectPrPostup(const Ostrel& aOstrel, TCustomForm* aForm, bool
 
 std::vector<TWinControl*> TObjectPrPostup::VlastniOvladace() const {
   std::vector<TWinControl*> ovladace;
-  for (const auto* c : {ComboDoklad.get(), ComboOperace.get(), ComboAlt.get()})
+  for (const TComboContrN* c : Comba())
     if (c && c->WinControl()) ovladace.push_back(c->WinControl());
   return ovladace;
 }
@@ -1048,14 +1038,12 @@ String TObjectPrPostup::Podminka() const {
 void TObjectPrPostup::update(bool WithProcZmena) {
   TObjNapoj::update(WithProcZmena);
   if (fieldAlt) fieldAlt->updateData(false);
-  const bool klicRO = fieldID && fieldID->isRO();
-  for (auto* c : {ComboDoklad.get(), ComboOperace.get(), ComboAlt.get()})
-    if (c) c->SetReadOnly(klicRO || !c->Enabled() || c->ReadOnly());
+  ObnovReadOnlyComb(Comba());
   if (EditNazev) NastavPouzeProCteni(EditNazev->Control(), true);
 }
 
 void TObjectPrPostup::Vymaz(const TComboContrN* c) {
-  for (auto* combo : {ComboDoklad.get(), ComboOperace.get(), ComboAlt.get()})
+  for (TComboContrN* combo : Comba())
     if (combo && combo != c) combo->SetText(String());
   if (EditNazev) EditNazev->SetText(String());
   FIDPrikaz = 0;
@@ -1065,10 +1053,12 @@ void TObjectPrPostup::Vymaz(const TComboContrN* c) {
 
 void TObjectPrPostup::napln(bool sFiltrem) {
   if (!fieldID) return;
+  // The columns come in the combos' order (the alternative only for TabPrPostup), then the name.
   const auto ukaz = [this](const OxQuery* dotaz) {
+    std::vector<TComboContrN*> comba{ComboDoklad.get(), ComboOperace.get()};
+    if (!planovany_) comba.push_back(ComboAlt.get());
     int32_t i = 0;
-    for (auto* combo : {ComboDoklad.get(), ComboOperace.get(), ComboAlt.get()}) {
-      if (combo == ComboAlt.get() && planovany_) continue;
+    for (TComboContrN* combo : comba) {
       const String text = dotaz ? Text(dotaz->GetField(i)) : String();
       ++i;
       if (combo) combo->SetText(text);
@@ -1148,24 +1138,15 @@ void TObjectPrPostup::Vyber(TComboContrN* c, StringView sloupec) {
   VratFokus(c->WinControl());
 }
 
-bool TObjectPrPostup::dataOK() {
-  if (!fieldID || !fieldID->isNull()) return true;
-  for (auto* c : {ComboDoklad.get(), ComboOperace.get(), ComboAlt.get()}) {
-    if (c && !Prazdny(c->Text())) {
-      VratFokus(c->WinControl());
-      return false;
-    }
-  }
-  return true;
+std::array<TComboContrN*, 3> TObjectPrPostup::Comba() const {
+  return {ComboDoklad.get(), ComboOperace.get(), ComboAlt.get()};
 }
+
+bool TObjectPrPostup::dataOK() { return CombaOK(Comba()); }
 
 void TObjectPrPostup::nextControl() { PosunZa(VlastniOvladace()); }
 
-bool TObjectPrPostup::IsRO() {
-  for (auto* c : {ComboDoklad.get(), ComboOperace.get(), ComboAlt.get()})
-    if (c && !c->ReadOnly()) return false;
-  return true;
-}
+bool TObjectPrPostup::IsRO() { return CombaRO(Comba()); }
 
 Variant TObjectPrPostup::getData(int32_t index) {
   switch (index) {

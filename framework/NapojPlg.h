@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "framework/NapojContr.h"
@@ -177,6 +178,14 @@ class TObjNapoj : public IplgNaplneni {
   // The key as an SQL literal: an integer for integer keys (EConvertError when it is not one),
   // else an N-quoted text.
   static String KlicSQL(const String& klic, bool celociselny);
+  // Each combo becomes read-only when the key field is, or when it is disabled or read-only.
+  void ObnovReadOnlyComb(std::span<TComboContrN* const> comba);
+  // Not OK while the key is null and one of the combos holds typed text (`nenapsano` tells an
+  // empty one): the first such combo gets the focus back.
+  bool CombaOK(std::span<TComboContrN* const> comba,
+               const std::function<bool(const TComboContrN&)>& nenapsano = {});
+  // Every combo there is is read-only.
+  static bool CombaRO(std::span<TComboContrN* const> comba);
   // Label caption of a bound control: the label whose focus control it is (a check box with a
   // caption is its own label) names a column of the code list; the host's public caption of that
   // column replaces it when the host has one.
@@ -308,8 +317,8 @@ class TObjNapojStandard : public TObjNapoj {
   std::vector<TWinControl*> VlastniOvladace() const;
   // Sets the key (the holder writes its column and the controls are refilled).
   void NastavKlic(const String& klic);
-  // The read-only state of every combo from the key field and the controls.
-  void NastavReadOnlyComb();
+  // The three combos (null where not bound).
+  std::array<TComboContrN*, 3> Comba() const;
 
  private:
   template <class T>
@@ -373,42 +382,57 @@ class TObjectFloat : public TObjNapoj {
   bool prazdne_ = false;  // the field was null when the edit was filled
 };
 
-// A cost centre (TabStrom, key Cislo) typed into one combo as its number or its name; the combo
-// shows "name (number)". The blocking check uses the session's current period.
-class TObjectStromAllIn1 : public TObjNapoj {
+// A binding typed into one combo: typing clears the key, leaving looks the text up (Vyhledej),
+// the button picks (Vyber); the combo is read-only with its key field and refuses confirmation
+// while it holds text that did not resolve.
+class TObjNapojJedenCombo : public TObjNapoj {
  public:
-  TObjectStromAllIn1(const Ostrel& aOstrel, TCustomForm* aForm, TControl* combo);
-  void napln(bool sFiltrem) override;
+  TObjNapojJedenCombo(const Ostrel& aOstrel, TCustomForm* aForm, TControl* combo);
+  void update(bool WithProcZmena) override;
   bool dataOK() override;
   void nextControl() override;
   bool IsRO() override;
-  void update(bool WithProcZmena) override;
 
-  std::unique_ptr<TComboContrN> ComboXY;
+ protected:
+  virtual void Vyhledej() = 0;
+  virtual void Vyber() = 0;
+  // The combo holds nothing typed (blanks, or only what its mask shows).
+  virtual bool NicNenapsano() const;
+  TComboContrN* combo() const { return combo_.get(); }
 
  private:
-  void Vymaz();
-  void Vyhledej();
-  void Vyber();
+  std::unique_ptr<TComboContrN> combo_;
+};
+
+// A cost centre (TabStrom, key Cislo) typed into one combo as its number or its name; the combo
+// shows "name (number)". The blocking check uses the session's current period.
+class TObjectStromAllIn1 : public TObjNapojJedenCombo {
+ public:
+  TObjectStromAllIn1(const Ostrel& aOstrel, TCustomForm* aForm, TControl* combo);
+  void napln(bool sFiltrem) override;
+  TComboContrN* ComboXY() const { return combo(); }
+
+ protected:
+  void Vyhledej() override;
+  void Vyber() override;
+
+ private:
   bool Over(const String& cislo);
 };
 
 // A payroll period (TabMzdObd, key IdObdobi) typed as "MM \ YYYY" into one combo.
-class TObjectMzdObd : public TObjNapoj {
+class TObjectMzdObd : public TObjNapojJedenCombo {
  public:
   TObjectMzdObd(const Ostrel& aOstrel, TCustomForm* aForm, TControl* combo);
   void napln(bool sFiltrem) override;
-  bool dataOK() override;
-  void nextControl() override;
-  bool IsRO() override;
-  void update(bool WithProcZmena) override;
+  TComboContrN* ComboMR() const { return combo(); }
 
-  std::unique_ptr<TComboContrN> ComboMR;
+ protected:
+  void Vyhledej() override;
+  void Vyber() override;
+  bool NicNenapsano() const override;
 
  private:
-  void Vymaz();
-  void Vyhledej();
-  void Vyber();
   // The period of month and year, by lookup; empty when none or several.
   String NajdiObdobi(int32_t mesic, int32_t rok);
 };
@@ -428,6 +452,8 @@ class TObjectPrPostup : public TObjNapoj {
   bool IsRO() override;
   void update(bool WithProcZmena) override;
   Variant getData(int32_t index) override;
+  // The three combos (null where not bound).
+  std::array<TComboContrN*, 3> Comba() const;
 
   std::unique_ptr<TComboContrN> ComboDoklad;
   std::unique_ptr<TComboContrN> ComboOperace;

@@ -152,18 +152,18 @@ TfrmPlgEditor::TfrmPlgEditor(TComponent* aOwner, const Ostrel& aOstrel, TplgAkce
   EditProFocusPredButtonOK->SetBounds(230, 6, 0, 21);
   EditProFocusPredButtonOK->SetTabStop(true);
   EditProFocusPredButtonOK->OnEnter = [this](TObject*) { EditProFocusPredButtonOKEnter(); };
-  ButtonOK = &Pridej<TButton>(*this, PanelEdit, u"ButtonOK");
-  ButtonOK->SetBounds(232, 5, 75, 25);
+  const auto tlacitko = [this](StringView jmeno, int32_t vlevo, TModalResult vysledek) {
+    TButton& b = Pridej<TButton>(*this, PanelEdit, jmeno);
+    b.SetBounds(vlevo, 5, 75, 25);
+    b.SetModalResult(vysledek);
+    b.SetTabStop(true);
+    b.OnExit = [this](TObject*) { ButtonOKExit(); };
+    return &b;
+  };
+  ButtonOK = tlacitko(u"ButtonOK", 232, mrOk);
   ButtonOK->SetDefault(true);
-  ButtonOK->SetModalResult(mrOk);
-  ButtonOK->SetTabStop(true);
-  ButtonOK->OnExit = [this](TObject*) { ButtonOKExit(); };
-  ButtonStorno = &Pridej<TButton>(*this, PanelEdit, u"ButtonStorno");
-  ButtonStorno->SetBounds(316, 5, 75, 25);
+  ButtonStorno = tlacitko(u"ButtonStorno", 316, mrCancel);
   ButtonStorno->SetCancel(true);
-  ButtonStorno->SetModalResult(mrCancel);
-  ButtonStorno->SetTabStop(true);
-  ButtonStorno->OnExit = [this](TObject*) { ButtonOKExit(); };
   EditProFocusPredButtonOK->SetTabOrder(0);
 
   OnCreate = [this](TObject*) { FormCreate(); };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "definitions/plgDefinice.h"
+#include "framework/plgSadaTestu.h"
 #include "definitions/plgType.h"
 #include "framework/DBEditOX.h"
 #include "framework/NapojPlgCiselniky.h"
@@ -176,31 +177,11 @@ inline TplgVychoziNastaveniBrowse Prehled(TplgBrowse browse, TplgTabulka tabulka
 
 inline const std::vector<TplgVychoziNastaveniBrowse> kPrehledy{
     {}, Prehled(bZkouska, tZkouska, u"hvw_Zkouska", u'1'), Prehled(bBezZamku, tBezZamku, u"hvw_BezZamku", u'2')};
-inline const TplgSoudekDef kSoudky[] = {{}};
-inline const TplgExtAkceDef kExtAkce[] = {{}};
-inline const TplgExterniAtribut kExtAtributy[] = {{}};
-inline const TplgExterniTrigger kExtTriggery[] = {{}};
-inline const TplgVztahDef kVazby[] = {{}};
-inline const TplgZmenovySkript kSkripty[] = {{}};
-inline const TplgUlozenaProcedura kProcedury[] = {{}};
-inline const TplgUzivatelskaFunkce kFunkce[] = {{}};
 
 // The prepared set, once per process.
 inline const TplgDefinice& Definice() {
-  static TplgDefinice definice(TplgSadaDefinic{.Tabulky = kTabulky,
-                                               .Prehledy = kPrehledy,
-                                               .Soudky = kSoudky,
-                                               .ExtAkce = kExtAkce,
-                                               .ExtAtributy = kExtAtributy,
-                                               .ExtTriggery = kExtTriggery,
-                                               .Vazby = kVazby,
-                                               .ZmenoveSkripty = kSkripty,
-                                               .Procedury = kProcedury,
-                                               .Funkce = kFunkce,
-                                               .Identita = {.PrefixTabulek = u"KTab", .Verze = 0x20020250301}});
-  static const bool pripraveno = (definice.Priprav(), true);
-  (void)pripraveno;
-  return definice;
+  static const std::unique_ptr<TplgDefinice> definice = sada_testu::Priprav(kTabulky, kPrehledy);
+  return *definice;
 }
 
 inline const String& GuidOprava(TplgBrowse b) { return Definice().Prehled(b)->GUID_ActionEdit; }
