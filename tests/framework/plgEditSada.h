@@ -36,6 +36,7 @@ struct Prepinace {
   bool validaceOk = true;
   bool volatZdedenouValidaci = true;
   std::vector<String> hacky;  // the hooks in the order they ran
+  int setForm = 0;            // setForm calls (editable records only)
   int zivych = 0;             // editors alive
 };
 inline Prepinace g_prepinace;
@@ -77,6 +78,7 @@ class TfedZkouska final : public TfrmPlgEditor_Korvex {
   TDBEditOX* edPoznamka;
 
   using TfrmPlgEditor::ChybneZadano;
+  void setForm() override { ++g_prepinace.setForm; }
 
  protected:
   void FormCreate() override {

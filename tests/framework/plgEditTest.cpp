@@ -76,7 +76,14 @@ TEST_F(Editor, TheEditGoesFromTheCommandToTheEditorAndTheTypedValuesReachTheUpda
 }
 
 TEST_F(Editor, StornoOnAnUnchangedRecordClosesWithoutAQuestionAndOnlyReleasesTheLock) {
-  EXPECT_THAT(Oprava([](auto& s) { s.Click(u"ButtonStorno"); }), IsEmpty());
+  // Minimising the editor minimises the host's application instead.
+  EXPECT_THAT(Oprava([](auto& s) {
+                s.SystemCommand(0xF020).Check([](IFormView&) { EXPECT_TRUE(Application().Minimized()); });
+                s.Click(u"ButtonStorno");
+              }),
+              IsEmpty());
+  Application().Restore();
+  EXPECT_EQ(g_prepinace.setForm, 1);
   EXPECT_THAT(host.CallsOf(u"AskYesNoCancel"), IsEmpty());
   EXPECT_THAT(ZapisyZkousky(host), ElementsAre(kZamek5, kUvolneni5));
   EXPECT_THAT(g_prepinace.hacky, ElementsAre(u"OpenAllQueries", u"ValidaceCancel", u"CloseAllQueries"));
@@ -149,6 +156,7 @@ TEST_F(Editor, ARecordLockedByAnotherUserOpensReadOnlyAndNothingIsSavedFromIt) {
   EXPECT_THAT(selhani, IsEmpty());
   EXPECT_THAT(ZapisyZkousky(host), IsEmpty());
   EXPECT_THAT(host.CallsOf(u"AskYesNoCancel"), IsEmpty());
+  EXPECT_EQ(g_prepinace.setForm, 0) << "a read-only record's controls are not the descendant's to set";
 }
 
 // Moving to the next row closes the record as Storno does: a changed one is asked about and, with
