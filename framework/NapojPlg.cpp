@@ -476,12 +476,6 @@ TObjNapojStandard::TObjNapojStandard(const Ostrel& aOstrel, TCustomForm* aForm) 
 
 TObjNapojStandard::~TObjNapojStandard() = default;
 
-int TObjNapojStandard::Index(const TComboContrN* c) const {
-  for (int i = 0; i < 3; ++i)
-    if (c && ComboX[static_cast<size_t>(i)].get() == c) return i;
-  return -1;
-}
-
 void TObjNapojStandard::AddCombo(TControl* control, StringView sloupec, TZarovnani zarovnani) {
   if (!control) return;
   const auto volny = std::find(ComboX.begin(), ComboX.end(), nullptr);

@@ -323,7 +323,6 @@ class TObjNapojStandard : public TObjNapoj {
  private:
   template <class T>
   static T* Dokonci(TNapoj& napoj, std::unique_ptr<T> n, const TplgNapojeni& p, StringView tabulka, StringView klic);
-  int Index(const TComboContrN* c) const;
 };
 
 // ---- Special members ----------------------------------------------------------------------------
