@@ -199,7 +199,8 @@ TEST_F(ScriptedSessionTest, TakesQueuedAnswersThenTheDefault) {
   EXPECT_EQ(picked.ToInt(), 17);
   EXPECT_FALSE(host.SelectFromBrowse(11, u"ID", picked, u"", u"Zboží"));
   EXPECT_EQ(picked.ToInt(), 17);  // a cancelled pick leaves the value as it was
-  Variant code, name;
+  // The values the plug-in hands in (texts here) are replaced, not leaked.
+  Variant code = u"00", name = u"Hlav";
   EXPECT_TRUE(host.SelectFromBrowseEx(3, u"Cislo", u"Nazev", code, name, u"", u"Sklady", 0, 0, true, 0));
   EXPECT_EQ(code.ToString(), u"001");
   EXPECT_EQ(name.ToString(), u"Hlavní sklad");
