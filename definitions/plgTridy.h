@@ -10,3 +10,9 @@
 
 // The generic browse-action class: new, edit and delete of a plug-in browse's records.
 extern const TplgTridaAkci TridaTplgAkcePrehledu;
+
+// The framework's record editor (OK/Storno, hooks, navigation, window bounds) and the maker's
+// editor with code-list bindings; a browse whose records need no more than their data-aware
+// controls may name either.
+extern const TplgTridaEditoru TridaTfrmPlgEditor;
+extern const TplgTridaEditoru TridaTfrmPlgEditor_Korvex;

@@ -24,8 +24,24 @@ ComPtr<IOxQuery> ScriptedQuery::Create(std::shared_ptr<const QueryResult> result
   return ComPtr<IOxQuery>::Adopt(new ScriptedQuery(std::move(result)));
 }
 
+ComPtr<IOxQuery> ScriptedQuery::Create(std::shared_ptr<const QueryResult> result, size_t row,
+                                       std::function<void(size_t row)> moved) {
+  auto* query = new ScriptedQuery(std::move(result));
+  if (row > 0 && row < query->result_->rows.size()) {
+    query->row_ = row;
+    query->bof_ = false;
+  }
+  query->moved_ = std::move(moved);
+  return ComPtr<IOxQuery>::Adopt(query);
+}
+
 ScriptedQuery::ScriptedQuery(std::shared_ptr<const QueryResult> result)
     : result_(std::move(result)), eof_(result_->rows.empty()) {}
+
+HRESULT ScriptedQuery::Moved() {
+  if (moved_ && !result_->rows.empty()) moved_(row_);
+  return S_OK;
+}
 
 HRESULT ScriptedQuery::QueryInterface(const GUID& iid, void** out) {
   if (!out) return E_POINTER;
@@ -91,7 +107,7 @@ HRESULT ScriptedQuery::Next() {
     ++row_;
   else
     eof_ = true;
-  return S_OK;
+  return Moved();
 }
 
 HRESULT ScriptedQuery::Prior() {
@@ -101,14 +117,14 @@ HRESULT ScriptedQuery::Prior() {
     --row_;
   else
     bof_ = true;
-  return S_OK;
+  return Moved();
 }
 
 HRESULT ScriptedQuery::First() {
   row_ = 0;
   bof_ = true;
   eof_ = result_->rows.empty();
-  return S_OK;
+  return Moved();
 }
 
 HRESULT ScriptedQuery::RecordCount(int32_t* count) {

@@ -1,10 +1,13 @@
 // ScriptedQuery: the substitute host's IOxQuery, a cursor over scripted columns and rows.
-// It moves as the host's data sets do: a fresh cursor stands on the first row with Bof set; Next
+// It moves as the host's data sets do: a fresh cursor stands on the first row with Bof set (or,
+// made so, on another row with neither end mark set, as a browse's cursor stands on its current
+// row, and then tells every move to whoever follows it); Next
 // past the last row sets Eof and stays on the last row, Prior before the first sets Bof and stays
 // on the first; the fields of an empty result are Null. Column names compare case-insensitively, as the server's
 // do. The rows are shared read-only with whoever scripted them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +32,10 @@ struct QueryResult {
 class ScriptedQuery final : public OxQueryReservedSlots {
  public:
   static ComPtr<IOxQuery> Create(std::shared_ptr<const QueryResult> result);
+  // A cursor standing on row `row` (the first when out of range) that calls `moved` with the row it
+  // stands on after every move.
+  static ComPtr<IOxQuery> Create(std::shared_ptr<const QueryResult> result, size_t row,
+                                 std::function<void(size_t row)> moved);
 
   HRESULT QueryInterface(const GUID& iid, void** out) override;
   uint32_t AddRef() override;
@@ -49,10 +56,12 @@ class ScriptedQuery final : public OxQueryReservedSlots {
   explicit ScriptedQuery(std::shared_ptr<const QueryResult> result);
   ~ScriptedQuery() = default;
   HRESULT CopyField(int index, VARIANT* value) const;
+  HRESULT Moved();
 
   std::shared_ptr<const QueryResult> result_;
   size_t row_ = 0;
   bool eof_;
   bool bof_ = true;
+  std::function<void(size_t row)> moved_;
   uint32_t references_ = 1;
 };

@@ -79,6 +79,13 @@ void PutVariant(VARIANT* out, const Variant& value) {
   OleCheck(value.CopyTo(&slot));
 }
 
+// An in/out VARIANT: the caller's value is cleared before the answer replaces it.
+void ReplaceVariant(VARIANT* inOut, const Variant& value) {
+  VARIANT& slot = Out(inOut);
+  VariantClear(&slot);
+  OleCheck(value.CopyTo(&slot));
+}
+
 void PutRows(IOxQuery** out, std::shared_ptr<const QueryResult> rows) {
   IOxQuery*& slot = Out(out);
   slot = ScriptedQuery::Create(std::move(rows)).Detach();
@@ -250,7 +257,17 @@ HRESULT ScriptedSession::GetCommand(int32_t* command) {
 }
 
 HRESULT ScriptedSession::GetBrowseData(IOxQuery** rows) {
-  return Serve(u"GetBrowseData", {}, [&] { PutRows(rows, std::make_shared<const QueryResult>(browse.rows)); });
+  return Serve(u"GetBrowseData", {}, [&] {
+    auto copy = std::make_shared<const QueryResult>(browse.rows);
+    const int id = copy->ColumnIndex(u"ID");
+    if (id < 0) return PutRows(rows, std::move(copy));
+    size_t current = 0;
+    const String currentId = browse.currentId.IsNullOrEmpty() ? String() : browse.currentId.ToString();
+    for (size_t r = 0; r < copy->rows.size(); ++r)
+      if (copy->rows[r][static_cast<size_t>(id)].ToString() == currentId) current = r;
+    auto follow = [this, copy, id](size_t row) { browse.currentId = copy->rows[row][static_cast<size_t>(id)]; };
+    Out(rows) = ScriptedQuery::Create(copy, current, std::move(follow)).Detach();
+  });
 }
 
 HRESULT ScriptedSession::GetBrowseSystemName(BSTR* name) {
@@ -313,7 +330,7 @@ HRESULT ScriptedSession::SelectFromBrowse(int32_t browseId, BSTR field, VARIANT*
   return Serve(u"SelectFromBrowse",
                {Number(browseId), Bstr::Text(field), Bstr::Text(condition), Bstr::Text(caption), Number(option)}, [&] {
                  const Pick pick = NextAnswer(picks_, Pick{}, u"SelectFromBrowse");
-                 if (pick.ok) PutVariant(value, pick.value1);
+                 if (pick.ok) ReplaceVariant(value, pick.value1);
                  Put(ok, Flag(pick.ok));
                });
 }
@@ -327,8 +344,8 @@ HRESULT ScriptedSession::SelectFromBrowseEx(int32_t browseId, BSTR field1, BSTR 
                [&] {
                  const Pick pick = NextAnswer(picks_, Pick{}, u"SelectFromBrowseEx");
                  if (pick.ok) {
-                   PutVariant(value1, pick.value1);
-                   PutVariant(value2, pick.value2);
+                   ReplaceVariant(value1, pick.value1);
+                   ReplaceVariant(value2, pick.value2);
                  }
                  Put(ok, Flag(pick.ok));
                });

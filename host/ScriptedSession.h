@@ -81,7 +81,10 @@ class ScriptedSession final : public OstrelReservedSlots {
     Variant currentId;               // GetCurrentId: Empty or Null when there is no row
     std::vector<int32_t> markedIds;  // GetMarkedIds, handed out as a comma list
     String systemName;               // GetBrowseSystemName
-    QueryResult rows;                // GetBrowseData
+    // GetBrowseData: the browse's rows. With an ID column the cursor handed out stands on the row
+    // of currentId, and moving it moves the browse's current row (currentId follows), as the
+    // host's own browse does.
+    QueryResult rows;
     int32_t sessionId = 1;           // GetSessionId
   };
 

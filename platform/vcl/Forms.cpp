@@ -242,13 +242,32 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
 }
 
 void TCustomForm::FocusControl(TWinControl* control) {
+  if (exiting_) {
+    // An exit handler decides where the move under way ends.
+    focusing_ = control;
+    return;
+  }
   TWinControl* old = activeControl_.get();
   if (control == old) return;
   // Exits from the old control up to (not including) the first parent that contains the new one.
-  const Ref<TWinControl> target = control;
-  for (TWinControl* c = old; c && c != this && !c->ContainsControl(control); c = c->Parent()) {
-    c->DoExit();
+  focusing_ = control;
+  exiting_ = true;
+  struct EndOfExits {
+    TCustomForm& form;
+    ~EndOfExits() {
+      form.exiting_ = false;
+      form.focusing_ = Ref<TWinControl>();
+    }
+  };
+  Ref<TWinControl> target;
+  {
+    const EndOfExits end{*this};
+    for (TWinControl* c = old; c && c != this && !c->ContainsControl(control); c = c->Parent()) {
+      c->DoExit();
+    }
+    target = focusing_;
   }
+  if (target.get() == old && old) return;
   activeControl_ = target;
   if (!target) return;
   // Enters from the outermost new container down to the control.

@@ -137,7 +137,12 @@ class TCustomForm : public TWinControl {
   void SetActiveControl(TWinControl* control);
   // Moves the focus, firing OnExit up from the old control and OnEnter down to the new one (for
   // the controls that do not contain both). An exception from OnExit leaves the focus where it was.
+  // An exit handler that moves the focus itself (SetFocus, FocusControl) redirects the move under
+  // way: the focus ends on the handler's control (entered unless it is the old control, which then
+  // keeps the focus), and the first target is never entered.
   void FocusControl(TWinControl* control);
+  // The control the focus is moving to while the exit handlers of a move run; null otherwise.
+  TWinControl* FocusingControl() const { return focusing_.get(); }
   // Moves the focus to the next tab stop after `current` (or the first).
   void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
   // Called by a control that is being hidden or disabled: a focused control inside loses the focus.
@@ -200,6 +205,8 @@ class TCustomForm : public TWinControl {
   bool active_ = false;
   bool shownOnce_ = false;
   Ref<TWinControl> activeControl_;
+  Ref<TWinControl> focusing_;
+  bool exiting_ = false;
 };
 
 class TForm : public TCustomForm {

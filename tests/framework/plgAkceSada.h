@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "definitions/plgDefinice.h"
+#include "framework/plgSadaTestu.h"
 #include "definitions/plgType.h"
 #include "framework/plgAkce.h"
 #include "framework/plgQuery.h"
@@ -162,31 +163,12 @@ inline const std::vector<TplgVychoziNastaveniBrowse> kPrehledy{
     Prehled(bRadky, tRadky, u"hvw_Radky", true, 3),
     Prehled(bBezAkci, tHlav, u"hvw_BezAkci", false, 4),
     Prehled(bNeinst, tNeinst, u"hvw_Neinst", true, 5)};
-inline const TplgSoudekDef kSoudky[] = {{}};
 inline const TplgExtAkceDef kExtAkce[] = {{}, {.BrowseID = 86, .DMAkceClass = &TridaAkci}};
-inline const TplgExterniAtribut kExtAtributy[] = {{}};
-inline const TplgExterniTrigger kExtTriggery[] = {{}};
-inline const TplgVztahDef kVazby[] = {{}};
-inline const TplgZmenovySkript kSkripty[] = {{}};
-inline const TplgUlozenaProcedura kProcedury[] = {{}};
-inline const TplgUzivatelskaFunkce kFunkce[] = {{}};
 
 // The prepared set, once per process.
 inline const TplgDefinice& Definice() {
-  static TplgDefinice definice(TplgSadaDefinic{.Tabulky = kTabulky,
-                           .Prehledy = kPrehledy,
-                           .Soudky = kSoudky,
-                           .ExtAkce = kExtAkce,
-                           .ExtAtributy = kExtAtributy,
-                           .ExtTriggery = kExtTriggery,
-                           .Vazby = kVazby,
-                           .ZmenoveSkripty = kSkripty,
-                           .Procedury = kProcedury,
-                           .Funkce = kFunkce,
-                           .Identita = {.PrefixTabulek = u"KTab", .Verze = 0x20020250301}});
-  static const bool pripraveno = (definice.Priprav(), true);
-  (void)pripraveno;
-  return definice;
+  static const std::unique_ptr<TplgDefinice> definice = sada_testu::Priprav(kTabulky, kPrehledy, kExtAkce);
+  return *definice;
 }
 
 inline const TplgVychoziNastaveniBrowse& DefPrehledu(TplgBrowse browse) { return *Definice().Prehled(browse); }

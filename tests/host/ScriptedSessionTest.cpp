@@ -78,6 +78,28 @@ TEST_F(ScriptedSessionTest, CursorMovesLikeTheHostsDataSets) {
   }
 }
 
+TEST_F(ScriptedSessionTest, TheBrowsesCursorStandsOnTheCurrentRowAndMovingItMovesTheCurrentRow) {
+  session.browse.rows = {{u"ID", u"Nazev"}, {{Variant(7), u"A"}, {Variant(8), u"B"}, {Variant(9), u"C"}}};
+  session.browse.currentId = Variant(8);
+  const OxQuery cursor = host.GetBrowseData();
+  EXPECT_EQ(cursor.GetField(1).ToString(), u"B");
+  EXPECT_FALSE(cursor.Bof());
+  cursor.Next();
+  EXPECT_EQ(host.GetCurrentId().ToInt(), 9);
+  cursor.Next();
+  EXPECT_TRUE(cursor.Eof());
+  EXPECT_EQ(host.GetCurrentId().ToInt(), 9);
+  cursor.Prior();
+  cursor.Prior();
+  EXPECT_EQ(host.GetCurrentId().ToInt(), 7);
+  // Rows without an ID column are a plain result that moves nothing.
+  session.browse.rows = {{u"Nazev"}, {{u"A"}, {u"B"}}};
+  const OxQuery plain = host.GetBrowseData();
+  plain.Next();
+  EXPECT_EQ(host.GetCurrentId().ToInt(), 7);
+  EXPECT_TRUE(plain.Bof() == false && plain.GetField(0).ToString() == u"B");
+}
+
 TEST_F(ScriptedSessionTest, ChoosesTheLatestScriptThatMatchesAndTakesItsAnswersInOrder) {
   session.OnQueryContaining(u"FROM TabPluginInfo").Returns({u"Verze"}, {{u"A"}});
   session.OnQueryMatching(R"(^SELECT COUNT\(\*\) FROM KTab\w+$)")
@@ -177,7 +199,8 @@ TEST_F(ScriptedSessionTest, TakesQueuedAnswersThenTheDefault) {
   EXPECT_EQ(picked.ToInt(), 17);
   EXPECT_FALSE(host.SelectFromBrowse(11, u"ID", picked, u"", u"Zboží"));
   EXPECT_EQ(picked.ToInt(), 17);  // a cancelled pick leaves the value as it was
-  Variant code, name;
+  // The values the plug-in hands in (texts here) are replaced, not leaked.
+  Variant code = u"00", name = u"Hlav";
   EXPECT_TRUE(host.SelectFromBrowseEx(3, u"Cislo", u"Nazev", code, name, u"", u"Sklady", 0, 0, true, 0));
   EXPECT_EQ(code.ToString(), u"001");
   EXPECT_EQ(name.ToString(), u"Hlavní sklad");

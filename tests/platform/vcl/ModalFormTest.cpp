@@ -146,6 +146,29 @@ TEST_F(ModalFormTest, AnExceptionInOnExitKeepsTheFocusAndSkipsTheClick) {
   EXPECT_THAT(shown, ElementsAre(u"Jméno je povinné"));
 }
 
+TEST_F(ModalFormTest, AnExitHandlerSeesWhereTheFocusGoesAndMayRedirectIt) {
+  // EditName keeps the focus on its first exit and sends it to EditCity on its second.
+  int exits = 0;
+  std::vector<String> targets;
+  form->EditName->OnExit = [&](TObject*) {
+    targets.push_back(form->FocusingControl() ? form->FocusingControl()->Name() : u"");
+    if (++exits == 1) form->EditName->SetFocus();
+    else form->EditCity->SetFocus();
+  };
+  ScriptedDriver driver;
+  driver.When(u"TTestForm")
+      .Focus(u"bStorno")
+      .ExpectFocus(u"EditName")
+      .Focus(u"bStorno")
+      .ExpectFocus(u"EditCity")
+      .Press(VK_ESCAPE);
+  form->ShowModal();
+  EXPECT_THAT(driver.Failures(), IsEmpty());
+  EXPECT_THAT(targets, ElementsAre(u"bStorno", u"bStorno"));
+  EXPECT_EQ(form->FocusingControl(), nullptr);
+  EXPECT_THAT(form->log, ElementsAre(u"enter EditName", u"enter EditCity", u"click bStorno"));
+}
+
 TEST_F(ModalFormTest, ShortcutsReachEnabledActionsBeforeTheFocusedControl) {
   ScriptedDriver driver;
   driver.When(u"TTestForm")
