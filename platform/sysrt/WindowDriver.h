@@ -50,6 +50,7 @@ inline constexpr uint16_t kShortcutAlt = 0x8000;
 // the text colour and weight its custom drawing gives it, and whether it is selected.
 struct ListRowView {
   std::vector<std::u16string> cells;
+  int32_t imageIndex = -1;  // in the list's small images
   int32_t color = 0;  // 0x00BBGGRR; the list's own font colour unless drawn otherwise
   bool bold = false;
   bool selected = false;
@@ -132,6 +133,7 @@ struct ControlView {
   int32_t clientWidth = 0;
   int32_t clientHeight = 0;
   int32_t color = 0;  // background, 0x00BBGGRR or a system colour (high byte 0xFF)
+  int32_t foreColor = 0x20000000;  // what it draws on the background (a progress bar's bar); default
   FontView font;
   bool readOnly = false;
   int32_t minimum = 0;  // progress bars: the range, the position is itemIndex
