@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build ccache pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev
-          libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev)
+          libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
+          icoutils elementary-xfce-icon-theme chromium)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
