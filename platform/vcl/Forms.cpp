@@ -453,7 +453,9 @@ void TCustomForm::Describe(ControlView& view) const {
 
 std::vector<Ref<TCustomForm>> DisableTaskWindows(const TCustomForm* keep) {
   std::vector<Ref<TCustomForm>> disabled;
-  for (TCustomForm* form : std::vector<TCustomForm*>(Screen().forms_)) {
+  std::vector<TCustomForm*> forms;
+  for (int i = 0; i < Screen().FormCount(); ++i) forms.push_back(Screen().Forms(i));
+  for (TCustomForm* form : forms) {
     if (form == keep || !form->Visible() || !form->Enabled()) continue;
     form->SetEnabled(false);
     disabled.emplace_back(form);
