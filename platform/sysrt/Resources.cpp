@@ -83,24 +83,35 @@ class Reader {
   std::string_view bytes_;
 };
 
-// The bytes of the resource section of an ELF file, or nothing when it has none.
+// Reads `length` bytes of a file from `at`; the file must hold them.
+std::string ReadAt(std::ifstream& file, uint64_t at, uint64_t length) {
+  std::string bytes(length, '\0');
+  file.seekg(static_cast<std::streamoff>(at));
+  file.read(bytes.data(), static_cast<std::streamsize>(length));
+  if (!file || static_cast<uint64_t>(file.gcount()) != length) throw std::runtime_error("truncated");
+  return bytes;
+}
+
+// The bytes of the resource section of an ELF file, or nothing when it has none. Only the headers
+// and the section are read: an executable with debugging information is large.
 std::optional<std::string> ReadSection(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("the file cannot be opened");
-  const std::string image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  const Reader elf(image);
-  const auto header = elf.Get<Elf64_Ehdr>(0);
+  const std::string head = ReadAt(file, 0, sizeof(Elf64_Ehdr));
+  const auto header = Reader(head).Get<Elf64_Ehdr>(0);
   if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
     throw std::runtime_error("not a 64-bit ELF file");
   if (header.e_shoff == 0 || header.e_shstrndx == SHN_UNDEF) return std::nullopt;
-  const auto section = [&](size_t index) { return elf.Get<Elf64_Shdr>(header.e_shoff + index * sizeof(Elf64_Shdr)); };
-  const Elf64_Shdr names = section(header.e_shstrndx);
+  const std::string table = ReadAt(file, header.e_shoff, uint64_t{header.e_shnum} * sizeof(Elf64_Shdr));
+  const Reader sections(table);
+  const auto section = [&](size_t index) { return sections.Get<Elf64_Shdr>(index * sizeof(Elf64_Shdr)); };
+  const Elf64_Shdr namesHeader = section(header.e_shstrndx);
+  const std::string names = ReadAt(file, namesHeader.sh_offset, namesHeader.sh_size);
   for (size_t i = 0; i < header.e_shnum; ++i) {
     const Elf64_Shdr s = section(i);
-    const std::string_view name = elf.Slice(names.sh_offset + s.sh_name, std::strlen(kSection) + 1);
-    if (name.substr(0, name.size() - 1) != kSection || name.back() != '\0') continue;
+    if (s.sh_name >= names.size() || std::strcmp(names.c_str() + s.sh_name, kSection) != 0) continue;
     if (s.sh_type == SHT_NOBITS) throw std::runtime_error("the resource section has no contents");
-    return std::string(elf.Slice(s.sh_offset, s.sh_size));
+    return ReadAt(file, s.sh_offset, s.sh_size);
   }
   return std::nullopt;
 }
