@@ -131,8 +131,8 @@ void TfrmPlgPredek_Korvex::PostavMenuAkci() {
         // The first action of a category names its submenu and is no item itself.
         podmenu = &New<TMenuItem>(*this);
         podmenu->SetCaption(akce->Caption());
+        continue;
       }
-      continue;
     }
     TMenuItem& polozka = New<TMenuItem>(*this);
     polozka.SetAction(akce);
