@@ -1,6 +1,7 @@
 // WindowPictures: the picture driver for one run of the ostrel program.
 #include "host/WindowPictures.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include "sysrt/sysrt.h"
@@ -59,8 +60,11 @@ WindowPictures::WindowPictures(const std::filesystem::path& folder)
 WindowPictures::~WindowPictures() { SysSetWindowDriver(previous_); }
 
 void WindowPictures::Finish(std::ostream& out, std::ostream& err) {
-  const std::filesystem::path chromium = FindChromium();
-  if (chromium.empty() && !driver_.Pages().empty())
+  // OSTREL_PICTURES=html keeps to the pages (Chromium takes seconds per picture).
+  const char* only = std::getenv("OSTREL_PICTURES");
+  const bool pages = only && std::string(only) == "html";
+  const std::filesystem::path chromium = pages ? std::filesystem::path() : FindChromium();
+  if (chromium.empty() && !pages && !driver_.Pages().empty())
     err << "ostrel: --pictures: Chromium is not installed, so the pages have no PNG beside them\n";
   for (const PictureDriver::Page& page : driver_.Pages()) {
     out << "  picture: " << page.file.string();
