@@ -95,10 +95,12 @@ int32_t PictureDriver::MessageBox(const char16_t* text, const char16_t* caption,
 }
 
 void PictureDriver::RunModal(IFormView& form) {
-  // Posted messages first, as the window would have handled them before anyone saw it.
+  // The window as it appears, and again once it has handled what it posted itself on showing
+  // (a window that runs by itself may be done by then).
+  Picture(form);
   while (form.ProcessMessages()) {
   }
-  Picture(form);
+  if (form.ModalResult() == 0) Picture(form);
   WatchedForm watched(form, *this);
   inner_.RunModal(watched);
   last_.erase(&form);

@@ -46,7 +46,7 @@ const TPropertyTable& TSizeConstraints::Published() const {
 // --- TCustomForm: life cycle
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
-  SetVisible(false);
+  TControl::SetVisible(false);
   Screen().forms_.push_back(this);
 }
 
@@ -122,6 +122,14 @@ void TCustomForm::ShowForm() {
   if (!modal_ && !view_ && Visible()) {
     view_ = std::make_unique<FormView>(*this);
     if (IWindowDriver* driver = SysGetWindowDriver()) driver->FormShown(*view_);
+  }
+}
+
+void TCustomForm::SetVisible(bool visible) {
+  if (visible) {
+    ShowForm();
+  } else {
+    HideForm();
   }
 }
 

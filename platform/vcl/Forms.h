@@ -130,6 +130,8 @@ class TCustomForm : public TWinControl {
   // Shows the form without a loop of its own and makes it the active form.
   void ShowForm();
   void HideForm();
+  // Visible (Show, Hide) shows and hides the form as ShowForm and HideForm do.
+  void SetVisible(bool visible) override;
   // A modal form is given mrCancel (its loop closes it); another form asks OnCloseQuery and
   // OnClose and hides unless refused.
   void Close();

@@ -57,9 +57,9 @@ TEST(Modeless, TheUserActsOnAModelessWindowWhileItsCallerKeepsWorking) {
   const Owned<TfrmPrubeh> okno = Make<TfrmPrubeh>(nullptr, stop);
   ScriptedDriver driver;
   driver.When(u"Průběh").Expect(u"bStop", u"Caption", u"Přerušit").Click(u"bStop");
-  okno->ShowForm();
+  okno->Show();
   const int hotovo = Pracuj(stop, 10);
-  okno->HideForm();
+  okno->Hide();
   // The expectation took the first break of the loop, the click the second.
   EXPECT_EQ(hotovo, 2);
   EXPECT_TRUE(stop);
