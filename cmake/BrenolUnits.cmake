@@ -24,7 +24,7 @@ function(brenol_test name dir)
   # compiler cache may make relative).
   target_compile_definitions(${name} PRIVATE BRENOL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # One CTest entry per program, not per case: a program starts its helpers (the T-SQL grammar
-  # check's Node.js process, test libraries) once, which keeps the whole suite fast.
+  # check's process, test libraries) once, which keeps the whole suite fast.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "BRENOL_BIN=${CMAKE_BINARY_DIR}/bin;BRENOL_SOURCE=${PROJECT_SOURCE_DIR}")

@@ -8,6 +8,7 @@
 #include "host/ConsoleDriver.h"
 #include "host/Fixture.h"
 #include "host/ScriptedSession.h"
+#include "host/SqlSkript.h"
 #include "host/WindowPictures.h"
 #include "ostrel/ComError.h"
 #include "ostrel/ComPtr.h"
@@ -335,24 +336,17 @@ std::optional<String> JournalText(StringView batch) {
   return text;
 }
 
-// A batch as lines of a script file: the plug-in separates lines with CR.
-std::string ScriptLines(StringView batch) {
-  std::string lines;
-  for (size_t i = 0; i < batch.size(); ++i) {
-    if (batch[i] == u'\r') {
-      lines += '\n';
-      if (i + 1 < batch.size() && batch[i + 1] == u'\n') ++i;
-    } else {
-      lines += ToUtf8(batch.substr(i, 1));
-    }
-  }
-  return lines;
-}
-
 // Writes the executed batches as a SQL Server script and prints the steps and journal entries in
-// the order they happened; false when the file cannot be written.
+// the order they happened; false when the file cannot be written or a batch cannot be carried by
+// a script as it stands (then no file is written).
 bool WriteInstallScript(const ScriptedSession& session, const InstallOptions& options, std::ostream& out,
                         std::ostream& err) {
+  try {
+    CheckSqlSkript(session.ExecutedBatches());
+  } catch (const ESqlSkript& error) {
+    err << "ostrel: cannot write " << options.script.string() << ": " << Printable(error.Message()) << "\n";
+    return false;
+  }
   std::ofstream script(options.script, std::ios::binary);
   script << "-- ostrel install: " << kDefaultProgID << ", command " << kUnattendedInstallation << " on browse "
          << kPluginAdministration << "\n-- database: "
@@ -364,7 +358,7 @@ bool WriteInstallScript(const ScriptedSession& session, const InstallOptions& op
     } else if (const std::optional<String> entry = JournalText(batch)) {
       out << "  journal: " << Printable(*entry) << "\n";
     }
-    script << ScriptLines(batch) << "\nGO\n";
+    script << SqlSkriptBatch(batch);
   }
   script.close();
   if (!script) {

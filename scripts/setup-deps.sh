@@ -8,8 +8,6 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
           icoutils elementary-xfce-icon-theme chromium)
-command -v node >/dev/null 2>&1 || packages+=(nodejs)
-command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,8 +20,13 @@ if ((${#missing[@]})); then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The T-SQL grammar check runs on Node.js with pinned packages from its lock file.
-if [ ! -d tools/tsql-check/node_modules/antlr4ts-sql ]; then
-  echo "setup: installing the T-SQL grammar check's npm packages"
-  (cd tools/tsql-check && npm ci --no-audit --no-fund --loglevel=error)
+# The tests' T-SQL check (tools/tsql-check) is a .NET program on SQL Server's parser, published by
+# the test build. Its pinned NuGet package is restored here. The .NET SDK is no Debian package:
+# without it the plug-in and ostrel still build (scripts/run.sh), and configuring the tests stops
+# and says why.
+if command -v dotnet >/dev/null 2>&1; then
+  DOTNET_NOLOGO=1 DOTNET_CLI_TELEMETRY_OPTOUT=1 \
+    dotnet restore tools/tsql-check/TsqlCheck.csproj --artifacts-path build/tsql-check.obj -v quiet >&2
+else
+  echo "setup: no .NET SDK (dotnet): the tests, whose T-SQL check needs it, cannot be built here" >&2
 fi

@@ -1,6 +1,6 @@
-// TsqlAssert: GoogleTest assertions that the batches a test collects are valid T-SQL, checked by
-// the shared TsqlChecker (tools/tsql-check). A failure shows the batch with line numbers, a
-// caret under each error and the grammar's message.
+// TsqlAssert: GoogleTest assertions that the batches a test collects are valid T-SQL for SQL
+// Server 2008, checked by the shared TsqlChecker (tools/tsql-check, SQL Server's own parser). A
+// failure shows the batch with line numbers, a caret under each error and the parser's message.
 //
 //   EXPECT_TRUE(IsValidTsql(session.LastSql()));
 //   ExpectAllValidTsql(session.ExecutedSql());
@@ -60,7 +60,7 @@ inline std::string Annotate(const String& batch, const std::vector<TsqlError>& e
 
 }  // namespace tsql_assert_detail
 
-// Success when the grammar accepts the batch; otherwise the annotated batch.
+// Success when the parser accepts the batch; otherwise the annotated batch.
 inline ::testing::AssertionResult IsValidTsql(const String& batch) {
   const auto errors = TsqlChecker::Instance().Check(batch);
   if (errors.empty()) return ::testing::AssertionSuccess();

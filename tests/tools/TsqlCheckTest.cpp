@@ -1,13 +1,15 @@
-// The T-SQL grammar check: it accepts the batches the plug-in sends, finds where a broken batch
-// breaks, lets the known grammar gaps through without hiding real errors, and says how to get
-// it running when it cannot run.
+// The T-SQL check: it accepts the batches the plug-in sends, rejects what SQL Server 2008 does not
+// know and what is broken, finds where a broken batch breaks, and says how to get it running when
+// it cannot run.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -66,15 +68,27 @@ const ValidBatch kValidBatches[] = {
      u"IF NOT EXISTS(SELECT * FROM KTabQDDoklady WHERE ID=@IDDokladu)\nBEGIN\n"
      u"  RAISERROR('5050012', 16, 1)\n  RETURN 1\nEND\n"
      u"UPDATE KTabQDDoklady SET Realizovano=1 WHERE ID=@IDDokladu\nRETURN 0"},
-    // T-SQL keywords are case-insensitive; the grammar's lexer alone knows only upper case.
+    // T-SQL keywords are case-insensitive.
     {"LowerCaseKeywords", u"select ID from dbo.KTabQDRady where Nazev like N'Řada%' order by Rada"},
-    // A known grammar gap: valid T-SQL that the grammar alone rejects.
-    {"KnownGapEnableConstraint",
+    {"EnableConstraintWithCheck",
      u"ALTER TABLE dbo.KTabQDRady WITH CHECK CHECK CONSTRAINT CK__KTabQDRady__rada__minDelka"},
-    {"KnownGapDecimalDefault",
+    {"DecimalDefault",
      u"ALTER TABLE dbo.KTabQDPohyby ADD CONSTRAINT DF__KTabQDPohyby__Mnozstvi DEFAULT 1.0 FOR Mnozstvi"},
-    {"KnownGapSignedDefault",
+    {"SignedDefault",
      u"ALTER TABLE dbo.KTabQDPohyby ADD CONSTRAINT DF__KTabQDPohyby__Mnozstvi DEFAULT (-1.5) FOR Mnozstvi"},
+    // SQL Server 2008 already initialises a declared variable.
+    {"DeclareWithValue", u"DECLARE @Pocet INT = 0\rSELECT @Pocet = COUNT(*) FROM KTabQDRady"},
+    // A name in double quotes is a quoted identifier, as every client library connects.
+    {"QuotedIdentifier", u"SELECT \"Nazev\" FROM dbo.\"KTabQDRady\""},
+    // GO inside a string or comment is text, not a separator.
+    {"GoInStringAndComment", u"SELECT N'\rGO\r' AS Text\r/*\rGO\r*/"},
+    {"ViewCreatedByExec",
+     u"IF OBJECT_ID(N'dbo.hvw_QDRady', N'V') IS NULL\r"
+     u"EXEC(N'CREATE VIEW dbo.hvw_QDRady AS SELECT *, CASE WHEN Rada = N''V'' THEN 1 ELSE 0 END AS Vydej '\r"
+     u"+ N'FROM dbo.KTabQDRady')"},
+    // Dynamic SQL built from a variable is known only when it runs.
+    {"ExecOfAVariable", u"DECLARE @Skript NVARCHAR(500)\rSET @Skript = N'SELECT'\rEXEC(@Skript + N' FROM')"},
+    {"CharactersOutsideTheBmp", u"SELECT N'N\U0001D11E\U0001F527' AS Nastroj FROM KTabQDRady WHERE ID = 1"},
 };
 
 class AcceptsBatch : public ::testing::TestWithParam<ValidBatch> {};
@@ -101,12 +115,25 @@ TEST(TsqlCheck, ReportsWhereABrokenBatchBreaks) {
        u"SELECT ID, Nazev\r\nFROM dbo.KTabQDRady\r\nWHERE Rada = N'V' AND\r\nORDER BY Nazev", 4, 1},
       {"value list not closed", u"INSERT KTabQDRady(Rada, Nazev)\rVALUES(N'Výdej', N'Řada'", 2, 25},
       {"stray parenthesis", u"SELECT * FROM KTabQDRady WHERE ID = 1 )", 1, 39},
-      {"UPDATE without its table after a known gap: the gap keeps the positions",
-       u"ALTER TABLE dbo.KTabQDRady WITH CHECK CHECK CONSTRAINT CK__KTabQDRady__rada__minDelka\rUPDATE SET Rada=N'X'",
-       2, 8},
-      {"half of the known gap is still an error", u"ALTER TABLE dbo.KTabQDRady WITH CHECK CONSTRAINT CK__X", 1, 39},
-      {"a rewritten decimal default keeps the positions after it",
-       u"ALTER TABLE dbo.X ADD CONSTRAINT DF__X__A DEFAULT 12.50 FOR A\rUPDATE SET A=1", 2, 8},
+      {"columns after a character outside the BMP count UTF-16 units",
+       u"SELECT N'\U0001F527', Nazev FROM KTabQDRady )", 1, 37},
+      {"UPDATE without its table", u"ALTER TABLE dbo.KTabQDRady WITH CHECK CHECK CONSTRAINT CK__X\rUPDATE SET Rada=N'X'", 2,
+       1},
+      {"WITH CHECK without the second CHECK", u"ALTER TABLE dbo.KTabQDRady WITH CHECK CONSTRAINT CK__X", 1, 39},
+      {"BEGIN without its END", u"IF @@ERROR = 0\rBEGIN\r  UPDATE KTabQDRady SET Rada = N'A'\r  COMMIT", 4, 3},
+      {"string not closed", u"UPDATE KTabQDRady\rSET Nazev = N'Řada\rWHERE ID = 1", 2, 13},
+      {"CREATE OR ALTER, which came with SQL Server 2016", u"CREATE OR ALTER PROCEDURE dbo.KQD_X\rAS\rRETURN 0", 1, 1},
+      {"DROP TABLE IF EXISTS, which came with SQL Server 2016", u"DROP TABLE IF EXISTS dbo.KTabQDRady", 1, 12},
+      {"OFFSET paging, which came with SQL Server 2012", u"SELECT ID FROM KTabQDRady ORDER BY ID OFFSET 10 ROWS", 1,
+       39},
+      {"a procedure after another statement", u"SET NOCOUNT ON\rCREATE PROCEDURE dbo.KQD_X AS RETURN 0", 2, 1},
+      {"dynamic SQL written out in literals is checked at its place in the batch",
+       u"EXEC(N'SELECT ''a'' FROM' + N' WHERE')", 1, 32},
+      {"dynamic SQL of sp_executesql", u"SET NOCOUNT ON\rEXEC sp_executesql N'UPDATE SET Rada = @Rada', N'@Rada NVARCHAR(10)'",
+       2, 22},
+      {"dynamic SQL inside dynamic SQL", u"EXEC(N'EXEC(N''SELECT FROM'')')", 1, 23},
+      {"GO inside a batch", u"DELETE KTabQDRady WHERE ID = 1\rGO\rSELECT 1", 2, 1},
+      {"GO with a count inside a batch", u"DELETE KTabQDRady WHERE ID = 1\r  go 2\rSELECT 1", 2, 3},
   };
   for (const auto& broken : cases) {
     SCOPED_TRACE(broken.what);
@@ -114,6 +141,7 @@ TEST(TsqlCheck, ReportsWhereABrokenBatchBreaks) {
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.front().line, broken.line);
     EXPECT_EQ(errors.front().column, broken.column);
+    EXPECT_FALSE(errors.front().message.empty());
   }
 }
 
@@ -124,26 +152,24 @@ TEST(TsqlCheck, FailureShowsTheBatchWithACaretUnderTheError) {
   const std::string message = result.message();
   EXPECT_NE(message.find("   1 | BEGIN TRANSACTION\n   2 | DELETE FROM\n   3 | IF @@ERROR<>0"), std::string::npos)
       << message;
-  EXPECT_NE(message.find("     | ^ line 3, column 1: "), std::string::npos) << message;
+  EXPECT_NE(message.find("     | ^ line 3, column 1: Incorrect syntax near 'IF'."), std::string::npos) << message;
 }
 
-TEST(TsqlCheck, SaysHowToInstallWhatIsMissing) {
-  const auto emptyFolder = std::filesystem::temp_directory_path() / "tsql-check-without-packages";
-  std::filesystem::create_directories(emptyFolder);
+TEST(TsqlCheck, SaysWhatIsMissing) {
   const std::pair<std::string, std::string> setups[] = {
-      {"/nonexistent/node", TSQLCHECK_SCRIPT},
-      {TSQLCHECK_NODE, (emptyFolder / "tsql-check.js").string()},
+      {"/nonexistent/dotnet", TSQLCHECK_PROGRAM},
+      {TSQLCHECK_DOTNET, "/nonexistent/tsql-check.dll"},
   };
-  for (const auto& [node, script] : setups) {
-    SCOPED_TRACE(node + " " + script);
+  const char* const hints[] = {"the tests need the .NET SDK", "cmake --build"};
+  for (std::size_t i = 0; i < std::size(setups); ++i) {
+    SCOPED_TRACE(setups[i].first + " " + setups[i].second);
     try {
-      TsqlChecker checker(node, script);
+      TsqlChecker checker(setups[i].first, setups[i].second);
       ADD_FAILURE() << "the checker started";
     } catch (const TsqlCheckUnavailable& error) {
-      EXPECT_NE(std::string(error.what()).find("run scripts/setup-deps.sh"), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(hints[i]), std::string::npos) << error.what();
     }
   }
-  std::filesystem::remove_all(emptyFolder);
 }
 
 struct CommandResult {
@@ -170,7 +196,7 @@ TEST(TsqlCheck, CommandLineNamesBatchFileLineAndColumn) {
   const auto broken = (folder / "broken.sql").string();
   std::ofstream(good) << "SELECT 1";
   std::ofstream(broken) << "UPDATE KTabQDRady\r\nSET Rada = N'V'\r\nWHERE";
-  const std::string check = std::string(TSQLCHECK_NODE) + " " + TSQLCHECK_SCRIPT + " ";
+  const std::string check = std::string(TSQLCHECK_DOTNET) + " " + TSQLCHECK_PROGRAM + " ";
 
   const auto allGood = RunCommand(check + good);
   EXPECT_EQ(allGood.output, "");
@@ -178,15 +204,19 @@ TEST(TsqlCheck, CommandLineNamesBatchFileLineAndColumn) {
 
   const auto oneBroken = RunCommand(check + good + " " + broken);
   EXPECT_EQ(oneBroken.status, 1);
-  EXPECT_EQ(oneBroken.output.rfind("batch 2 (" + broken + "): line 3, column 6: ", 0), 0u) << oneBroken.output;
+  EXPECT_EQ(oneBroken.output.rfind("batch 2 (" + broken + "): line 3, column 1: Incorrect syntax near 'WHERE'.", 0), 0u) << oneBroken.output;
 
-  // A whole script, as the installation writes it: batches separated by GO lines, each batch
-  // counting its own lines.
+  // A whole script, as the installation writes it: batches end at GO lines (any case, with a
+  // count), lines are the file's.
   const auto script = (folder / "script.sql").string();
-  std::ofstream(script) << "SELECT 1\r\nGO\r\nSELECT 2\r\nUPDATE\r\ngo\r\nSELECT 3\r\n";
+  std::ofstream(script) << "SELECT 1\r\nGO\r\nSELECT 2\r\nUPDATE\r\ngo 2\r\nSELECT 3\r\nGO\r\n";
   const auto scriptRun = RunCommand(check + "--go " + script);
   EXPECT_EQ(scriptRun.status, 1);
-  EXPECT_EQ(scriptRun.output.rfind("batch 2 (" + script + "): line 3, column 1: ", 0), 0u) << scriptRun.output;
+  EXPECT_EQ(scriptRun.output.rfind("batch 2 (" + script + "): line 4, column 1: ", 0), 0u) << scriptRun.output;
+  EXPECT_EQ(scriptRun.output.find("batch 3"), std::string::npos) << scriptRun.output;
+
+  EXPECT_EQ(RunCommand(check + "--go 2>/dev/null").status, 2);
+  EXPECT_EQ(RunCommand(check + (folder / "missing.sql").string() + " 2>/dev/null").status, 2);
   std::filesystem::remove_all(folder);
 }
 

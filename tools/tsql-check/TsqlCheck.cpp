@@ -1,8 +1,9 @@
-// TsqlCheck: runs tsql-check.js in server mode as a child process and speaks its line protocol:
-// a request is one line of JSON {"sql": "..."}; an answer is a line with the number of errors N
-// and N lines "LINE<TAB>COLUMN<TAB>message". The child's standard input and output are Unix
-// socket pairs, so that writing to a child that has died fails with EPIPE (MSG_NOSIGNAL)
-// instead of raising SIGPIPE in the test program.
+// TsqlCheck: runs the checker (tools/tsql-check, on dotnet) in server mode as a child process and
+// speaks its protocol: a request is a line with the batch's length in bytes followed by the batch
+// in UTF-8; an answer is a line with the number of errors N and N lines
+// "LINE<TAB>COLUMN<TAB>message". The child's standard input and output are Unix socket pairs, so
+// that writing to a child that has died fails with EPIPE (MSG_NOSIGNAL) instead of raising
+// SIGPIPE in the test program.
 #include "tools/tsql-check/TsqlCheck.h"
 
 #include <spawn.h>
@@ -15,7 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -25,7 +26,8 @@ extern char** environ;
 
 namespace {
 
-const char* const kSetupHint = "; run scripts/setup-deps.sh";
+const char* const kSdkHint = "; the tests need the .NET SDK (dotnet on the PATH when CMake configures them)";
+const char* const kBuildHint = "; build the tests again (cmake --build), which publishes it";
 
 // Owns one file descriptor.
 class UniqueFd {
@@ -63,29 +65,10 @@ std::pair<UniqueFd, UniqueFd> SocketPair() {
   return {UniqueFd(fds[0]), UniqueFd(fds[1])};
 }
 
-// The request line for one batch: the batch as a JSON string in UTF-8.
-std::string RequestLine(StringView batch) {
-  std::string line = "{\"sql\": \"";
-  for (const char c : ToUtf8(batch)) {
-    switch (c) {
-      case '"': line += "\\\""; break;
-      case '\\': line += "\\\\"; break;
-      case '\n': line += "\\n"; break;
-      case '\r': line += "\\r"; break;
-      case '\t': line += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          static const char kHex[] = "0123456789abcdef";
-          line += "\\u00";
-          line += kHex[(c >> 4) & 0xF];
-          line += kHex[c & 0xF];
-        } else {
-          line += c;
-        }
-    }
-  }
-  line += "\"}\n";
-  return line;
+// The request for one batch: its length in bytes, a line feed and the batch in UTF-8.
+std::string Request(StringView batch) {
+  const std::string text = ToUtf8(batch);
+  return std::to_string(text.size()) + '\n' + text;
 }
 
 int ParseNumber(std::string_view text, std::string_view line) {
@@ -125,8 +108,7 @@ class ChildProcess {
     const int error = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
-      throw TsqlCheckUnavailable("tsql-check: cannot start " + program + ": " + std::strerror(error) +
-                                 kSetupHint);
+      throw TsqlCheckUnavailable("tsql-check: cannot start " + program + ": " + std::strerror(error) + kSdkHint);
     }
   }
   ChildProcess(const ChildProcess&) = delete;
@@ -151,36 +133,35 @@ class ChildProcess {
   pid_t pid_ = -1;
 };
 
-void RequireFile(const std::string& path, const std::string& what) {
-  if (::access(path.c_str(), F_OK) != 0) throw TsqlCheckUnavailable("tsql-check: " + what + kSetupHint);
+void RequireFile(const std::string& path, const std::string& what, const char* hint) {
+  if (::access(path.c_str(), F_OK) != 0) throw TsqlCheckUnavailable("tsql-check: " + what + hint);
 }
 
 }  // namespace
 
-// The running node process and the two sockets to it. Members end in reverse order: the
-// sockets close first, so node sees the end of its input and exits before it is waited for.
+// The running checker and the two sockets to it. Members end in reverse order: the sockets close
+// first, so the checker sees the end of its input and exits before it is waited for.
 class TsqlChecker::Server {
  public:
-  Server(const std::string& node, const std::string& script, std::pair<UniqueFd, UniqueFd> requests,
+  Server(const std::string& dotnet, const std::string& program, std::pair<UniqueFd, UniqueFd> requests,
          std::pair<UniqueFd, UniqueFd> answers)
-      : child_(node, {node, script, "--serve"}, requests.second.Get(), answers.second.Get()),
+      : child_(dotnet, {dotnet, program, "--serve"}, requests.second.Get(), answers.second.Get()),
         requests_(std::move(requests.first)),
         answers_(std::move(answers.first)) {
-    // The child's ends close when the pairs given here end, so that node holds the only other
-    // ends and its exit shows as the end of the answers.
+    // The child's ends close when the pairs given here end, so that the checker holds the only
+    // other ends and its exit shows as the end of the answers.
   }
 
-  static std::unique_ptr<Server> Start(const std::string& node, const std::string& script) {
-    RequireFile(node, "the Node.js program " + node + " is missing");
-    const auto packages = std::filesystem::path(script).parent_path() / "node_modules" / "antlr4ts-sql";
-    RequireFile(packages.string(), "the npm packages of " + script + " are not installed");
-    auto server = std::make_unique<Server>(node, script, SocketPair(), SocketPair());
+  static std::unique_ptr<Server> Start(const std::string& dotnet, const std::string& program) {
+    RequireFile(dotnet, "the .NET program " + dotnet + " is missing", kSdkHint);
+    RequireFile(program, "the checker " + program + " is missing", kBuildHint);
+    auto server = std::make_unique<Server>(dotnet, program, SocketPair(), SocketPair());
     server->AwaitGreeting();
     return server;
   }
 
   std::vector<TsqlError> Check(StringView batch) {
-    Send(RequestLine(batch));
+    Send(Request(batch));
     const auto countLine = ReadLine();
     const int count = ParseNumber(countLine, countLine);
     std::vector<TsqlError> errors;
@@ -197,8 +178,7 @@ class TsqlChecker::Server {
     } catch (const TsqlCheckUnavailable&) {
     }
     if (greeting != "ready") {
-      throw TsqlCheckUnavailable("tsql-check: node did not start the check (see its message above)" +
-                                 std::string(kSetupHint));
+      throw TsqlCheckUnavailable("tsql-check: the checker did not start (see its message above)");
     }
   }
 
@@ -207,7 +187,7 @@ class TsqlChecker::Server {
     while (sent < data.size()) {
       const auto n = ::send(requests_.Get(), data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw TsqlCheckUnavailable("tsql-check: node has ended; the check cannot continue");
+      if (n <= 0) throw TsqlCheckUnavailable("tsql-check: the checker has ended; the check cannot continue");
       sent += static_cast<std::size_t>(n);
     }
   }
@@ -223,7 +203,7 @@ class TsqlChecker::Server {
       char chunk[4096];
       const auto n = ::read(answers_.Get(), chunk, sizeof chunk);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw TsqlCheckUnavailable("tsql-check: node has ended; the check cannot continue");
+      if (n <= 0) throw TsqlCheckUnavailable("tsql-check: the checker has ended; the check cannot continue");
       buffer_.append(chunk, static_cast<std::size_t>(n));
     }
   }
@@ -235,12 +215,12 @@ class TsqlChecker::Server {
 };
 
 TsqlChecker& TsqlChecker::Instance() {
-  static TsqlChecker checker(TSQLCHECK_NODE, TSQLCHECK_SCRIPT);
+  static TsqlChecker checker(TSQLCHECK_DOTNET, TSQLCHECK_PROGRAM);
   return checker;
 }
 
-TsqlChecker::TsqlChecker(const std::string& node, const std::string& script)
-    : server_(Server::Start(node, script)) {}
+TsqlChecker::TsqlChecker(const std::string& dotnet, const std::string& program)
+    : server_(Server::Start(dotnet, program)) {}
 
 TsqlChecker::~TsqlChecker() = default;
 

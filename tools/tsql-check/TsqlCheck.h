@@ -1,11 +1,14 @@
-// TsqlCheck: the test suite's client of the T-SQL grammar check (tsql-check.js on Node.js).
+// TsqlCheck: the test suite's client of the T-SQL check (tools/tsql-check, a .NET program that
+// parses with SQL Server's own parser at the SQL Server 2008 level).
 //
-// A TsqlChecker owns one node process running the check in server mode and sends it batches
-// one at a time; node starts once, so a test program can check hundreds of batches quickly.
-// The check is purely syntactic: nothing is executed. A batch never contains GO.
+// A TsqlChecker owns one checker process in server mode and sends it batches one at a time; the
+// process starts once, so a test program can check hundreds of batches quickly. The check is
+// purely syntactic: nothing is executed. A batch is what one call sends to the server, so a GO
+// line in it is an error.
 //
 // Errors carry the line and column (both from 1; columns in UTF-16 code units, as String
-// counts) of the place the grammar stopped at. CR, LF and CR LF all end a line.
+// counts) of the place the parser stopped at, and the parser's message. CR, LF and CR LF all end
+// a line.
 //
 // Not thread-safe; the test programs run on one thread.
 #pragma once
@@ -26,8 +29,8 @@ struct TsqlError {
   bool operator==(const TsqlError&) const = default;
 };
 
-// The check cannot run: node or the grammar packages are missing, or node ended unexpectedly.
-// The message says what to do (usually: run scripts/setup-deps.sh).
+// The check cannot run: the .NET runtime or the checker program is missing, or the checker ended
+// unexpectedly. The message says what to do.
 class TsqlCheckUnavailable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -35,20 +38,20 @@ class TsqlCheckUnavailable : public std::runtime_error {
 
 class TsqlChecker {
  public:
-  // The checker shared by a whole test program, started on first use with the node program
-  // and the script found at build time. Throws TsqlCheckUnavailable when it cannot start.
+  // The checker shared by a whole test program, started on first use with the dotnet program
+  // and the checker the build published. Throws TsqlCheckUnavailable when it cannot start.
   static TsqlChecker& Instance();
 
-  // Starts `node script --serve` and waits until the grammar is loaded. Throws
-  // TsqlCheckUnavailable when node or the script's packages are missing or node fails to start.
-  TsqlChecker(const std::string& node, const std::string& script);
-  // Ends node's input and waits for node to exit.
+  // Starts `dotnet program --serve` and waits until the checker is ready. Throws
+  // TsqlCheckUnavailable when dotnet or the program is missing or the checker fails to start.
+  TsqlChecker(const std::string& dotnet, const std::string& program);
+  // Ends the checker's input and waits for it to exit.
   ~TsqlChecker();
   TsqlChecker(const TsqlChecker&) = delete;
   TsqlChecker& operator=(const TsqlChecker&) = delete;
 
   // The syntax errors of one batch, in the order of the text; empty when the batch parses.
-  // Throws TsqlCheckUnavailable when node has ended.
+  // Throws TsqlCheckUnavailable when the checker has ended.
   std::vector<TsqlError> Check(StringView batch);
 
  private:
