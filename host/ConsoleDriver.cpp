@@ -247,6 +247,44 @@ bool ConsoleDriver::PickFolder(const std::u16string& title, const std::u16string
   return true;
 }
 
+bool ConsoleDriver::SaveFile(SaveFileRequest& request, std::u16string& chosen) {
+  std::u16string suggested = request.fileName;
+  if (!request.initialDir.empty() && !suggested.empty() && suggested.front() != u'/')
+    suggested = request.initialDir + u"/" + suggested;
+  out_ << "== " << Plain(request.title.empty() ? u"Save as" : request.title) << " ==\n  file: " << ToUtf8(suggested)
+       << "  (" << Plain(request.filter) << ")\n";
+  if (policy_ == ConsolePolicy::No) return false;
+  if (policy_ == ConsolePolicy::Yes) {
+    chosen = suggested;
+    return !suggested.empty();
+  }
+  out_ << "file (empty to cancel)> " << std::flush;
+  std::string line;
+  if (!std::getline(in_, line) || Trim(FromUtf8(line)).empty()) return false;
+  chosen = Trim(FromUtf8(line));
+  return true;
+}
+
+void ConsoleDriver::FormShown(IFormView& form) {
+  modeless_.push_back(&form);
+  out_ << DescribeForm(form);
+}
+
+void ConsoleDriver::FormHidden(IFormView& form) {
+  std::erase(modeless_, &form);
+  out_ << "(" << Plain(form.Caption()) << " closed)\n";
+}
+
+bool ConsoleDriver::Idle(bool waiting) {
+  if (!waiting || policy_ != ConsolePolicy::Ask) return false;
+  for (auto it = modeless_.rbegin(); it != modeless_.rend(); ++it) {
+    if (!(*it)->IsEnabled()) continue;
+    out_ << DescribeForm(**it);
+    return Command(**it);
+  }
+  return false;
+}
+
 int RunConsoleDemo(int argc, const char* const* argv) {
   ConsolePolicy policy = ConsolePolicy::Ask;
   String text;

@@ -6,6 +6,11 @@
 // A form the policy does not close, or one still open when the input ends, is closed as an
 // unattended host would; nothing waits for ever.
 //
+// A window shown without a loop of its own (modeless) is printed when it appears. When the code
+// that showed it waits for the user, the console reads commands for it (without a policy), or
+// gives no input (with one), so the waiting code goes on as with an unattended host. The save
+// dialog asks for a path (with --yes it takes the suggested one, with --no it is cancelled).
+//
 // Commands: click NAME | type NAME TEXT | key KEY (Enter, Esc, Tab, F5, Ctrl+C, Alt+1 ...) |
 // tick NAME | untick NAME | choose NAME ITEM | node NAME A/B/C | state NAME A/B/C (its check box) |
 // focus NAME | close | show | help. NAME is a component name or a caption.
@@ -13,6 +18,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "sysrt/WindowDriver.h"
 
@@ -25,8 +31,13 @@ class ConsoleDriver final : public IWindowDriver {
   int32_t MessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) override;
   void RunModal(IFormView& form) override;
   bool PickFolder(const std::u16string& title, const std::u16string& start, std::u16string& chosen) override;
+  bool SaveFile(SaveFileRequest& request, std::u16string& chosen) override;
+  void FormShown(IFormView& form) override;
+  void FormHidden(IFormView& form) override;
+  bool Idle(bool waiting) override;
 
  private:
+  std::vector<IFormView*> modeless_;
   // Runs one typed command; false when the input has ended.
   bool Command(IFormView& form);
 

@@ -9,6 +9,7 @@
 #include "host/Fixture.h"
 #include "host/ScriptedSession.h"
 #include "host/SqlSkript.h"
+#include "host/WindowPictures.h"
 #include "ostrel/ComError.h"
 #include "ostrel/ComPtr.h"
 #include "ostrel/Interfaces.h"
@@ -21,11 +22,12 @@ const char* const kOstrelProgramUsage =
     "  ostrel run --progid ID --browse N --command N [--fixture FILE] [session options]\n"
     "                              run one command of the plug-in on a scripted session\n"
     "      session options: --set KEY=VALUE, --strict, --yes, --no, --system-name NAME,\n"
-    "                       --current-id N, --marked-ids LIST, --session-id N\n"
-    "  ostrel install [--fixture FILE] [--out FILE]\n"
+    "                       --current-id N, --marked-ids LIST, --session-id N, --pictures DIR\n"
+    "  ostrel install [--fixture FILE] [--out FILE] [--pictures DIR]\n"
     "                              run the unattended installation (command -3 on browse 871) on the\n"
     "                              embedded empty database (or the fixture) and write every batch it\n"
-    "                              executes to FILE (default install.sql) as a SQL Server script\n";
+    "                              executes to FILE (default install.sql) as a SQL Server script\n"
+    "      --pictures DIR: a numbered HTML page (and, with Chromium, a PNG) of every window shown\n";
 
 // The empty database that install serves by default (OstrelPrazdnaDatabaze.cpp).
 extern const char* const kOstrelPrazdnaDatabaze;
@@ -118,6 +120,7 @@ struct RunOptions {
   std::vector<std::string> settings;  // applied after the fixture, in order
   bool strict = false;
   std::optional<bool> defaultYes;
+  std::optional<std::filesystem::path> pictures;
 };
 
 bool ParseInt(const std::string& text, int32_t& value) {
@@ -180,6 +183,10 @@ std::optional<RunOptions> ParseRun(const std::vector<std::string>& arguments, st
       options.strict = true;
     } else if (option == "--yes" || option == "--no") {
       options.defaultYes = option == "--yes";
+    } else if (option == "--pictures") {
+      const auto text = value();
+      ok = text.has_value();
+      if (ok) options.pictures = *text;
     } else if (option == "--system-name") {
       ok = setting("browse.systemName");
     } else if (option == "--current-id") {
@@ -240,6 +247,7 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
   if (!options) return kOstrelUsage;
   ScriptedSession session;
   if (!PrepareSession(*options, session, err)) return kOstrelUsage;
+  if (options->pictures && !PreparePicturesFolder(*options->pictures, err)) return kOstrelFailed;
 
   GUID clsid{};
   const String progID = FromUtf8(options->progID);
@@ -256,9 +264,12 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
   String errorText;
   {
     const ConsoleForRun console(in, out, options->defaultYes);
+    std::optional<WindowPictures> pictures;
+    if (options->pictures) pictures.emplace(*options->pictures);
     result = plugin->Run(&session);
     errorText = FAILED(result) ? TakeErrorText() : String();
     plugin.Reset();
+    if (pictures) pictures->Finish(out, err);
   }
 
   for (const HostCall& call : session.Calls()) out << "  " << Printable(call.Text()) << "\n";
@@ -280,18 +291,21 @@ constexpr const char* kDefaultScript = "install.sql";
 struct InstallOptions {
   std::optional<std::filesystem::path> fixture;
   std::filesystem::path script = kDefaultScript;
+  std::optional<std::filesystem::path> pictures;
 };
 
 std::optional<InstallOptions> ParseInstall(const std::vector<std::string>& arguments, std::ostream& err) {
   InstallOptions options;
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
-    if ((option != "--fixture" && option != "--out") || i + 1 >= arguments.size()) {
-      err << "ostrel: install takes --fixture FILE and --out FILE, not '" << option << "'\n";
+    if ((option != "--fixture" && option != "--out" && option != "--pictures") || i + 1 >= arguments.size()) {
+      err << "ostrel: install takes --fixture FILE, --out FILE and --pictures DIR, not '" << option << "'\n";
       return std::nullopt;
     }
     if (option == "--fixture")
       options.fixture = arguments[++i];
+    else if (option == "--pictures")
+      options.pictures = arguments[++i];
     else
       options.script = arguments[++i];
   }
@@ -384,6 +398,7 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
   }
   session.browse.id = kPluginAdministration;
   session.browse.command = kUnattendedInstallation;
+  if (options->pictures && !PreparePicturesFolder(*options->pictures, err)) return kOstrelFailed;
 
   GUID clsid{};
   const String progID = FromUtf8(kDefaultProgID);
@@ -403,9 +418,12 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
   String errorText;
   {
     const NoWindowDriver unattended;
+    std::optional<WindowPictures> pictures;
+    if (options->pictures) pictures.emplace(*options->pictures);
     result = plugin->Run(&session);
     errorText = FAILED(result) ? TakeErrorText() : String();
     plugin.Reset();
+    if (pictures) pictures->Finish(out, err);
   }
   const bool written = WriteInstallScript(session, *options, out, err);
   for (const String& violation : session.Violations()) out << "  unexpected: " << Printable(violation) << "\n";

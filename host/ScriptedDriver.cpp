@@ -49,6 +49,10 @@ Script& Script::TypeKeys(std::u16string text) {
   return Add(u"type \"" + text + u"\"", [text](IFormView& f) { return f.TypeText(text); });
 }
 
+Script& Script::Scan(std::u16string text) {
+  return Add(u"scan \"" + text + u"\"", [text](IFormView& f) { return f.TypeKeystrokes(text); });
+}
+
 Script& Script::Press(uint16_t shortcut) {
   return Add(u"press " + IntToHex(shortcut, 4), [shortcut](IFormView& f) { return f.PressKey(shortcut); });
 }
@@ -141,15 +145,72 @@ void ScriptedDriver::RunModal(IFormView& form) {
       form.RunUnattended();
       break;
     }
-    const FormScript::Step& step = script->steps_[next++];
-    log_.push_back(step.what);
-    const std::u16string error = step.run(form);
-    if (!error.empty()) failures_.push_back(label + u", " + step.what + u": " + error);
+    PlayStep(form, label, *script, next);
   }
   if (script && next < script->steps_.size()) {
     failures_.push_back(label + u" closed before its step " + script->steps_[next].what);
   }
   log_.push_back(u"close " + IntToStr(form.ModalResult()));
+}
+
+bool ScriptedDriver::PlayStep(IFormView& form, const std::u16string& label, FormScript& script, size_t& next) {
+  if (next >= script.steps_.size()) return false;
+  const FormScript::Step& step = script.steps_[next++];
+  log_.push_back(step.what);
+  const std::u16string error = step.run(form);
+  if (!error.empty()) failures_.push_back(label + u", " + step.what + u": " + error);
+  return true;
+}
+
+void ScriptedDriver::FormShown(IFormView& form) {
+  const std::u16string label = FormLabel(form);
+  log_.push_back(u"show " + label);
+  FormScript* script = ScriptFor(form);
+  if (script) {
+    script->used_ = true;
+  } else if (!allowUnscripted_) {
+    failures_.push_back(u"no script for the form " + label);
+  }
+  modeless_.push_back(Modeless{&form, label, script, 0});
+}
+
+void ScriptedDriver::FormHidden(IFormView& form) {
+  for (auto it = modeless_.begin(); it != modeless_.end(); ++it) {
+    if (it->form != &form) continue;
+    if (it->script && it->next < it->script->steps_.size())
+      failures_.push_back(it->label + u" closed before its step " + it->script->steps_[it->next].what);
+    log_.push_back(u"hide " + it->label);
+    modeless_.erase(it);
+    return;
+  }
+}
+
+bool ScriptedDriver::Idle(bool) {
+  // The newest window first: it is the one in front.
+  for (auto it = modeless_.rbegin(); it != modeless_.rend(); ++it) {
+    if (!it->script || it->next >= it->script->steps_.size() || !it->form->IsEnabled()) continue;
+    IFormView& form = *it->form;
+    const std::u16string label = it->label;
+    FormScript& script = *it->script;
+    size_t next = it->next;
+    it->next = next + 1;  // the step may hide the window, which drops it from the list
+    return PlayStep(form, label, script, next);
+  }
+  return false;
+}
+
+bool ScriptedDriver::SaveFile(SaveFileRequest& request, std::u16string& chosen) {
+  saveRequests_.push_back(request);
+  log_.push_back(u"save file \"" + request.title + u"\"");
+  if (saveFiles_.empty()) {
+    failures_.push_back(u"no save-file answer for \"" + request.title + u"\"");
+    return false;
+  }
+  const std::optional<std::u16string> answer = std::move(saveFiles_.front());
+  saveFiles_.pop_front();
+  if (!answer) return false;
+  chosen = *answer;
+  return true;
 }
 
 int32_t ScriptedDriver::MessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) {

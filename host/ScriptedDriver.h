@@ -17,6 +17,13 @@
 // a failed expectation, a form without a script, a form still open after its last step, a form
 // that closed before its last step and a script never used are failures; a form left open is then closed as an unattended host would.
 // Message boxes take the queued answers in order; without one they get the unattended answer.
+//
+// A window shown without a loop of its own (modeless) takes its script too: each time the code
+// that showed it serves messages or waits for the user, the driver plays the next step, one step
+// between two pieces of the caller's work, while the window is enabled. A window closed before
+// its last step, or an unscripted one, is a failure as above; when its steps are used up, code
+// waiting for the user goes on as with an unattended host.
+// Save dialogs take the queued paths in order (none queued: cancelled, and a failure).
 #pragma once
 
 #include <cstdint>
@@ -38,6 +45,9 @@ class ScriptedDriver final : public IWindowDriver {
     FormScript& Type(std::u16string control, std::u16string text);
     // Types into whatever has the focus.
     FormScript& TypeKeys(std::u16string text);
+    // Presses the keys a US keyboard types the text with, as a bar-code reader does, into whatever
+    // has the focus (the active keyboard layout decides the codes and characters).
+    FormScript& Scan(std::u16string text);
     FormScript& Press(uint16_t shortcut);
     FormScript& Click(std::u16string control);
     FormScript& DoubleClick(std::u16string control);
@@ -84,6 +94,10 @@ class ScriptedDriver final : public IWindowDriver {
   void AnswerMessageBox(int32_t answer) { answers_.push_back(answer); }
   // The next folder pick answers this folder (nullopt: cancelled).
   void AnswerFolder(std::optional<std::u16string> folder) { folders_.push_back(std::move(folder)); }
+  // The next save dialog answers this path (nullopt: cancelled).
+  void AnswerSaveFile(std::optional<std::u16string> path) { saveFiles_.push_back(std::move(path)); }
+  // The save dialogs asked, in order.
+  const std::vector<SaveFileRequest>& SaveRequests() const { return saveRequests_; }
 
   // Everything that went wrong, including scripts that no form used.
   std::vector<std::u16string> Failures() const;
@@ -94,10 +108,25 @@ class ScriptedDriver final : public IWindowDriver {
   int32_t MessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) override;
   void RunModal(IFormView& form) override;
   bool PickFolder(const std::u16string& title, const std::u16string& start, std::u16string& chosen) override;
+  bool SaveFile(SaveFileRequest& request, std::u16string& chosen) override;
+  void FormShown(IFormView& form) override;
+  void FormHidden(IFormView& form) override;
+  bool Idle(bool waiting) override;
 
  private:
+  struct Modeless {
+    IFormView* form;
+    std::u16string label;
+    FormScript* script;
+    size_t next = 0;
+  };
   FormScript* ScriptFor(const IFormView& form);
+  // Plays a step of a script on a form; false when none was left.
+  bool PlayStep(IFormView& form, const std::u16string& label, FormScript& script, size_t& next);
 
+  std::vector<Modeless> modeless_;
+  std::deque<std::optional<std::u16string>> saveFiles_;
+  std::vector<SaveFileRequest> saveRequests_;
   IWindowDriver* previous_;
   std::deque<FormScript> scripts_;
   std::deque<int32_t> answers_;

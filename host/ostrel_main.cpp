@@ -19,7 +19,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: ostrel [command] ...\n"
     "Without a command: prints this text and the identity of the plug-in beside the program.\n"
-    "  demo [--yes|--no] [text...]   shows a message dialog through the console driver\n";
+    "  ostrel --help | -h            print this text\n"
+    "  ostrel demo [--yes|--no] [TEXT...]\n"
+    "                              show a message dialog through the console driver\n";
 
 std::filesystem::path ProgramFolder(const char* argv0) {
   std::error_code error;
@@ -59,6 +61,11 @@ bool PrintPluginIdentity(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    std::fputs(kOstrelProgramUsage, stdout);
+    return 0;
+  }
   if (argc > 1 && std::strcmp(argv[1], "demo") == 0) return RunConsoleDemo(argc - 1, argv + 1);
   if (argc > 1 && IsOstrelProgramCommand(argv[1]))
     return RunOstrelProgram(std::vector<std::string>(argv + 1, argv + argc), ProgramFolder(argv[0]), std::cin,

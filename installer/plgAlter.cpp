@@ -9,6 +9,7 @@
 #include "core/plgKonfig.h"
 #include "core/plgMain.h"
 #include "core/plgObjekt.h"
+#include "framework/plgDmGlob.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 #include "vcl/ComCtrls.h"
@@ -41,13 +42,13 @@ constexpr StringView kZnackaInfo = u"$INFO$";
 // Object-list markers and the icon each picks; no marker: a stored procedure.
 struct TplgZnacka {
   StringView znacka;
-  int32_t TplgIkonyInstalatoru::*ikona;
+  int32_t TImageIndexes::*ikona;
 };
 constexpr TplgZnacka kZnacky[] = {
-    {u"$VIEW$", &TplgIkonyInstalatoru::iiSestavy},     {u"$AKCE$", &TplgIkonyInstalatoru::iiSystem},
-    {u"$VZTAH$", &TplgIkonyInstalatoru::iiSystem},     {u"$EXATR$", &TplgIkonyInstalatoru::iiSystem},
-    {u"$VLASTNI$", &TplgIkonyInstalatoru::iiSystem},   {u"$SOUDEK$", &TplgIkonyInstalatoru::iiDatabaseExt},
-    {u"$HLASKY$", &TplgIkonyInstalatoru::iiChar},
+    {u"$VIEW$", &TImageIndexes::iiSestavy},     {u"$AKCE$", &TImageIndexes::iiSystem},
+    {u"$VZTAH$", &TImageIndexes::iiSystem},     {u"$EXATR$", &TImageIndexes::iiSystem},
+    {u"$VLASTNI$", &TImageIndexes::iiSystem},   {u"$SOUDEK$", &TImageIndexes::iiDatabaseExt},
+    {u"$HLASKY$", &TImageIndexes::iiChar},
 };
 
 String BezKonce(StringView text, StringView konec) { return String(text.substr(0, text.size() - konec.size())); }
@@ -85,11 +86,6 @@ TButton& NovyButton(TForm& form, StringView jmeno, int32_t left, int32_t top, St
 
 }  // namespace
 
-const TplgIkonyInstalatoru& plgIkonyInstalatoru() {
-  static const TplgIkonyInstalatoru ikony;
-  return ikony;
-}
-
 // What a node of the tree carries: its statements and whether it has a check box.
 struct TsqAlterForm::Uzel {
   std::vector<String> prikazy;
@@ -115,9 +111,16 @@ TsqAlterForm::TsqAlterForm(TComponent* owner, const Ostrel& ostrel, const std::v
   stavy_ = &New<TImageList>(*this);
   stavy_->SetName(u"ImageListStavy");
   stavy_->SetSize(16, 16);
-  // The check-box pictures of the icon set (iiNotChecked, iiChecked) in this order.
-  stavy_->Add(TBitmap(u"iiNotChecked", 16, 16));
-  stavy_->Add(TBitmap(u"iiChecked", 16, 16));
+  // The check-box pictures of the icon set (iiNotChecked, iiChecked) in this order; described
+  // ones where the set has none.
+  const TImageListOx* ikony16 = plgSeznamIkon(16);
+  for (const int32_t slot : {plgIkony().iiNotChecked, plgIkony().iiChecked}) {
+    if (ikony16 && slot >= 0 && slot < ikony16->Count()) {
+      stavy_->Add(ikony16->Image(slot));
+    } else {
+      stavy_->Add(TBitmap(slot == plgIkony().iiChecked ? u"iiChecked" : u"iiNotChecked", 16, 16));
+    }
+  }
 
   PopupMenu1 = &New<TPopupMenu>(*this);
   PopupMenu1->SetName(u"PopupMenu1");
@@ -140,6 +143,7 @@ TsqAlterForm::TsqAlterForm(TComponent* owner, const Ostrel& ostrel, const std::v
   TreeView1->SetName(u"TreeView1");
   TreeView1->SetParent(this);
   TreeView1->SetBounds(8, 84, 434, 250);
+  TreeView1->SetImages(plgSeznamIkon(16));
   TreeView1->SetReadOnly(true);
   TreeView1->SetShowRoot(false);
   TreeView1->SetPopupMenu(PopupMenu1);
@@ -187,6 +191,9 @@ TsqAlterForm::TsqAlterForm(TComponent* owner, const Ostrel& ostrel, const std::v
   ButtonStorno->SetCancel(true);
   ButtonStorno->SetModalResult(mrCancel);
 
+  // The database-change picture of the icon set in the top left corner.
+  OnPaint = [this](TObject*) { plgNakresliIkonu(Canvas(), 16, 1, plgIkony().iiDBChange); };
+
   // Alt+C is a shortcut no control shows.
   OnShortCut = [this](TShortCut shortCut, bool& handled) {
     if (shortCut == static_cast<TShortCut>(scAlt | 'C')) {
@@ -216,7 +223,7 @@ TTreeNode& TsqAlterForm::PridejUzel(TTreeNode* rodic, const String& text, int32_
 }
 
 void TsqAlterForm::PridejPopisy(TTreeNode& rodic, const std::vector<TplgPopisAlterace>& popisy, bool prava) {
-  const TplgIkonyInstalatoru& ikony = plgIkonyInstalatoru();
+  const TImageIndexes& ikony = plgIkony();
   for (const TplgPopisAlterace& popis : popisy) {
     const bool jePrava = prava && StartsStr(plgPopisPrav, popis.Popis);
     const String text = jePrava ? popis.Popis.substr(plgPopisPrav.size()) : popis.Popis;
@@ -226,7 +233,7 @@ void TsqAlterForm::PridejPopisy(TTreeNode& rodic, const std::vector<TplgPopisAlt
 
 void TsqAlterForm::PostavStrom(const std::vector<TplgTabulkaAlterace>* tabulky,
                                const std::vector<TplgObjektAlterace>* objekty) {
-  const TplgIkonyInstalatoru& ikony = plgIkonyInstalatoru();
+  const TImageIndexes& ikony = plgIkony();
   TTreeNode& koren = PridejUzel(nullptr, PluginKonfig().PluginSystemoveJmeno(), ikony.iiDatabase, {}, false);
   koren.SetBold(true);
   koren.Expand(false);

@@ -39,27 +39,6 @@ class TProgressBar;
 class TTreeNode;
 class TTreeView;
 
-// The slots of the host's icon set that the installer's windows use: indexes into the global
-// image lists, -1 where the set has no such image (then no image shows). Until the icon set is
-// loaded every slot is -1.
-struct TplgIkonyInstalatoru {
-  int32_t iiDatabase = -1;
-  int32_t iiDatabaseExt = -1;
-  int32_t iiTabulka = -1;
-  int32_t iiAtribut = -1;
-  int32_t iiStoredProc = -1;
-  int32_t iiTrigger = -1;
-  int32_t iiSystem = -1;
-  int32_t iiSestavy = -1;
-  int32_t iiChar = -1;
-  int32_t iiLock = -1;
-  int32_t iiChange = -1;
-  int32_t iiInfo = -1;
-  int32_t iiChecked = -1;
-  int32_t iiNotChecked = -1;
-  int32_t iiDBChange = -1;
-};
-const TplgIkonyInstalatoru& plgIkonyInstalatoru();
 
 // What the window shows. A description with its statements (each one of the script's entries).
 struct TplgPopisAlterace {

@@ -1,6 +1,8 @@
 // Automatic import of forms, filters and descriptions: the window and the offer.
 #include "installer/plgAutoImp.h"
 
+#include "framework/plgDmGlob.h"
+
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -127,19 +129,14 @@ TDateTime plgDatumSouboru(StringView soubor) {
   return EncodeDate(mistni.tm_year + 1900, mistni.tm_mon + 1, mistni.tm_mday);
 }
 
-TfrmPlgAutoImport::TfrmPlgAutoImport(TComponent* owner, const Ostrel& ostrel) : TForm(owner), FOstrel(ostrel) {
+TfrmPlgAutoImport::TfrmPlgAutoImport(TComponent* owner, const Ostrel& ostrel)
+    : TfrmPlgPredek(owner), FOstrel(ostrel) {
   SetName(u"frmPlgAutoImport");
-  // The plug-in's base-form conventions: button-face colour, no scaling, centred on its monitor
-  // when shown, minimising minimises the host.
-  SetColor(clBtnFace);
-  SetScaled(false);
   SetBorderStyle(TFormBorderStyle::bsDialog);
   SetClientWidth(410);
   SetClientHeight(295);
-  OnShow = [this](TObject*) { plgVycentrujFormular(*this); };
-  SetMessageHandler(WM_SYSCOMMAND, [this](TMessage& zprava) {
-    if (!plgMinimalizujAplikaci(*this, zprava)) DefaultHandler(zprava);
-  });
+  // The database-change picture of the icon set in the top left corner.
+  OnPaint = [this](TObject*) { plgNakresliIkonu(Canvas(), 16, 1, plgIkony().iiDBChange); };
 
   lbInfo = &New<TLabel>(*this);
   lbInfo->SetName(u"lbInfo");

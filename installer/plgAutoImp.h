@@ -19,7 +19,7 @@
 #include "ostrel/Ostrel.h"
 #include "rtl/DateTime.h"
 #include "rtl/String.h"
-#include "vcl/Forms.h"
+#include "core/plgForm.h"
 
 class TButton;
 class TCheckBox;
@@ -35,7 +35,7 @@ String plgSouborImportu(const TPluginKonfigBase& konfigurace, TplgDruhImportu dr
 // A file's modification date, local time, cut to whole days.
 TDateTime plgDatumSouboru(StringView soubor);
 
-class TfrmPlgAutoImport : public TForm {
+class TfrmPlgAutoImport : public TfrmPlgPredek {
  public:
   TfrmPlgAutoImport(TComponent* owner, const Ostrel& ostrel);
 

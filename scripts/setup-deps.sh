@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build ccache pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev
-          libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev)
+          libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
+          icoutils elementary-xfce-icon-theme chromium)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sysrt/Utf.h"
+#include "sysrt/sysrt.h"
 
 namespace {
 
@@ -43,3 +44,10 @@ SYSRT_API int32_t SysMessageBox(const char16_t* text, const char16_t* caption, u
   std::fflush(stderr);
   return UnattendedAnswer(flags);
 }
+
+namespace {
+std::atomic<uint32_t> keyboardLayout{0x0409};
+}  // namespace
+
+SYSRT_API void SysSetKeyboardLayout(uint32_t layout) { keyboardLayout.store(layout); }
+SYSRT_API uint32_t SysGetKeyboardLayout() { return keyboardLayout.load(); }

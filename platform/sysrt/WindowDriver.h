@@ -50,6 +50,7 @@ inline constexpr uint16_t kShortcutAlt = 0x8000;
 // the text colour and weight its custom drawing gives it, and whether it is selected.
 struct ListRowView {
   std::vector<std::u16string> cells;
+  int32_t imageIndex = -1;  // in the list's small images
   int32_t color = 0;  // 0x00BBGGRR; the list's own font colour unless drawn otherwise
   bool bold = false;
   bool selected = false;
@@ -66,6 +67,40 @@ struct TreeNodeView {
   bool bold = false;
   bool selected = false;
   bool shown = true;
+};
+
+// A font as a control draws with it; `height` in pixels, negative as the platform stores it.
+struct FontView {
+  std::u16string name;
+  int32_t height = 0;
+  int32_t color = 0;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+};
+
+// A picture a control shows: from its image list (`list` 0) or state image list (`list` 1) at
+// `index`, or a picture of its own (`list` -1). The bytes are a file of `mimeType` (an icon as
+// "image/x-icon", a PNG, ...); empty when the picture is only described (then `description`).
+struct ImageView {
+  int32_t list = 0;
+  int32_t index = -1;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::u16string mimeType;
+  std::string bytes;
+  std::u16string description;
+};
+
+// One thing a paint handler drew on a control's canvas: a text, or a picture (an index into the
+// control's `images`), at a position of its client area.
+struct DrawingView {
+  int32_t x = 0;
+  int32_t y = 0;
+  std::u16string text;
+  int32_t image = -1;
+  FontView font;
 };
 
 // What a driver may know about one component of a form. Only the fields that the component's kind
@@ -89,6 +124,31 @@ struct ControlView {
   std::vector<std::u16string> columns;  // list view column captions
   std::vector<ListRowView> rows;        // list view rows
   std::vector<TreeNodeView> nodes;      // tree view nodes
+  // --- How it looks. Bounds are in the parent's client area (a form's are on the screen); a
+  // form's client size excludes its frame and caption.
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t clientWidth = 0;
+  int32_t clientHeight = 0;
+  int32_t color = 0;  // background, 0x00BBGGRR or a system colour (high byte 0xFF)
+  int32_t foreColor = 0x20000000;  // what it draws on the background (a progress bar's bar); default
+  FontView font;
+  bool readOnly = false;
+  int32_t minimum = 0;  // progress bars: the range, the position is itemIndex
+  int32_t maximum = 0;
+  int32_t topIndex = 0;               // list view: the first row scrolled into view
+  std::vector<int32_t> columnWidths;  // list view columns; status bar panels
+  std::vector<ImageView> images;      // pictures it shows (of its rows, nodes, buttons, canvas)
+  std::vector<DrawingView> drawings;  // what its paint handler drew
+  // Kind-specific looks, one word each: "default", "cancel", "grayed", "flat", "marquee",
+  // "smooth", "gridlines", "rowselect", "showroot", "nolines", "wordwrap", "center", "right",
+  // "password", "bevel-raised", "bevel-lowered", "inner-raised", "inner-lowered", "border-none",
+  // "border-dialog", "border-single", "border-tool", "stayontop", "modal", "showcaptions", "list",
+  // "captionless", "transparent", "stretch", "check", "dropdown", "separator", "down", "scroll-v",
+  // "scroll-h".
+  std::vector<std::u16string> traits;
 };
 
 #pragma GCC diagnostic push
@@ -111,11 +171,21 @@ class IFormView {
                                                  const std::u16string& property) const = 0;
   // The name of the focused control, empty when none.
   virtual std::u16string FocusedControl() const = 0;
+  // The form itself as a control: its bounds, client size, colour, font, border and state.
+  virtual ControlView Self() const = 0;
+  // Shown modally (with a loop of its own) or modeless; enabled unless a modal window or a
+  // progress window of the application has disabled it (then it takes no input).
+  virtual bool IsModal() const = 0;
+  virtual bool IsEnabled() const = 0;
 
   // --- Input.
   virtual std::u16string Focus(const std::u16string& control) = 0;
-  // Types characters into the focused control, one key press each.
+  // Types characters into the focused control, one key press each, as a person does on the active
+  // keyboard layout (a character the layout has no key for arrives without key events).
   virtual std::u16string TypeText(const std::u16string& text) = 0;
+  // Presses the physical keys that type `text` on a US keyboard, as a keyboard-emulating bar-code
+  // reader does: the active keyboard layout decides each key's code and character.
+  virtual std::u16string TypeKeystrokes(const std::u16string& text) = 0;
   // Presses and releases a key given as a shortcut value (virtual key + shift bits).
   virtual std::u16string PressKey(uint16_t shortcut) = 0;
   // Clicks a button, check box, speed or tool button, label, list, tree, or menu item.
@@ -146,6 +216,19 @@ class IFormView {
   virtual void RunUnattended() = 0;
 };
 
+// The system's save-file dialog as a driver is asked for it. `filter` is pairs of a description
+// and a pattern joined by "|" ("TXT|*.txt|*|*.*"); `filterIndex` counts the pairs from 1.
+struct SaveFileRequest {
+  std::u16string title;
+  std::u16string filter;
+  int32_t filterIndex = 1;
+  std::u16string defaultExt;
+  std::u16string initialDir;
+  std::u16string fileName;
+  bool overwritePrompt = false;
+  bool pathMustExist = false;
+};
+
 // Implemented by a host's driver. A driver that only answers message boxes may leave the other
 // two as they are: its forms then run unattended and folder picks are cancelled.
 class IWindowDriver {
@@ -160,6 +243,21 @@ class IWindowDriver {
                           std::u16string& /*chosen*/) {
     return false;
   }
+  // The system's save-file dialog: true with the chosen path (and the chosen filter in
+  // request.filterIndex), false when cancelled. The form library adds the default extension and
+  // asks before overwriting.
+  virtual bool SaveFile(SaveFileRequest& /*request*/, std::u16string& /*chosen*/) { return false; }
+
+  // --- Windows without a loop of their own (modeless): a form shown with Show stays open while
+  // the code that showed it goes on. FormShown tells that it appeared, FormHidden that it is about
+  // to disappear (the view is not valid afterwards).
+  virtual void FormShown(IFormView& /*form*/) {}
+  virtual void FormHidden(IFormView& /*form*/) {}
+  // The process is between two pieces of its own work and serves window messages (waiting
+  // false), or has nothing to do until the user acts on a modeless window (waiting true): the
+  // driver may give input to the shown modeless windows now. Returns true when it did; false
+  // means no input will come, and code waiting for the user goes on as an unattended host.
+  virtual bool Idle(bool /*waiting*/) { return false; }
 };
 #pragma GCC diagnostic pop
 

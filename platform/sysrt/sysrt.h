@@ -117,3 +117,35 @@ SYSRT_API HRESULT SysShellOpen(const char16_t* target);
 SYSRT_API BSTR SysGetLastShellOpen();
 SYSRT_API int32_t SysLockWindowUpdate(int64_t window);
 SYSRT_API int64_t SysGetLockedWindow();
+
+// --- Resources. A module's resources (the substitute host's icons) are a table linked into its
+// file as the ELF section ".ostrel_rsrc": group icons (type 14) by name and their icon images
+// (type 3) by ID, as the platform keeps them. SysGetModuleHandle finds a loaded module by its file
+// name (without regard to ASCII case; null names the process's executable) and answers 0 when
+// none is loaded. SysLoadResourceModule opens any file for its resources only (a negative handle).
+// SysLoadGroupIcon reads the group icon `name` of a module (0: the process's executable) with all
+// its images as an ICO-format stream, copied into `buffer` (cut to fit; nothing when null) and its
+// full length returned; -1 when the module, the group or one of its images is missing or damaged.
+// A module's table is read once per process; a table that cannot be read is reported once on
+// standard error and then has no resources.
+SYSRT_API int64_t SysGetModuleHandle(const char16_t* fileName);
+SYSRT_API int64_t SysLoadResourceModule(const char* path);
+SYSRT_API int32_t SysLoadGroupIcon(int64_t module, const char16_t* name, uint8_t* buffer, int32_t size);
+
+// --- Code pages. SysWideCharToMultiByte converts UTF-16 text into a code page: 1250, 1252,
+// CP_UTF8, or CP_ACP for the system's default code page (SysGetACP: 1250, the host's users'
+// Central European code page, unless $OSTREL_CODEPAGE names another valid one). A character the
+// code page lacks becomes "?" and sets *usedDefaultChar (may be null). The bytes are copied into
+// `buffer` (cut to fit; nothing when null) and their full count returned; -1 for an unknown code
+// page or a negative length.
+inline constexpr uint32_t CP_ACP = 0;
+inline constexpr uint32_t CP_UTF8 = 65001;
+SYSRT_API uint32_t SysGetACP();
+SYSRT_API int32_t SysIsValidCodePage(uint32_t codePage);
+SYSRT_API int32_t SysWideCharToMultiByte(uint32_t codePage, const char16_t* text, int32_t length, char* buffer,
+                                         int32_t size, int32_t* usedDefaultChar);
+
+// --- The keyboard layout the user types with: a layout identifier (0x0409 US, 0x0405 Czech).
+// It decides which virtual-key code and character each physical key gives. US until set.
+SYSRT_API void SysSetKeyboardLayout(uint32_t layout);
+SYSRT_API uint32_t SysGetKeyboardLayout();

@@ -1,6 +1,8 @@
 // Buttons: bit button kinds and latching speed buttons.
 #include "vcl/Buttons.h"
 
+#include "vcl/ImgList.h"
+
 namespace {
 
 struct KindPreset {
@@ -79,6 +81,9 @@ void TSpeedButton::Describe(ControlView& view) const {
   view.kind = u"button";
   view.text = StripHotkey(Caption());
   view.checked = down_;
+  if (flat_) view.traits.push_back(u"flat");
+  if (down_) view.traits.push_back(u"down");
+  if (!glyph_.Empty()) view.images.push_back(DescribePicture(glyph_, glyph_.Width(), glyph_.Height()));
 }
 
 const TPropertyTable& TSpeedButton::Published() const {

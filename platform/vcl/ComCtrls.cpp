@@ -249,17 +249,53 @@ String TListView::UserChoose(const String& caption) {
   return Name() + u" has no row " + caption;
 }
 
+TListItem* TListView::TopItem() const {
+  return topIndex_ < ItemCount() ? items_[static_cast<size_t>(topIndex_)].get() : nullptr;
+}
+
+int32_t TListView::VisibleRowCount() const {
+  constexpr int32_t kHeader = 20;
+  constexpr int32_t kRow = 17;
+  return std::max<int32_t>(1, (Height() - (viewStyle_ == TViewStyle::vsReport ? kHeader : 0) - 4) / kRow);
+}
+
+void TListView::SetTopIndex(int32_t index) {
+  topIndex_ = std::clamp<int32_t>(index, 0, std::max<int32_t>(0, ItemCount() - VisibleRowCount()));
+  Invalidate();
+}
+
+void TListView::ScrollIntoView(int32_t index) {
+  if (index < 0 || index >= ItemCount()) return;
+  if (index < topIndex_) {
+    SetTopIndex(index);
+  } else if (index >= topIndex_ + VisibleRowCount()) {
+    SetTopIndex(index - VisibleRowCount() + 1);
+  }
+}
+
+void TListItem::MakeVisible(bool) { owner_.ScrollIntoView(Index()); }
+
 void TListView::Describe(ControlView& view) const {
   TWinControl::Describe(view);
   view.kind = u"list";
   view.itemIndex = ItemIndex();
-  for (const auto& column : columns_) view.columns.push_back(column->Caption());
+  view.topIndex = topIndex_;
+  view.readOnly = readOnly_;
+  if (gridLines_) view.traits.push_back(u"gridlines");
+  if (rowSelect_) view.traits.push_back(u"rowselect");
+  if (viewStyle_ != TViewStyle::vsReport) view.traits.push_back(u"list");
+  for (const auto& column : columns_) {
+    view.columns.push_back(column->Caption());
+    view.columnWidths.push_back(column->Width());
+  }
   // Custom drawing reads the view's state only; it runs here as a repaint would.
   auto& self = const_cast<TListView&>(*this);
   for (const auto& item : items_) {
     ListRowView row;
     row.cells.push_back(item->Caption());
     for (int i = 0; i < item->SubItems().Count(); ++i) row.cells.push_back(item->SubItems()[i]);
+    row.imageIndex = item->ImageIndex();
+    DescribeImage(smallImages_.get(), item->ImageIndex(), 0, view.images);
     const TItemLook look = self.DrawItem(*item);
     row.color = look.color;
     row.bold = look.bold;
@@ -470,8 +506,13 @@ void TTreeView::Describe(ControlView& view) const {
     n.bold = node->Bold();
     n.selected = node == selected_;
     n.shown = node->IsVisible();
+    DescribeImage(images_.get(), n.imageIndex, 0, view.images);
+    DescribeImage(stateImages_.get(), n.stateIndex, 1, view.images);
     view.nodes.push_back(std::move(n));
   }
+  view.readOnly = readOnly_;
+  if (showRoot_) view.traits.push_back(u"showroot");
+  if (!showLines_) view.traits.push_back(u"nolines");
 }
 
 const TPropertyTable& TTreeView::Published() const {
@@ -512,7 +553,18 @@ void TProgressBar::Describe(ControlView& view) const {
   TWinControl::Describe(view);
   view.kind = u"progress";
   view.itemIndex = position_;
-  view.text = IntToStr(position_) + u" of " + IntToStr(min_) + u".." + IntToStr(max_);
+  view.minimum = min_;
+  view.maximum = max_;
+  view.foreColor = barColor_;
+  if (style_ == TProgressBarStyle::pbstMarquee) {
+    view.traits.push_back(u"marquee");
+    view.text = state_ == TProgressBarState::pbsPaused ? u"marquee (paused)" : u"marquee";
+  } else {
+    view.text = IntToStr(position_) + u" of " + IntToStr(min_) + u".." + IntToStr(max_);
+  }
+  if (smooth_) view.traits.push_back(u"smooth");
+  if (state_ == TProgressBarState::pbsPaused) view.traits.push_back(u"paused");
+  if (state_ == TProgressBarState::pbsError) view.traits.push_back(u"error");
 }
 
 const TPropertyTable& TProgressBar::Published() const {
@@ -523,6 +575,11 @@ const TPropertyTable& TProgressBar::Published() const {
       IntProperty<TProgressBar>(u"Step", &TProgressBar::Step, &TProgressBar::SetStep),
       BoolProperty<TProgressBar>(u"Smooth", &TProgressBar::Smooth, &TProgressBar::SetSmooth),
       IntProperty<TProgressBar>(u"BarColor", &TProgressBar::BarColor, &TProgressBar::SetBarColor),
+      EnumProperty<TProgressBar>(u"Style", {u"pbstNormal", u"pbstMarquee"}, &TProgressBar::Style,
+                                 &TProgressBar::SetStyle),
+      EnumProperty<TProgressBar>(u"State", {u"pbsNormal", u"pbsError", u"pbsPaused"}, &TProgressBar::State,
+                                 &TProgressBar::SetState),
+      IntProperty<TProgressBar>(u"MarqueeInterval", &TProgressBar::MarqueeInterval, &TProgressBar::SetMarqueeInterval),
   });
   return table;
 }
@@ -543,6 +600,16 @@ void TToolButton::Describe(ControlView& view) const {
   view.kind = u"button";
   view.text = StripHotkey(Caption());
   view.checked = down_;
+  view.itemIndex = imageIndex_;
+  if (const auto* bar = dynamic_cast<const TToolBar*>(Parent())) {
+    DescribeImage(bar->Images(), imageIndex_, 0, view.images);
+    if (bar->ShowCaptions()) view.traits.push_back(u"showcaptions");
+  }
+  if (style_ == TToolButtonStyle::tbsDropDown) view.traits.push_back(u"dropdown");
+  if (style_ == TToolButtonStyle::tbsSeparator || style_ == TToolButtonStyle::tbsDivider)
+    view.traits.push_back(u"separator");
+  if (style_ == TToolButtonStyle::tbsCheck) view.traits.push_back(u"check");
+  if (down_) view.traits.push_back(u"down");
 }
 
 const TPropertyTable& TToolButton::Published() const {
@@ -616,7 +683,10 @@ void TStatusBar::Describe(ControlView& view) const {
     view.items.push_back(simpleText_);
     return;
   }
-  for (const auto& panel : panels_) view.items.push_back(panel->Text());
+  for (const auto& panel : panels_) {
+    view.items.push_back(panel->Text());
+    view.columnWidths.push_back(panel->Width());
+  }
 }
 
 const TPropertyTable& TStatusBar::Published() const {

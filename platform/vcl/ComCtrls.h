@@ -109,6 +109,8 @@ class TListItem {
   bool Selected() const;
   void SetSelected(bool selected);
   int32_t Index() const;
+  // Scrolls the list so that the item is in view.
+  void MakeVisible(bool partialOK = false);
 
  private:
   TListView& owner_;
@@ -164,6 +166,15 @@ class TListView : public TWinControl {
   int32_t ItemIndex() const { return selected_ ? selected_->Index() : -1; }
   void SetItemIndex(int32_t index);
 
+  // The first row in view, and how many rows the list shows at its height (17 pixels a row under
+  // a 20-pixel header in the report style).
+  TListItem* TopItem() const;
+  int32_t TopIndex() const { return topIndex_; }
+  void SetTopIndex(int32_t index);
+  int32_t VisibleRowCount() const;
+  // Brings the row into view, scrolling as little as possible.
+  void ScrollIntoView(int32_t index);
+
   TCanvas& Canvas() { return canvas_; }
   std::function<void(TObject* sender, TListItem* item, bool selected)> OnSelectItem;
   std::function<void(TObject* sender, TListItem* item, TCustomDrawState state, bool& defaultDraw)>
@@ -191,6 +202,7 @@ class TListView : public TWinControl {
   bool hideSelection_ = true;
   Ref<TImageList> smallImages_;
   TCanvas canvas_;
+  int32_t topIndex_ = 0;
 };
 
 // --- Tree view
@@ -330,9 +342,19 @@ class TTreeView : public TWinControl {
 
 // --- Progress bar
 
+enum class TProgressBarStyle : uint8_t { pbstNormal, pbstMarquee };
+enum class TProgressBarState : uint8_t { pbsNormal, pbsError, pbsPaused };
+
+// A progress bar. In the marquee style the bar runs by itself (no position) until paused.
 class TProgressBar : public TWinControl {
  public:
   explicit TProgressBar(TComponent* owner) : TWinControl(owner) {}
+  TProgressBarStyle Style() const { return style_; }
+  void SetStyle(TProgressBarStyle style) { style_ = style; }
+  TProgressBarState State() const { return state_; }
+  void SetState(TProgressBarState state) { state_ = state; }
+  int32_t MarqueeInterval() const { return marqueeInterval_; }
+  void SetMarqueeInterval(int32_t interval) { marqueeInterval_ = interval; }
   int32_t Min() const { return min_; }
   void SetMin(int32_t min);
   int32_t Max() const { return max_; }
@@ -362,6 +384,9 @@ class TProgressBar : public TWinControl {
   bool smooth_ = false;
   TColor barColor_ = clDefault;
   std::vector<int32_t> history_;
+  TProgressBarStyle style_ = TProgressBarStyle::pbstNormal;
+  TProgressBarState state_ = TProgressBarState::pbsNormal;
+  int32_t marqueeInterval_ = 10;
 };
 
 // --- Tool bar

@@ -49,6 +49,7 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent_) parent_->RemoveControl(*this);
   parent_ = parent;
   if (parent_) parent_->InsertControl(*this);
+  if (parent_ && align_ != TAlign::alNone) parent_->Realign(0, 0);
 }
 
 TCustomForm* TControl::ParentForm() const {
@@ -58,11 +59,55 @@ TCustomForm* TControl::ParentForm() const {
 }
 
 void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  const int32_t oldClientWidth = ClientWidth();
+  const int32_t oldClientHeight = ClientHeight();
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
   Invalidate();
+  if (auto* self = dynamic_cast<TWinControl*>(this)) {
+    const int32_t dw = ClientWidth() - oldClientWidth;
+    const int32_t dh = ClientHeight() - oldClientHeight;
+    if (dw != 0 || dh != 0) self->Realign(dw, dh);
+  }
+}
+
+void TControl::SetAlign(TAlign align) {
+  if (align_ == align) return;
+  align_ = align;
+  if (parent_ && align != TAlign::alNone) parent_->Realign(0, 0);
+}
+
+TPoint TControl::ClientToScreen(TPoint point) const {
+  // A control's point lies in its parent's client area at its own position plus the point.
+  for (const TControl* c = this; c; c = c->parent_) {
+    if (const auto* form = dynamic_cast<const TCustomForm*>(c)) {
+      point.X += form->Left() + (form->Width() - form->ClientWidth()) / 2;
+      point.Y += form->Top() + (form->Height() - form->ClientHeight()) - (form->Width() - form->ClientWidth()) / 2;
+      break;
+    }
+    point.X += c->left_;
+    point.Y += c->top_;
+  }
+  return point;
+}
+
+TMouse& Mouse() {
+  static TMouse mouse;
+  return mouse;
+}
+
+FontView DescribeFont(const TFont& font) {
+  FontView view;
+  view.name = font.Name();
+  view.height = font.Height();
+  view.color = font.Color();
+  view.bold = font.Style().Contains(TFontStyle::fsBold);
+  view.italic = font.Style().Contains(TFontStyle::fsItalic);
+  view.underline = font.Style().Contains(TFontStyle::fsUnderline);
+  view.strikeOut = font.Style().Contains(TFontStyle::fsStrikeOut);
+  return view;
 }
 
 void TControl::SetVisible(bool visible) {
@@ -161,6 +206,14 @@ void TControl::Describe(ControlView& view) const {
   view.text = Caption();
   view.visible = Showing();
   view.enabled = EffectivelyEnabled();
+  view.left = left_;
+  view.top = top_;
+  view.width = width_;
+  view.height = height_;
+  view.clientWidth = ClientWidth();
+  view.clientHeight = ClientHeight();
+  view.color = color_;
+  view.font = DescribeFont(font_);
 }
 
 String TControl::UserClick() {
@@ -197,6 +250,56 @@ const TPropertyTable& TControl::Published() const { return StaticProperties(); }
 // --- TWinControl
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner), handle_(NextHandle()) {}
+
+void TWinControl::Realign(int32_t widthChange, int32_t heightChange) {
+  // Anchored controls first: both edges anchored stretch, only the far one moves.
+  for (TControl* c : controls_) {
+    if (c->Align() != TAlign::alNone || (widthChange == 0 && heightChange == 0)) continue;
+    const TAnchors a = c->Anchors();
+    int32_t left = c->Left();
+    int32_t top = c->Top();
+    int32_t width = c->Width();
+    int32_t height = c->Height();
+    if (a & akRight) (a & akLeft) ? width += widthChange : left += widthChange;
+    if (a & akBottom) (a & akTop) ? height += heightChange : top += heightChange;
+    if (left != c->Left() || top != c->Top() || width != c->Width() || height != c->Height())
+      c->SetBounds(left, top, width, height);
+  }
+  // Then the aligned ones, edges before the rest, each in the order of its position.
+  TRect rest{0, 0, ClientWidth(), ClientHeight()};
+  const auto aligned = [&](TAlign align) {
+    std::vector<TControl*> list;
+    for (TControl* c : controls_)
+      if (c->Align() == align && c->Visible()) list.push_back(c);
+    std::stable_sort(list.begin(), list.end(), [align](const TControl* a, const TControl* b) {
+      switch (align) {
+        case TAlign::alTop: return a->Top() < b->Top();
+        case TAlign::alBottom: return a->Top() + a->Height() > b->Top() + b->Height();
+        case TAlign::alLeft: return a->Left() < b->Left();
+        case TAlign::alRight: return a->Left() + a->Width() > b->Left() + b->Width();
+        default: return false;
+      }
+    });
+    return list;
+  };
+  for (TControl* c : aligned(TAlign::alTop)) {
+    c->SetBounds(rest.Left, rest.Top, rest.Width(), c->Height());
+    rest.Top += c->Height();
+  }
+  for (TControl* c : aligned(TAlign::alBottom)) {
+    c->SetBounds(rest.Left, rest.Bottom - c->Height(), rest.Width(), c->Height());
+    rest.Bottom -= c->Height();
+  }
+  for (TControl* c : aligned(TAlign::alLeft)) {
+    c->SetBounds(rest.Left, rest.Top, c->Width(), rest.Height());
+    rest.Left += c->Width();
+  }
+  for (TControl* c : aligned(TAlign::alRight)) {
+    c->SetBounds(rest.Right - c->Width(), rest.Top, c->Width(), rest.Height());
+    rest.Right -= c->Width();
+  }
+  for (TControl* c : aligned(TAlign::alClient)) c->SetBounds(rest.Left, rest.Top, rest.Width(), rest.Height());
+}
 
 TWinControl::~TWinControl() {
   for (TControl* child : controls_) child->parent_ = nullptr;

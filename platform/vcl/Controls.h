@@ -118,6 +118,13 @@ inline constexpr TModalResult mrClose = 11;
 
 enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
+// The parent's edges a control keeps its distance to when the parent is resized.
+using TAnchors = uint8_t;
+inline constexpr TAnchors akLeft = 1;
+inline constexpr TAnchors akTop = 2;
+inline constexpr TAnchors akRight = 4;
+inline constexpr TAnchors akBottom = 8;
+
 // Implemented by whatever an action can be linked to: it copies the action's state when told.
 class IActionClient {
  public:
@@ -179,8 +186,14 @@ class TControl : public TComponent, public IActionClient {
   void SetHint(const String& hint) { hint_ = hint; }
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool show) { showHint_ = show; }
+  // An aligned control fills its parent's edge (or the rest) whenever the parent is resized or
+  // the alignment is set; the others follow the parent's edges they are anchored to.
   TAlign Align() const { return align_; }
-  void SetAlign(TAlign align) { align_ = align; }
+  void SetAlign(TAlign align);
+  TAnchors Anchors() const { return anchors_; }
+  void SetAnchors(TAnchors anchors) { anchors_ = anchors; }
+  // A point of the client area on the screen (a form's client area starts inside its frame).
+  TPoint ClientToScreen(TPoint point) const;
 
   TPopupMenu* PopupMenu() const;
   void SetPopupMenu(TPopupMenu* menu);
@@ -237,6 +250,7 @@ class TControl : public TComponent, public IActionClient {
   String hint_;
   bool showHint_ = false;
   TAlign align_ = TAlign::alNone;
+  TAnchors anchors_ = akLeft | akTop;
   Ref<TPopupMenu> popupMenu_;
   Ref<TBasicAction> action_;
   int paintCount_ = 0;
@@ -300,6 +314,10 @@ class TWinControl : public TControl {
   virtual void WndProc(TMessage& message);
   virtual void DefaultHandler(TMessage& message);
 
+  // Lays out the aligned children in the client area and moves the anchored ones by the change
+  // of the client size.
+  void Realign(int32_t widthChange, int32_t heightChange);
+
   const TPropertyTable& Published() const override;
   static const TPropertyTable& StaticProperties();
 
@@ -331,6 +349,21 @@ class TGraphicControl : public TControl {
  private:
   TCanvas canvas_;
 };
+
+// The mouse: where its cursor is on the screen. A driver moves it where the user clicks, so a
+// menu that pops up "at the mouse" opens beside the clicked control.
+class TMouse {
+ public:
+  TPoint CursorPos() const { return cursorPos_; }
+  void SetCursorPos(TPoint point) { cursorPos_ = point; }
+
+ private:
+  TPoint cursorPos_;
+};
+TMouse& Mouse();
+
+// A font as a driver sees it.
+FontView DescribeFont(const TFont& font);
 
 // Removes "&" accelerator marks ("&&" stands for one "&").
 String StripHotkey(StringView caption);

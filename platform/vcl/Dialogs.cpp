@@ -1,6 +1,8 @@
 // Dialogs: building the standard message dialog; the pick-folder dialog through the driver.
 #include "vcl/Dialogs.h"
 
+#include <filesystem>
+
 #include "sysrt/WindowDriver.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -105,4 +107,41 @@ bool SelectDirectory(const String& title, const String& start, String& directory
   if (!driver->PickFolder(title, start, chosen)) return false;
   directory = chosen;
   return true;
+}
+
+bool TSaveDialog::Execute() {
+  IWindowDriver* driver = SysGetWindowDriver();
+  if (!driver) return false;
+  // Bounded, so that a driver that keeps proposing a refused path still ends.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    SaveFileRequest request;
+    request.title = Title;
+    request.filter = Filter;
+    request.filterIndex = FilterIndex;
+    request.defaultExt = DefaultExt;
+    request.initialDir = InitialDir;
+    request.fileName = FileName;
+    request.overwritePrompt = HasOption(TOpenOption::ofOverwritePrompt);
+    request.pathMustExist = HasOption(TOpenOption::ofPathMustExist);
+    std::u16string chosen;
+    if (!driver->SaveFile(request, chosen) || chosen.empty()) return false;
+    std::filesystem::path path(ToUtf8(chosen));
+    if (!DefaultExt.empty() && !path.has_extension()) path += "." + ToUtf8(DefaultExt);
+    const String text = FromUtf8(path.string());
+    std::error_code error;
+    if (HasOption(TOpenOption::ofPathMustExist) && path.has_parent_path() &&
+        !std::filesystem::is_directory(path.parent_path(), error)) {
+      SysMessageBox((text + u"\r\nThe path does not exist.").c_str(), Title.c_str(), MB_OK | MB_ICONWARNING);
+      continue;
+    }
+    if (HasOption(TOpenOption::ofOverwritePrompt) && std::filesystem::exists(path, error) &&
+        SysMessageBox((text + u" already exists.\r\nDo you want to replace it?").c_str(), Title.c_str(),
+                      MB_YESNO | MB_ICONWARNING) != IDYES) {
+      continue;
+    }
+    FileName = text;
+    FilterIndex = request.filterIndex;
+    return true;
+  }
+  return false;
 }

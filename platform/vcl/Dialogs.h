@@ -57,6 +57,27 @@ Owned<TForm> CreateMessageDialog(const String& message, TMsgDlgType type, TMsgDl
 TModalResult MessageDlg(const String& message, TMsgDlgType type, TMsgDlgButtons buttons, int32_t helpContext = 0);
 void ShowMessage(const String& message);
 
+// The system's save-file dialog through the window-system driver. Execute asks the driver for a
+// path; a path without an extension gets DefaultExt; with ofOverwritePrompt an existing file is
+// only taken when the user agrees to replace it (else the dialog asks again); with
+// ofPathMustExist a path whose folder does not exist is refused with a message and asked again.
+// False when cancelled or when no driver can ask.
+enum class TOpenOption : uint8_t { ofOverwritePrompt = 1, ofPathMustExist = 2, ofEnableSizing = 4 };
+class TSaveDialog : public TComponent {
+ public:
+  explicit TSaveDialog(TComponent* owner) : TComponent(owner) {}
+  String Title;
+  String Filter;
+  int32_t FilterIndex = 1;
+  String DefaultExt;
+  String InitialDir;
+  String FileName;
+  uint8_t Options = 0;
+  bool HasOption(TOpenOption option) const { return (Options & static_cast<uint8_t>(option)) != 0; }
+  void Include(TOpenOption option) { Options |= static_cast<uint8_t>(option); }
+  bool Execute();
+};
+
 // The system's pick-folder dialog through the window-system driver: true with the chosen folder
 // in `directory`; false (and `directory` unchanged) when cancelled or when no driver can ask.
 bool SelectDirectory(const String& title, const String& start, String& directory);

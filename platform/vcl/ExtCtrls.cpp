@@ -1,9 +1,16 @@
 // ExtCtrls: panels, images and paint boxes.
 #include "vcl/ExtCtrls.h"
 
+#include "vcl/ImgList.h"
+
 void TPanel::Describe(ControlView& view) const {
   TWinControl::Describe(view);
   view.kind = u"panel";
+  static const char16_t* const kOuter[] = {nullptr, u"bevel-lowered", u"bevel-raised", nullptr};
+  static const char16_t* const kInner[] = {nullptr, u"inner-lowered", u"inner-raised", nullptr};
+  if (const char16_t* t = kOuter[static_cast<int>(bevelOuter_)]) view.traits.push_back(t);
+  if (const char16_t* t = kInner[static_cast<int>(bevelInner_)]) view.traits.push_back(t);
+  view.itemIndex = bevelWidth_;
 }
 
 const TPropertyTable& TPanel::Published() const {
@@ -36,6 +43,10 @@ void TImage::Describe(ControlView& view) const {
   TGraphicControl::Describe(view);
   view.kind = u"image";
   view.text = picture_.Graphic() ? picture_.Graphic()->Description() : String();
+  if (const TGraphic* g = picture_.Graphic(); g && !g->Empty()) view.images.push_back(DescribePicture(*g, g->Width(), g->Height()));
+  if (center_) view.traits.push_back(u"center");
+  if (stretch_) view.traits.push_back(u"stretch");
+  if (transparent_) view.traits.push_back(u"transparent");
 }
 
 const TPropertyTable& TImage::Published() const {
@@ -57,4 +68,5 @@ void TPaintBox::Describe(ControlView& view) const {
   TGraphicControl::Describe(view);
   view.kind = u"image";
   view.items = Canvas().Operations();
+  DescribeCanvas(Canvas(), view);
 }

@@ -4,7 +4,10 @@
 #include <algorithm>
 
 #include "vcl/ActnList.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/Keyboard.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
@@ -115,8 +118,35 @@ std::u16string FormView::ClassName() const { return form_.ClassName(); }
 std::u16string FormView::Name() const { return form_.Name(); }
 std::u16string FormView::Caption() const { return form_.Caption(); }
 
+std::u16string FormView::Refused() const {
+  return form_.Enabled() ? std::u16string() : form_.Name() + u" is disabled while another window is up";
+}
+
+void FormView::PaintAll(const std::vector<TComponent*>& all) const {
+  Guarded(&form_, [&] {
+    form_.Paint();
+    for (TComponent* c : all) {
+      if (auto* box = dynamic_cast<TPaintBox*>(c)) box->Paint();
+      if (auto* bar = dynamic_cast<TStatusBar*>(c)) bar->Paint();
+    }
+    return std::u16string();
+  });
+}
+
+ControlView FormView::Self() const {
+  ControlView view;
+  PaintAll(Components());
+  form_.Describe(view);
+  view.focused = form_.Active();
+  return view;
+}
+
+bool FormView::IsModal() const { return form_.Modal(); }
+bool FormView::IsEnabled() const { return form_.Enabled(); }
+
 std::vector<ControlView> FormView::Controls() const {
   const std::vector<TComponent*> all = Components();
+  PaintAll(all);
   std::vector<ControlView> views;
   views.reserve(all.size());
   for (TComponent* c : all) views.push_back(Describe(*c, all));
@@ -142,6 +172,7 @@ std::u16string FormView::FocusedControl() const {
 }
 
 std::u16string FormView::Focus(const std::u16string& name) {
+  if (auto why = Refused(); !why.empty()) return why;
   auto* control = dynamic_cast<TWinControl*>(Find(name, false));
   if (!control) return u"no control " + name + u" to focus";
   if (!control->CanFocus()) return Refusal(*control, u"cannot take the focus");
@@ -152,13 +183,14 @@ std::u16string FormView::Focus(const std::u16string& name) {
 }
 
 std::u16string FormView::TypeText(const std::u16string& text) {
+  if (auto why = Refused(); !why.empty()) return why;
+  const uint32_t layout = ActiveKeyboardLayout();
   for (const char16_t c : text) {
     Guarded(&form_, [&] {
-      const char16_t upper = AnsiUpperChar(c);
-      if ((upper >= u'A' && upper <= u'Z') || (c >= u'0' && c <= u'9') || c == u' ') {
-        form_.KeyInput(upper, TShiftState{c >= u'A' && c <= u'Z', false, false});
-      } else if (c == u'\r') {
+      if (c == u'\r') {
         form_.KeyInput(VK_RETURN, TShiftState{});
+      } else if (const std::optional<TKeyStroke> stroke = KeyForChar(c, layout)) {
+        form_.KeyInput(stroke->key, TShiftState{stroke->shift, false, false});
       } else {
         form_.TypeChar(c);
       }
@@ -168,7 +200,22 @@ std::u16string FormView::TypeText(const std::u16string& text) {
   return std::u16string();
 }
 
+std::u16string FormView::TypeKeystrokes(const std::u16string& text) {
+  if (auto why = Refused(); !why.empty()) return why;
+  const uint32_t layout = ActiveKeyboardLayout();
+  for (const char16_t c : text) {
+    const std::optional<TKeyStroke> stroke = c == u'\r' ? TKeyStroke{VK_RETURN, false} : UsKeyOnLayout(c, layout);
+    if (!stroke) return u"no key of a US keyboard types " + std::u16string(1, c);
+    Guarded(&form_, [&] {
+      form_.KeyInput(stroke->key, TShiftState{stroke->shift, false, false});
+      return std::u16string();
+    });
+  }
+  return std::u16string();
+}
+
 std::u16string FormView::PressKey(uint16_t shortcut) {
+  if (auto why = Refused(); !why.empty()) return why;
   return Guarded(&form_, [&] {
     form_.KeyInput(ShortCutKey(shortcut), ShortCutShift(shortcut));
     return std::u16string();
@@ -176,6 +223,7 @@ std::u16string FormView::PressKey(uint16_t shortcut) {
 }
 
 std::u16string FormView::Click(const std::u16string& name) {
+  if (auto why = Refused(); !why.empty()) return why;
   TComponent* c = Find(name, true);
   if (!c) return u"no control " + name + u" to click";
   if (auto* item = dynamic_cast<TMenuItem*>(c)) {
@@ -188,6 +236,8 @@ std::u16string FormView::Click(const std::u16string& name) {
   auto* control = dynamic_cast<TControl*>(c);
   if (!control) return name + u" cannot be clicked";
   if (auto why = Unreachable(*control); !why.empty()) return why;
+  // The mouse is where the user clicks: the middle of the control.
+  Mouse().SetCursorPos(control->ClientToScreen(TPoint{control->Width() / 2, control->Height() / 2}));
   const Ref<TControl> alive = control;
   return Guarded(control, [&]() -> std::u16string {
     if (auto* win = dynamic_cast<TWinControl*>(control); win && win->CanFocus()) {
@@ -200,6 +250,7 @@ std::u16string FormView::Click(const std::u16string& name) {
 }
 
 std::u16string FormView::DoubleClick(const std::u16string& name) {
+  if (auto why = Refused(); !why.empty()) return why;
   auto* control = dynamic_cast<TControl*>(Find(name, false));
   if (!control) return u"no control " + name + u" to double-click";
   if (auto why = Unreachable(*control); !why.empty()) return why;
@@ -217,6 +268,7 @@ std::u16string FormView::Tick(const std::u16string& name, bool checked) {
 }
 
 std::u16string FormView::Choose(const std::u16string& name, const std::u16string& item) {
+  if (auto why = Refused(); !why.empty()) return why;
   auto* control = dynamic_cast<TControl*>(Find(name, false));
   if (!control) return u"no control " + name + u" to choose from";
   if (auto why = Unreachable(*control); !why.empty()) return why;
@@ -228,6 +280,7 @@ std::u16string FormView::Choose(const std::u16string& name, const std::u16string
 
 std::u16string FormView::ClickNode(const std::u16string& name, const std::vector<std::u16string>& path,
                                    bool onStateImage) {
+  if (auto why = Refused(); !why.empty()) return why;
   auto* control = dynamic_cast<TControl*>(Find(name, false));
   if (!control) return u"no control " + name + u" with nodes";
   if (auto why = Unreachable(*control); !why.empty()) return why;
@@ -238,6 +291,7 @@ std::u16string FormView::ClickNode(const std::u16string& name, const std::vector
 }
 
 std::u16string FormView::SystemCommand(uint32_t command) {
+  if (auto why = Refused(); !why.empty()) return why;
   return Guarded(&form_, [&] {
     form_.Perform(WM_SYSCOMMAND, command);
     return std::u16string();
@@ -245,6 +299,7 @@ std::u16string FormView::SystemCommand(uint32_t command) {
 }
 
 std::u16string FormView::Close() {
+  if (auto why = Refused(); !why.empty()) return why;
   return Guarded(&form_, [&] {
     form_.Perform(WM_CLOSE);
     return std::u16string();

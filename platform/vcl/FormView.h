@@ -24,9 +24,13 @@ class FormView final : public IFormView {
   std::optional<std::u16string> Property(const std::u16string& component,
                                          const std::u16string& property) const override;
   std::u16string FocusedControl() const override;
+  ControlView Self() const override;
+  bool IsModal() const override;
+  bool IsEnabled() const override;
 
   std::u16string Focus(const std::u16string& control) override;
   std::u16string TypeText(const std::u16string& text) override;
+  std::u16string TypeKeystrokes(const std::u16string& text) override;
   std::u16string PressKey(uint16_t shortcut) override;
   std::u16string Click(const std::u16string& control) override;
   std::u16string DoubleClick(const std::u16string& control) override;
@@ -46,6 +50,10 @@ class FormView final : public IFormView {
   std::vector<TComponent*> Components() const;
   TComponent* Find(const std::u16string& name, bool byCaption) const;
   ControlView Describe(TComponent& component, const std::vector<TComponent*>& all) const;
+  // Why the form takes no input now (disabled while another window is up), or empty.
+  std::u16string Refused() const;
+  // Runs the paint handlers, as a repaint before a look at the form would.
+  void PaintAll(const std::vector<TComponent*>& all) const;
 
   TCustomForm& form_;
 };

@@ -7,6 +7,8 @@
 #include "sysrt/WindowDriver.h"
 #include "vcl/ActnList.h"
 #include "vcl/FormView.h"
+#include "vcl/ImgList.h"
+#include "vcl/Keyboard.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
@@ -44,11 +46,16 @@ const TPropertyTable& TSizeConstraints::Published() const {
 // --- TCustomForm: life cycle
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
-  SetVisible(false);
+  TControl::SetVisible(false);
   Screen().forms_.push_back(this);
 }
 
 TCustomForm::~TCustomForm() { std::erase(Screen().forms_, this); }
+
+void TCustomForm::Paint() {
+  canvas_.ClearOperations();
+  Fire(OnPaint, this);
+}
 
 void TCustomForm::AfterConstruction() { Fire(OnCreate, this); }
 
@@ -112,10 +119,26 @@ void TCustomForm::ShowForm() {
     if (TCustomForm* previous = Screen().ActiveForm(); previous && previous != this) previous->Deactivate();
     Activate();
   }
+  if (!modal_ && !view_ && Visible()) {
+    view_ = std::make_unique<FormView>(*this);
+    if (IWindowDriver* driver = SysGetWindowDriver()) driver->FormShown(*view_);
+  }
+}
+
+void TCustomForm::SetVisible(bool visible) {
+  if (visible) {
+    ShowForm();
+  } else {
+    HideForm();
+  }
 }
 
 void TCustomForm::HideForm() {
   if (!Visible()) return;
+  if (view_) {
+    const std::unique_ptr<FormView> view = std::move(view_);
+    if (IWindowDriver* driver = SysGetWindowDriver()) driver->FormHidden(*view);
+  }
   TControl::SetVisible(false);
   if (active_) Deactivate();
   DoHide();
@@ -218,6 +241,11 @@ TModalResult TCustomForm::ShowModal() {
       }
     }
   } restore{*this, previous};
+  // Every other window waits while this one is up.
+  struct Disabled {
+    std::vector<Ref<TCustomForm>> windows;
+    ~Disabled() { EnableTaskWindows(windows); }
+  } disabled{DisableTaskWindows(this)};
   ShowForm();
   FormView view(*this);
   if (IWindowDriver* driver = SysGetWindowDriver()) {
@@ -296,25 +324,8 @@ void TCustomForm::ControlHidden(TControl& control) {
 
 namespace {
 
-// The character a key types, or 0.
-char16_t KeyChar(uint16_t key, TShiftState shift) {
-  if (shift.ctrl || shift.alt) return 0;
-  switch (key) {
-    case VK_RETURN:
-      return u'\r';
-    case VK_ESCAPE:
-      return 0x1B;
-    case VK_BACK:
-      return u'\b';
-    case VK_SPACE:
-      return u' ';
-    default:
-      break;
-  }
-  if (key >= u'A' && key <= u'Z') return shift.shift ? key : static_cast<char16_t>(key - u'A' + u'a');
-  if (key >= u'0' && key <= u'9' && !shift.shift) return key;
-  return 0;
-}
+// The character a key types on the active keyboard layout, or 0.
+char16_t KeyChar(uint16_t key, TShiftState shift) { return CharForKey(key, shift, ActiveKeyboardLayout()); }
 
 template <class F>
 void ForEachControl(const TWinControl& container, const F& f) {
@@ -458,6 +469,30 @@ void TCustomForm::DefaultHandler(TMessage& message) {
 void TCustomForm::Describe(ControlView& view) const {
   TWinControl::Describe(view);
   view.kind = u"form";
+  static const char16_t* const kBorders[] = {u"border-none", u"border-single", u"border-sizeable",
+                                             u"border-dialog", u"border-tool", u"border-tool"};
+  view.traits.push_back(kBorders[static_cast<int>(borderStyle_)]);
+  if (formStyle_ == TFormStyle::fsStayOnTop) view.traits.push_back(u"stayontop");
+  if (modal_) view.traits.push_back(u"modal");
+  if (windowState_ == TWindowState::wsMaximized) view.traits.push_back(u"maximized");
+  DescribeCanvas(canvas_, view);
+}
+
+std::vector<Ref<TCustomForm>> DisableTaskWindows(const TCustomForm* keep) {
+  std::vector<Ref<TCustomForm>> disabled;
+  std::vector<TCustomForm*> forms;
+  for (int i = 0; i < Screen().FormCount(); ++i) forms.push_back(Screen().Forms(i));
+  for (TCustomForm* form : forms) {
+    if (form == keep || !form->Visible() || !form->Enabled()) continue;
+    form->SetEnabled(false);
+    disabled.emplace_back(form);
+  }
+  return disabled;
+}
+
+void EnableTaskWindows(const std::vector<Ref<TCustomForm>>& windows) {
+  for (const Ref<TCustomForm>& ref : windows)
+    if (TCustomForm* form = ref.get()) form->SetEnabled(true);
 }
 
 const TPropertyTable& TCustomForm::StaticProperties() {
@@ -602,7 +637,40 @@ void TApplication::PostMessageTo(TWinControl& target, const TMessage& message) {
   queue_.push_back(Posted{Ref<TWinControl>(&target), message});
 }
 
+bool TApplication::HandleMessage() {
+  if (ProcessMessages()) return true;
+  IWindowDriver* driver = SysGetWindowDriver();
+  if (!driver || idling_) return false;
+  idling_ = true;
+  bool acted = false;
+  try {
+    acted = driver->Idle(true);
+  } catch (...) {
+    idling_ = false;
+    throw;
+  }
+  idling_ = false;
+  return acted;
+}
+
 bool TApplication::ProcessMessages() {
+  const bool any = DeliverPosted();
+  // Between two pieces of the caller's work the user may act on a modeless window.
+  if (IWindowDriver* driver = SysGetWindowDriver(); driver && !idling_) {
+    idling_ = true;
+    try {
+      driver->Idle(false);
+    } catch (...) {
+      idling_ = false;
+      throw;
+    }
+    idling_ = false;
+    DeliverPosted();
+  }
+  return any;
+}
+
+bool TApplication::DeliverPosted() {
   bool any = false;
   while (!queue_.empty()) {
     Posted posted = std::move(queue_.front());

@@ -5,6 +5,11 @@
 // OnCreate (after construction), OnShow, OnActivate, OnDeactivate, OnHide, OnCloseQuery, OnClose
 // and OnDestroy (before destruction).
 //
+// Show shows a form without a loop of its own (modeless): the driver is told (FormShown) and may
+// act on it whenever the code that showed it serves messages (Application().ProcessMessages) or
+// waits for the user (HandleMessage); hiding or freeing it tells the driver again (FormHidden).
+// While a modal form is up every other visible form is disabled and takes no input.
+//
 // ShowModal shows the form, activates it (focusing its active control or the first tab stop) and
 // hands it to the window-system driver installed in sysrt, which runs the loop until a modal
 // result is set and the form agrees to close (OnCloseQuery, then OnClose with caHide; caNone or a
@@ -29,12 +34,14 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "vcl/Controls.h"
 
 class TButton;
 class TMonitor;
+class FormView;
 
 enum class TPosition : uint8_t {
   poDesigned,
@@ -123,6 +130,8 @@ class TCustomForm : public TWinControl {
   // Shows the form without a loop of its own and makes it the active form.
   void ShowForm();
   void HideForm();
+  // Visible (Show, Hide) shows and hides the form as ShowForm and HideForm do.
+  void SetVisible(bool visible) override;
   // A modal form is given mrCancel (its loop closes it); another form asks OnCloseQuery and
   // OnClose and hides unless refused.
   void Close();
@@ -130,6 +139,14 @@ class TCustomForm : public TWinControl {
   virtual bool CloseQuery();
   bool Active() const { return active_; }
   void BringToFront() {}
+  // A form without a loop of its own that the driver has been told about.
+  bool ShownModeless() const { return view_ != nullptr; }
+
+  // --- Painting: OnPaint draws on the form's canvas; Paint runs it on a fresh record.
+  TCanvas& Canvas() { return canvas_; }
+  const TCanvas& Canvas() const { return canvas_; }
+  TNotifyEvent OnPaint;
+  void Paint();
 
   // --- Focus.
   TWinControl* ActiveControl() const { return activeControl_.get(); }
@@ -207,7 +224,14 @@ class TCustomForm : public TWinControl {
   Ref<TWinControl> activeControl_;
   Ref<TWinControl> focusing_;
   bool exiting_ = false;
+  TCanvas canvas_;
+  std::unique_ptr<FormView> view_;
 };
+
+// The windows that a progress window disables while it is shown: every visible, enabled form
+// except `keep`; EnableTaskWindows enables the ones still alive again.
+std::vector<Ref<TCustomForm>> DisableTaskWindows(const TCustomForm* keep);
+void EnableTaskWindows(const std::vector<Ref<TCustomForm>>& windows);
 
 class TForm : public TCustomForm {
  public:
@@ -300,9 +324,15 @@ class TApplication : public TComponent {
 
   // --- Messages.
   void PostMessageTo(TWinControl& target, const TMessage& message);
-  // Delivers every posted message, including those posted meanwhile; true when there was any.
+  // Delivers every posted message, including those posted meanwhile, then lets the driver act on
+  // the shown modeless forms; true when there was any message.
   bool ProcessMessages();
   bool HasPostedMessages() const;
+  // For code that waits for the user (a modeless window that stays until closed): delivers the
+  // posted messages, or else lets the driver give the user's next input. False when neither
+  // happened: nothing will change any more (no driver, or it has no input), and the waiting code
+  // goes on as an unattended host.
+  bool HandleMessage();
 
   // --- The main window.
   void Minimize() { minimized_ = true; }
@@ -325,6 +355,8 @@ class TApplication : public TComponent {
   bool minimized_ = false;
   bool mainWindowEnabled_ = true;
   bool terminated_ = false;
+  bool idling_ = false;
+  bool DeliverPosted();
 };
 
 TScreen& Screen();

@@ -1,12 +1,21 @@
 // Graphics: colours, fonts, pictures and the canvas.
 //
 // Nothing is rasterised. A canvas records what is drawn on it as readable lines ("TextOut 4,2
-// Hello", "Draw 0,1 32x32 #11"), so a test or a driver can tell what a paint handler painted.
-// Pictures are descriptions (a name and a size); pixels are not kept.
+// Hello", "Draw 0,1 32x32 #11"), so a test or a driver can tell what a paint handler painted, and
+// keeps the same drawings as records a window picture can show. A picture is a description (a
+// name and a size) and, when it came from a file, the file's bytes (an icon, a PNG), which are
+// shared, never changed, and shown by whoever draws the picture; pixels are not decoded.
+//
+// An icon holds every image of an ICO stream. Asking it for a size (SetSize) and then for its
+// handle (HandleNeeded) picks the image of that size, or the nearest larger (else the largest),
+// shown at the asked size, as the platform stretches icons; an icon whose chosen image is damaged
+// gets no handle (EInvalidGraphic).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "rtl/String.h"
@@ -100,6 +109,12 @@ class TBrush : public TPersistent {
   TColor color_ = clWhite;
 };
 
+// Raised for a picture whose data cannot be read.
+class EInvalidGraphic : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // A picture kept as a description: what it shows and how big it is.
 class TGraphic : public TPersistent {
  public:
@@ -113,11 +128,24 @@ class TGraphic : public TPersistent {
   void SetSize(int32_t width, int32_t height);
   void SetDescription(String description) { description_ = std::move(description); }
   void Assign(const TPersistent& source) override;
+  // The file the picture shows ("image/x-icon", "image/png"); empty when only described.
+  const String& MimeType() const { return mimeType_; }
+  const std::string& Bytes() const;
+  bool HasBytes() const { return bytes_ && !bytes_->empty(); }
+  void SetBytes(String mimeType, std::string bytes);
+
+ protected:
+  void ShareBytes(const TGraphic& other) {
+    mimeType_ = other.mimeType_;
+    bytes_ = other.bytes_;
+  }
 
  private:
   String description_;
   int32_t width_ = 0;
   int32_t height_ = 0;
+  String mimeType_;
+  std::shared_ptr<const std::string> bytes_;
 };
 
 class TBitmap : public TGraphic {
@@ -130,7 +158,16 @@ class TBitmap : public TGraphic {
   bool transparent_ = false;
 };
 
-// An icon; `Handle` is the system's handle when the icon came from one (the host's icon).
+// One image of an icon: its size, colour depth and data (a PNG or a device-independent bitmap).
+struct TIconImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t bitCount = 0;
+  std::string data;
+};
+
+// An icon; `Handle` is the system's handle when the icon came from one (the host's icon) or once
+// HandleNeeded made one for the asked size.
 class TIcon : public TGraphic {
  public:
   using TGraphic::TGraphic;
@@ -138,9 +175,28 @@ class TIcon : public TGraphic {
   void SetHandle(int64_t handle) { handle_ = handle; }
   void Assign(const TPersistent& source) override;
 
+  // Reads every image of an ICO stream; raises EInvalidGraphic when the directory is damaged.
+  void LoadFromStream(std::string_view stream);
+  int ImageCount() const { return images_ ? static_cast<int>(images_->size()) : 0; }
+  const TIconImage& Image(int index) const { return images_->at(static_cast<size_t>(index)); }
+  // The size the next handle is made for (0 x 0: the first image's own size).
+  void SetSize(int32_t width, int32_t height);
+  bool HandleAllocated() const { return handle_ != 0; }
+  // Makes the handle of the asked size if there is none; raises EInvalidGraphic when the icon has
+  // no image or the chosen one is damaged.
+  void HandleNeeded();
+  // Lets go of the handle (and of the picture it showed).
+  void ReleaseHandle();
+
  private:
   int64_t handle_ = 0;
+  int32_t askedWidth_ = 0;
+  int32_t askedHeight_ = 0;
+  std::shared_ptr<const std::vector<TIconImage>> images_;
 };
+
+// The ICO stream of one image.
+std::string IconFileOf(const TIconImage& image);
 
 // Holds one graphic (a copy); empty at first.
 class TPicture : public TPersistent {
@@ -173,9 +229,27 @@ struct TPoint {
   bool operator==(const TPoint&) const = default;
 };
 
+// One drawing of a canvas: a text or a picture at a position, with the font in force.
+struct TCanvasDrawing {
+  int32_t x = 0;
+  int32_t y = 0;
+  String text;
+  std::shared_ptr<const TGraphic> picture;
+  int32_t width = 0;
+  int32_t height = 0;
+  // The font in force: name, height, colour and style.
+  String fontName;
+  int32_t fontHeight = 0;
+  TColor fontColor = 0;
+  TFontStyles fontStyle;
+};
+
 // A drawing surface that records its operations as lines of text.
 class TCanvas : public TPersistent {
  public:
+  // Records a picture drawn at a size (an image list draws its images at the list's size).
+  void DrawPicture(int32_t x, int32_t y, const TGraphic& graphic, int32_t width, int32_t height);
+  const std::vector<TCanvasDrawing>& Drawings() const { return drawings_; }
   TFont& Font() { return font_; }
   const TFont& Font() const { return font_; }
   TBrush& Brush() { return brush_; }
@@ -185,12 +259,16 @@ class TCanvas : public TPersistent {
   // Records a drawing done by another object (an image list) in its own words.
   void Record(String operation);
   const std::vector<String>& Operations() const { return operations_; }
-  void ClearOperations() { operations_.clear(); }
+  void ClearOperations() {
+    operations_.clear();
+    drawings_.clear();
+  }
 
  private:
   TFont font_;
   TBrush brush_;
   std::vector<String> operations_;
+  std::vector<TCanvasDrawing> drawings_;
 };
 
 // The font the application gives new controls: name, height and character set.

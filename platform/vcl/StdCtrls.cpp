@@ -29,6 +29,8 @@ void TLabel::Describe(ControlView& view) const {
   TControl::Describe(view);
   view.kind = u"label";
   view.text = StripHotkey(Caption());
+  if (wordWrap_) view.traits.push_back(u"wordwrap");
+  if (transparent_) view.traits.push_back(u"transparent");
 }
 
 const TPropertyTable& TLabel::Published() const {
@@ -107,8 +109,107 @@ void TCustomEdit::DoKeyDown(uint16_t& key, TShiftState) {
   ReplaceSelection(StringView());
 }
 
+namespace {
+
+// One position of an edit mask: a literal, or a class of characters it takes.
+struct TMaskPosition {
+  char16_t literal = 0;  // 0 for a position the user fills
+  char16_t kind = 0;     // 0 9 # L l A a C c
+};
+
+struct TParsedMask {
+  std::vector<TMaskPosition> positions;
+  char16_t blank = u'_';
+  bool upper = false;
+};
+
+TParsedMask ParseMask(StringView mask) {
+  TParsedMask parsed;
+  // The body ends at the first ";" that is not escaped; then the flag and the blank.
+  size_t end = mask.size();
+  for (size_t i = 0; i < mask.size(); ++i) {
+    if (mask[i] == u'\\') {
+      ++i;
+    } else if (mask[i] == u';') {
+      end = i;
+      break;
+    }
+  }
+  if (end < mask.size()) {
+    const size_t second = mask.find(u';', end + 1);
+    if (second != StringView::npos && second + 1 < mask.size()) parsed.blank = mask[second + 1];
+  }
+  for (size_t i = 0; i < end; ++i) {
+    const char16_t c = mask[i];
+    if (c == u'\\' && i + 1 < end) {
+      parsed.positions.push_back({mask[++i], 0});
+    } else if (c == u'>' ) {
+      parsed.upper = true;
+    } else if (c == u'<' || c == u'!') {
+      continue;
+    } else if (String(u"09#LlAaCc").find(c) != String::npos) {
+      parsed.positions.push_back({0, c});
+    } else {
+      parsed.positions.push_back({c, 0});
+    }
+  }
+  return parsed;
+}
+
+bool Takes(char16_t kind, char16_t c) {
+  const bool digit = c >= u'0' && c <= u'9';
+  const bool letter = AnsiUpperChar(c) != AnsiLowerChar(c);
+  switch (kind) {
+    case u'0':
+    case u'9':
+      return digit;
+    case u'#':
+      return digit || c == u'+' || c == u'-';
+    case u'L':
+    case u'l':
+      return letter;
+    case u'A':
+    case u'a':
+      return letter || digit;
+    default:
+      return c >= 0x20;
+  }
+}
+
+}  // namespace
+
+void TCustomEdit::MaskKeyPress(char16_t key) {
+  const TParsedMask mask = ParseMask(editMask_);
+  String text = Text();
+  // The text always has the mask's shape: literals in place, blanks where nothing was typed.
+  if (text.size() != mask.positions.size()) {
+    String shaped;
+    for (size_t i = 0; i < mask.positions.size(); ++i) {
+      const TMaskPosition& p = mask.positions[i];
+      shaped += p.literal ? p.literal : (i < text.size() && Takes(p.kind, text[i]) ? text[i] : mask.blank);
+    }
+    text = shaped;
+  }
+  auto caret = static_cast<size_t>(std::min<int32_t>(selStart_, static_cast<int32_t>(text.size())));
+  if (key == u'\b') {
+    while (caret > 0 && mask.positions[caret - 1].literal) --caret;
+    if (caret == 0) return;
+    text[--caret] = mask.blank;
+  } else {
+    if (key < 0x20) return;
+    while (caret < text.size() && mask.positions[caret].literal) ++caret;
+    if (caret >= text.size() || !Takes(mask.positions[caret].kind, key)) return;
+    text[caret++] = mask.upper ? AnsiUpperChar(key) : key;
+    while (caret < text.size() && mask.positions[caret].literal) ++caret;
+  }
+  SetText(text);
+  selStart_ = static_cast<int32_t>(caret);
+  selLength_ = 0;
+}
+
 void TCustomEdit::DoKeyPress(char16_t key) {
   if (readOnly_) return;
+  if (!editMask_.empty()) return MaskKeyPress(key);
   if (key == u'\b') {
     if (selLength_ == 0) {
       if (selStart_ == 0) return;
@@ -126,6 +227,21 @@ void TCustomEdit::Describe(ControlView& view) const {
   TWinControl::Describe(view);
   view.kind = u"edit";
   view.text = passwordChar_ ? String(Text().size(), passwordChar_) : Text();
+  view.readOnly = readOnly_;
+  if (passwordChar_) view.traits.push_back(u"password");
+}
+
+// --- TGroupBox
+
+void TGroupBox::Describe(ControlView& view) const {
+  TWinControl::Describe(view);
+  view.kind = u"group";
+  view.text = StripHotkey(Caption());
+}
+
+const TPropertyTable& TGroupBox::Published() const {
+  static const TPropertyTable table(TWinControl::StaticProperties(), {CaptionProperty()});
+  return table;
 }
 
 const TPropertyTable& TEdit::Published() const {
@@ -135,6 +251,7 @@ const TPropertyTable& TEdit::Published() const {
       IntProperty<TCustomEdit>(u"MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength),
       CharProperty<TCustomEdit>(u"PasswordChar", &TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar),
       BoolProperty<TCustomEdit>(u"AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect),
+      StringProperty<TCustomEdit>(u"EditMask", &TCustomEdit::EditMask, &TCustomEdit::SetEditMask),
   });
   return table;
 }
@@ -211,6 +328,8 @@ void TButton::Describe(ControlView& view) const {
   TWinControl::Describe(view);
   view.kind = u"button";
   view.text = StripHotkey(Caption());
+  if (default_) view.traits.push_back(u"default");
+  if (cancel_) view.traits.push_back(u"cancel");
 }
 
 const TPropertyTable& TButton::StaticProperties() {
@@ -271,6 +390,7 @@ void TCheckBox::Describe(ControlView& view) const {
   view.kind = u"check";
   view.text = StripHotkey(Caption());
   view.checked = Checked();
+  if (state_ == TCheckBoxState::cbGrayed) view.traits.push_back(u"grayed");
 }
 
 const TPropertyTable& TCheckBox::Published() const {

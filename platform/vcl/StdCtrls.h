@@ -59,6 +59,12 @@ class TCustomEdit : public TWinControl {
   void SelectAll();
   String SelText() const;
   void Clear() { SetText(String()); }
+  // An edit mask ("99 \\ 9999;1; ": digits 0/9, letters L/l, letters or digits A/a, any C/c, "\"
+  // before a literal, then ";" the literals-kept flag and ";" the blank). With a mask, typing fills
+  // the mask's positions in order, literals stay in place, a character the position does not take
+  // is refused and Backspace blanks the position before the caret.
+  const String& EditMask() const { return editMask_; }
+  void SetEditMask(const String& mask) { editMask_ = mask; }
 
   TNotifyEvent OnChange;
 
@@ -80,6 +86,8 @@ class TCustomEdit : public TWinControl {
   bool autoSelect_ = true;
   int32_t selStart_ = 0;
   int32_t selLength_ = 0;
+  String editMask_;
+  void MaskKeyPress(char16_t key);
 };
 
 class TEdit : public TCustomEdit {
@@ -121,6 +129,14 @@ class TCustomMemo : public TCustomEdit {
 class TMemo : public TCustomMemo {
  public:
   explicit TMemo(TComponent* owner) : TCustomMemo(owner) {}
+  const TPropertyTable& Published() const override;
+};
+
+// A frame with a caption around a group of controls.
+class TGroupBox : public TWinControl {
+ public:
+  explicit TGroupBox(TComponent* owner) : TWinControl(owner) {}
+  void Describe(ControlView& view) const override;
   const TPropertyTable& Published() const override;
 };
 

@@ -46,7 +46,7 @@ const TPropertyTable& TCustomComboEdit::StaticProperties() {
       IntProperty<TCustomComboEdit>(u"ClickKey", &TCustomComboEdit::ClickKey, &TCustomComboEdit::SetClickKey),
       BoolProperty<TCustomComboEdit>(u"DirectInput", &TCustomComboEdit::DirectInput,
                                      &TCustomComboEdit::SetDirectInput),
-      StringProperty<TCustomComboEdit>(u"EditMask", &TCustomComboEdit::EditMask, &TCustomComboEdit::SetEditMask),
+      StringProperty<TCustomEdit>(u"EditMask", &TCustomEdit::EditMask, &TCustomEdit::SetEditMask),
       BoolProperty<TCustomComboEdit>(u"AutoSize", &TCustomComboEdit::AutoSize, &TCustomComboEdit::SetAutoSize),
   });
   return table;

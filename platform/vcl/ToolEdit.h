@@ -6,7 +6,7 @@
 // keyboard while the button is shown; the key goes no further. With DirectInput off the text can
 // only be set by code.
 //
-// EditMask is kept as the property the forms set; the text is not checked against it.
+// EditMask is the edit's (StdCtrls.h): typing follows it.
 //
 // The date edit shows its date in the short-date format of FormatSettings; Date is 0 for an empty
 // text. With CheckOnExit a text that is not a date raises EConvertError when the control is left,
@@ -33,8 +33,6 @@ class TCustomComboEdit : public TCustomEdit {
   void SetClickKey(TShortCut key) { clickKey_ = key; }
   bool DirectInput() const { return directInput_; }
   void SetDirectInput(bool direct) { directInput_ = direct; }
-  const String& EditMask() const { return editMask_; }
-  void SetEditMask(const String& mask) { editMask_ = mask; }
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool autoSize) { autoSize_ = autoSize; }
 
@@ -59,7 +57,6 @@ class TCustomComboEdit : public TCustomEdit {
   TGlyphKind glyphKind_ = TGlyphKind::gkDefault;
   TShortCut clickKey_ = scAlt | VK_DOWN;
   bool directInput_ = true;
-  String editMask_;
   bool autoSize_ = true;
 };
 

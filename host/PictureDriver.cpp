@@ -1,0 +1,190 @@
+// PictureDriver: pages of the windows as they are shown and changed, and their PNGs.
+#include "host/PictureDriver.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "rtl/String.h"
+
+namespace {
+
+// Passes every call to the form and takes a picture after each input a user gives, so the pages
+// show a waiting window as it changes.
+class WatchedForm final : public IFormView {
+ public:
+  WatchedForm(IFormView& form, PictureDriver& driver) : form_(form), driver_(driver) {}
+
+  std::u16string ClassName() const override { return form_.ClassName(); }
+  std::u16string Name() const override { return form_.Name(); }
+  std::u16string Caption() const override { return form_.Caption(); }
+  std::vector<ControlView> Controls() const override { return form_.Controls(); }
+  std::optional<ControlView> Control(const std::u16string& name) const override { return form_.Control(name); }
+  std::optional<std::u16string> Property(const std::u16string& component,
+                                         const std::u16string& property) const override {
+    return form_.Property(component, property);
+  }
+  std::u16string FocusedControl() const override { return form_.FocusedControl(); }
+  ControlView Self() const override { return form_.Self(); }
+  bool IsModal() const override { return form_.IsModal(); }
+  bool IsEnabled() const override { return form_.IsEnabled(); }
+
+  std::u16string Focus(const std::u16string& c) override { return After(form_.Focus(c)); }
+  std::u16string TypeText(const std::u16string& t) override { return After(form_.TypeText(t)); }
+  std::u16string TypeKeystrokes(const std::u16string& t) override { return After(form_.TypeKeystrokes(t)); }
+  std::u16string PressKey(uint16_t s) override { return After(form_.PressKey(s)); }
+  std::u16string Click(const std::u16string& c) override { return After(form_.Click(c)); }
+  std::u16string DoubleClick(const std::u16string& c) override { return After(form_.DoubleClick(c)); }
+  std::u16string Tick(const std::u16string& c, bool on) override { return After(form_.Tick(c, on)); }
+  std::u16string Choose(const std::u16string& c, const std::u16string& i) override { return After(form_.Choose(c, i)); }
+  std::u16string ClickNode(const std::u16string& c, const std::vector<std::u16string>& p, bool s) override {
+    return After(form_.ClickNode(c, p, s));
+  }
+  std::u16string SystemCommand(uint32_t command) override { return After(form_.SystemCommand(command)); }
+  std::u16string Close() override { return After(form_.Close()); }
+
+  bool ProcessMessages() override { return form_.ProcessMessages(); }
+  bool ModalDone() override { return form_.ModalDone(); }
+  int32_t ModalResult() const override { return form_.ModalResult(); }
+  void RunUnattended() override { form_.RunUnattended(); }
+
+ private:
+  std::u16string After(std::u16string result) {
+    // A window the input closed is not waiting any more.
+    if (form_.ModalResult() == 0) driver_.Picture(form_);
+    return result;
+  }
+
+  IFormView& form_;
+  PictureDriver& driver_;
+};
+
+std::string FileStem(const std::u16string& className) {
+  std::string stem;
+  for (const char16_t c : className) stem += (c < 0x80 && std::isalnum(static_cast<int>(c))) ? static_cast<char>(c) : '_';
+  return stem.empty() ? "window" : stem;
+}
+
+}  // namespace
+
+PictureDriver::PictureDriver(IWindowDriver& inner, std::filesystem::path folder)
+    : inner_(inner), folder_(std::move(folder)) {}
+
+void PictureDriver::Picture(const IFormView& form) {
+  PictureSize size;
+  const std::string page = RenderFormPicture(form, &size);
+  std::string& last = last_[&form];
+  if (page == last) return;
+  last = page;
+  char number[16];
+  std::snprintf(number, sizeof number, "%03zu", pages_.size() + 1);
+  const std::filesystem::path file = folder_ / (std::string(number) + "-" + FileStem(form.ClassName()) + ".html");
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << page;
+  out.close();
+  if (out) pages_.push_back(Page{file, size});
+}
+
+int32_t PictureDriver::MessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) {
+  return inner_.MessageBox(text, caption, flags);
+}
+
+void PictureDriver::RunModal(IFormView& form) {
+  // The window as it appears, and again once it has handled what it posted itself on showing
+  // (a window that runs by itself may be done by then).
+  Picture(form);
+  while (form.ProcessMessages()) {
+  }
+  if (form.ModalResult() == 0) Picture(form);
+  WatchedForm watched(form, *this);
+  inner_.RunModal(watched);
+  last_.erase(&form);
+}
+
+bool PictureDriver::PickFolder(const std::u16string& title, const std::u16string& start, std::u16string& chosen) {
+  return inner_.PickFolder(title, start, chosen);
+}
+
+bool PictureDriver::SaveFile(SaveFileRequest& request, std::u16string& chosen) {
+  return inner_.SaveFile(request, chosen);
+}
+
+void PictureDriver::FormShown(IFormView& form) {
+  modeless_.push_back(&form);
+  Picture(form);
+  inner_.FormShown(form);
+}
+
+void PictureDriver::FormHidden(IFormView& form) {
+  inner_.FormHidden(form);
+  std::erase(modeless_, &form);
+  last_.erase(&form);
+}
+
+bool PictureDriver::Idle(bool waiting) {
+  const bool acted = inner_.Idle(waiting);
+  if (acted || waiting) {
+    for (IFormView* form : std::vector<IFormView*>(modeless_)) Picture(*form);
+  }
+  return acted;
+}
+
+std::filesystem::path FindChromium() {
+  for (const char* name : {"chromium", "chromium-browser", "google-chrome"}) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size()) {
+      const size_t colon = std::min(folders.find(':', start), folders.size());
+      const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, colon - start)) / name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+      start = colon + 1;
+    }
+  }
+  return {};
+}
+
+bool RenderPng(const std::filesystem::path& chromium, const std::filesystem::path& page, PictureSize size,
+               const std::filesystem::path& png, std::string& error) {
+  std::error_code ignored;
+  const std::filesystem::path profile =
+      std::filesystem::temp_directory_path() / ("ostrel-chromium-" + std::to_string(getpid()));
+  std::filesystem::remove_all(profile, ignored);
+  const std::vector<std::string> arguments = {
+      chromium.string(), "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+      "--disable-background-networking", "--disable-component-update", "--disable-sync", "--hide-scrollbars",
+      "--user-data-dir=" + profile.string(), "--screenshot=" + std::filesystem::absolute(png).string(),
+      "--window-size=" + std::to_string(size.width) + "," + std::to_string(size.height),
+      "file://" + std::filesystem::absolute(page).string()};
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::filesystem::remove(png, ignored);
+  const pid_t child = fork();
+  if (child < 0) {
+    error = "cannot start " + chromium.string();
+    return false;
+  }
+  if (child == 0) {
+    // Chromium's own chatter stays out of the host's output.
+    if (FILE* null = std::fopen("/dev/null", "w")) {
+      dup2(fileno(null), STDOUT_FILENO);
+      dup2(fileno(null), STDERR_FILENO);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::filesystem::remove_all(profile, ignored);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !std::filesystem::exists(png)) {
+    error = chromium.string() + " made no picture of " + page.string();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,20 @@
+// TextFile: text written to files in a code page, through the system's code-page conversion.
+// CP_ACP is the system's default code page (sysrt.h); a character the code page lacks is written
+// as "?". Errors are EInOutError naming the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "rtl/Exceptions.h"
+#include "rtl/String.h"
+
+class EInOutError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// The text's bytes in the code page; raises EConvertError for a code page the system lacks.
+std::string EncodeText(StringView text, uint32_t codePage);
+// Writes (replacing) a file with the text's bytes in the code page, without a byte-order mark.
+void WriteTextFile(StringView path, StringView text, uint32_t codePage);

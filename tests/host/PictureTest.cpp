@@ -1,0 +1,184 @@
+// Window pictures: the page of a window, its PNG through headless Chromium, the pictures of a run
+// of the ostrel program, and the program's usage.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "host/FormPicture.h"
+#include "host/OstrelProgram.h"
+#include "host/PictureDriver.h"
+#include "plugin/PluginLibrary.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/FormView.h"
+#include "vcl/Forms.h"
+#include "vcl/ImgList.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A folder of the test's own, removed at the end.
+struct Folder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("pictures-" + std::to_string(getpid()));
+  Folder() { std::filesystem::create_directories(path); }
+  ~Folder() { std::filesystem::remove_all(path); }
+};
+
+// A small window: a label, a disabled button, a check box, and a tree whose node shows a picture.
+class TfrmUkazka : public TForm {
+ public:
+  explicit TfrmUkazka(TComponent* owner) : TForm(owner) {
+    SetName(u"frmUkazka");
+    SetCaption(u"Ukázka <oken>");
+    SetClientWidth(300);
+    SetClientHeight(200);
+    TLabel& label = New<TLabel>(*this);
+    label.SetParent(this);
+    label.SetBounds(8, 8, 200, 16);
+    label.SetCaption(u"Příliš \x01žluťoučký\x01 kůň");
+    TButton& button = New<TButton>(*this);
+    button.SetName(u"bOK");
+    button.SetParent(this);
+    button.SetBounds(200, 160, 90, 25);
+    button.SetCaption(u"&Provést");
+    button.SetEnabled(false);
+    TCheckBox& check = New<TCheckBox>(*this);
+    check.SetName(u"chbVse");
+    check.SetParent(this);
+    check.SetBounds(8, 160, 100, 17);
+    check.SetCaption(u"Vše");
+    check.SetChecked(true);
+    TImageList& images = New<TImageList>(*this);
+    TGraphic picture(u"ikona", 16, 16);
+    picture.SetBytes(u"image/png", std::string("\x89PNG fake", 9));
+    images.Add(picture);
+    TTreeView& tree = New<TTreeView>(*this);
+    tree.SetName(u"Strom");
+    tree.SetParent(this);
+    tree.SetBounds(8, 30, 284, 120);
+    tree.SetImages(&images);
+    tree.Items().Add(u"Kořen").SetImageIndex(0);
+  }
+};
+
+}  // namespace
+
+TEST(FormPicture, APageShowsTheWindowAtItsSizeWithItsControlsAndPictures) {
+  const Owned<TfrmUkazka> okno = Make<TfrmUkazka>(nullptr);
+  okno->SetBounds(100, 100, okno->Width(), okno->Height());
+  okno->ShowForm();
+  FormView view(*okno);
+  PictureSize size;
+  const std::string page = RenderFormPicture(view, &size);
+  EXPECT_EQ(size.width, okno->Width());
+  EXPECT_EQ(size.height, okno->Height());
+  EXPECT_TRUE(Contains(page, "Ukázka &lt;oken&gt;")) << "the caption, escaped";
+  EXPECT_TRUE(Contains(page, "Příliš <b>žluťoučký</b> kůň")) << "emphasis marks are bold";
+  EXPECT_TRUE(Contains(page, "left:200px;top:160px;width:90px;height:25px;")) << "the button at its place";
+  EXPECT_TRUE(Contains(page, "color:#a0a0a0;")) << "the disabled button is grey";
+  EXPECT_TRUE(Contains(page, "&#x2714;")) << "the ticked check box";
+  EXPECT_TRUE(Contains(page, "Kořen"));
+  EXPECT_TRUE(Contains(page, "src='data:image/png;base64,iVBORyBmYWtl'")) << "the node's picture, embedded";
+  EXPECT_FALSE(Contains(page, "http")) << "the page needs nothing from elsewhere";
+}
+
+TEST(FormPicture, ChromiumRendersAPageToAPngOfTheWindowsSize) {
+  const std::filesystem::path chromium = FindChromium();
+  if (chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/setup-deps.sh installs it)";
+  const Owned<TfrmUkazka> okno = Make<TfrmUkazka>(nullptr);
+  okno->ShowForm();
+  FormView view(*okno);
+  PictureSize size;
+  const Folder folder;
+  const std::filesystem::path page = folder.path / "ukazka.html";
+  std::ofstream(page) << RenderFormPicture(view, &size);
+  const std::filesystem::path png = folder.path / "ukazka.png";
+  std::string error;
+  ASSERT_TRUE(RenderPng(chromium, page, size, png, error)) << error;
+  const std::string bytes = Read(png);
+  ASSERT_GE(bytes.size(), 24u);
+  ASSERT_EQ(bytes.substr(1, 3), "PNG");
+  const auto number = [&](size_t at) {
+    return static_cast<uint8_t>(bytes[at]) << 24 | static_cast<uint8_t>(bytes[at + 1]) << 16 |
+           static_cast<uint8_t>(bytes[at + 2]) << 8 | static_cast<uint8_t>(bytes[at + 3]);
+  };
+  EXPECT_EQ(number(16), okno->Width());
+  EXPECT_EQ(number(20), okno->Height());
+}
+
+class OstrelPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("OSTREL_PICTURES", "html", 1);
+    ASSERT_EQ(Run({"register"}).code, kOstrelOk);
+  }
+  void TearDown() override { unsetenv("OSTREL_PICTURES"); }
+  struct Vystup {
+    int code;
+    std::string out;
+    std::string err;
+  };
+  Vystup Run(const std::vector<std::string>& arguments) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int code = RunOstrelProgram(arguments, plugin_test::BinFolder(), in, out, err);
+    return {code, out.str(), err.str()};
+  }
+  plugin_test::TemporaryRegistry registry_;
+  Folder folder_;
+};
+
+TEST_F(OstrelPictures, AnInstallationRunPicturesTheInstallationAndAlterationWindowsWithTheHostsIcons) {
+  const Vystup vystup =
+      Run({"run", "--browse", "871", "--command", "-1", "--yes", "--pictures", folder_.path.string()});
+  ASSERT_EQ(vystup.code, kOstrelOk) << vystup.out << vystup.err;
+  const std::string instalace = Read(folder_.path / "001-TfrmInstalace.html");
+  EXPECT_TRUE(Contains(instalace, "Kontrola pluginu Brenol")) << instalace.substr(0, 300);
+  const std::string alterace = Read(folder_.path / "002-TsqAlterForm.html");
+  EXPECT_TRUE(Contains(alterace, "Změna struktury databáze"));
+  // The tree's root shows the host's database icon; the window paints its own at 16,1.
+  const size_t strom = alterace.find("data-name='TreeView1'");
+  ASSERT_NE(strom, std::string::npos);
+  EXPECT_TRUE(Contains(alterace.substr(strom), "PlugKorvex2Brenol"));
+  EXPECT_NE(alterace.find("src='data:image/x-icon;base64,", strom), std::string::npos);
+  EXPECT_TRUE(Contains(alterace.substr(0, strom), "position:absolute;left:16px;top:1px"));
+  EXPECT_TRUE(Contains(vystup.out, "  picture: " + (folder_.path / "001-TfrmInstalace.html").string()));
+}
+
+TEST_F(OstrelPictures, AFolderThatCannotBeWrittenIsRefusedBeforeTheRun) {
+  const std::filesystem::path file = folder_.path / "soubor";
+  std::ofstream(file) << "x";
+  const Vystup vystup =
+      Run({"run", "--browse", "871", "--command", "-2", "--yes", "--pictures", (file / "obrazky").string()});
+  EXPECT_NE(vystup.code, kOstrelOk);
+  EXPECT_TRUE(Contains(vystup.err, "--pictures")) << vystup.err;
+  EXPECT_FALSE(Contains(vystup.out, "Run of")) << "nothing ran";
+}
+
+TEST(OstrelUsage, HelpPrintsTheUsageOfEveryCommandAndSucceeds) {
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    const std::string command = (plugin_test::BinFolder() / "ostrel").string() + " " + option + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (const char* line : {"  ostrel --help", "  ostrel demo", "  ostrel register", "  ostrel unregister",
+                             "  ostrel run", "  ostrel install"})
+      EXPECT_TRUE(Contains(out, line)) << line << " in\n" << out;
+  }
+}
