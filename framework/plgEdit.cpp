@@ -7,6 +7,7 @@
 #include "core/PomFunk.h"
 #include "core/plgHlasky.h"
 #include "core/plgMain.h"
+#include "framework/plgDmGlob.h"
 #include "framework/plgQuery.h"
 #include "rtl/Convert.h"
 #include "rtl/Exceptions.h"
@@ -93,7 +94,10 @@ struct OdemceniKresleni {
 
 }  // namespace
 
-TplgIkonyEditoru plgIkonyEditoru() { return {}; }
+TplgIkonyEditoru plgIkonyEditoru() {
+  const TImageIndexes& idx = plgIkony();
+  return {plgSeznamIkon(24), idx.iiPopupMenu, idx.iiDBPrior, idx.iiDBNext};
+}
 
 // ---- Design and creation ------------------------------------------------------------------------
 

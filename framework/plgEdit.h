@@ -61,8 +61,8 @@ class TToolButton;
 class TplgQuery;
 
 // The slots of the icon set the editor shows: the 24-pixel image list of the tool bar and the
-// indexes of the menu and navigation images in it. Until the icon set is wired in, the list is
-// null and every index -1 (no image).
+// indexes of the menu and navigation images in it. Before the global data module exists the list
+// is null and every index -1 (no image).
 struct TplgIkonyEditoru {
   TImageList* ImageList20_20 = nullptr;
   int32_t iiPopupMenu = -1;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/plgHlasky.h"
+#include "framework/plgDmGlob.h"
 #include "framework/plgEdit.h"
 #include "framework/plgEditSada.h"
 #include "support/TsqlAssert.h"
@@ -311,3 +312,22 @@ TEST_F(OknoEditoru, ADataControlTakesLabelHintAndBindingFromItsColumn) {
 }
 
 }  // namespace
+
+// ---- Icons --------------------------------------------------------------------------------------
+
+TEST_F(OknoEditoru, NavigationAndActionButtonsShowTheIconSetOnceItIsLoaded) {
+  {
+    const Owned<TfrmPlgEditor> bezSady = Vytvor();
+    EXPECT_EQ(bezSady->A_Prior->ImageIndex(), -1);
+    EXPECT_EQ(bezSady->ToolBarEdit->Images(), nullptr);
+  }
+  plgVytvorDataModuleGlobPLG(0);
+  const Owned<TfrmPlgEditor> editor = Vytvor();
+  const TImageIndexes& idx = plgIkony();
+  EXPECT_NE(idx.iiDBPrior, -1);
+  EXPECT_EQ(editor->A_Prior->ImageIndex(), idx.iiDBPrior);
+  EXPECT_EQ(editor->A_Next->ImageIndex(), idx.iiDBNext);
+  EXPECT_EQ(editor->tbAkce->ImageIndex(), idx.iiPopupMenu);
+  EXPECT_EQ(editor->ToolBarEdit->Images(), plgSeznamIkon(24));
+  plgUvolniDataModuleGlobPLG();
+}
