@@ -241,7 +241,10 @@ TplgJmenoOmezeni plgCtiJmenoOmezeni(StringView jmeno) {
 }
 
 bool plgShodneVyrazy(StringView katalog, StringView definice, int32_t verzeServeru) {
-  if (verzeServeru < kSqlServer2005) return AnsiSameText(katalog, definice);
+  // Texts that are the same as they stand always match: the ",0)" taken from the catalog side
+  // alone would otherwise set a definition that itself ends a call with ",0" apart from its own
+  // text.
+  if (verzeServeru < kSqlServer2005 || AnsiSameText(katalog, definice)) return AnsiSameText(katalog, definice);
   const auto ocisti = [](StringView s) { return plgOdstranZnaky(s, u" \t\r\n()[]"); };
   return AnsiSameText(ocisti(StringReplace(katalog, u",0)", u"", ReplaceFlags::All)), ocisti(definice));
 }
@@ -631,12 +634,22 @@ void Tx::Kontrola(const TplgKatalogSloupec& sloupec) {
   const String typKatalogu =
       TextTypuSloupce(sloupec.Typ, sloupec.Identita, sloupec.Delka, sloupec.Presnost, sloupec.Meritko, sloupec.Nullable);
   const String typDefinice = TextTypuAtributu(a);
-  if (sloupec.Vyraz != a.Pocitany)
+  if (!ShodnyVypocet(sloupec.Vyraz, a.Pocitany))
     ZmenaSloupce(a, sloupec);
   else if (typKatalogu != typDefinice)
     PridejDoSL_Tab(tabulka, a.JmenoSys, Format(u"%s -> %s", {typKatalogu, typDefinice}),
                    Format(u"ALTER TABLE %s ALTER COLUMN %s %s", {tabulka, a.JmenoSys, typDefinice}), pridatDoprostred);
   FPole[*index] = true;
+}
+
+// The server keeps a computed column's expression in its own form ("([a]+[b])" for "a+b"), so
+// the texts compare as other expressions do. A stored column against a computed one never
+// matches; two stored columns always do (the server version is asked only for computed ones).
+bool Tx::ShodnyVypocet(StringView katalog, StringView definice) {
+  const bool ulozenyK = JenMezery(katalog);
+  const bool ulozenyD = JenMezery(definice);
+  if (ulozenyK || ulozenyD) return ulozenyK == ulozenyD;
+  return plgShodneVyrazy(katalog, definice, VerzeServeru());
 }
 
 // A column that cannot be altered in place: dropped before everything, added again at the end.

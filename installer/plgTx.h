@@ -127,9 +127,9 @@ struct TplgJmenoOmezeni {
 };
 TplgJmenoOmezeni plgCtiJmenoOmezeni(StringView jmeno);
 
-// Catalog expression against definition expression. Below SQL Server 2005 (0x09000000) compared
-// ignoring case; from 2005 on every ",0)" leaves the catalog text and blanks, "(", ")", "[" and "]"
-// leave both before comparing ignoring case.
+// Catalog expression against definition expression. Texts equal ignoring case match. Below SQL
+// Server 2005 (0x09000000) nothing else does; from 2005 on every ",0)" leaves the catalog text and
+// blanks, "(", ")", "[" and "]" leave both before comparing ignoring case.
 bool plgShodneVyrazy(StringView katalog, StringView definice, int32_t verzeServeru);
 // A check's catalog text against its definition (both upper-case), by ShodneVyrazy and then by the
 // form of the definition (IN list, BETWEEN, other). `sloupec`: the column list read from the name.
@@ -307,6 +307,7 @@ class Tx {
   auto DefiniceJmenem(StringView jmeno) const;
   void PridejSloupceTabulky(const TplgTabulkaDef& tabulka);
   std::optional<size_t> NajdiAtribut(StringView jmeno);
+  bool ShodnyVypocet(StringView katalog, StringView definice);
   void ZmenaSloupce(const TplgAtributTabulky& atribut, const TplgKatalogSloupec& sloupec);
   void Prebytecne(StringView tabulka, StringView jmeno);
   bool ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomConstraintObject>& c);

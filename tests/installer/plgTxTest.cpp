@@ -247,6 +247,33 @@ INSTANTIATE_TEST_SUITE_P(
                        kPridejNazev}},
         PripadSloupcu{"cizi_tabulka_se_neporovnava", {Sloupec(u"TabCizi", u"X", u"int", 10, true)}, {}, {}}));
 
+// The server keeps a computed column's expression in its own form, with brackets around names
+// and parentheses around the whole and around constants: an up-to-date table compares equal, so
+// its computed columns are not dropped and added at every installation. A changed expression is
+// still re-created.
+TEST(SloupcePocitane, TextyVeTvaruServeruSeShoduji) {
+  TxSada s;
+  s.session.environment.sqlServerVersion = kSql2019;
+  s.Tabulka({.JmenoSys = u"KTabV",
+             .Atributy = {{.JmenoSys = u"ID", .Typ = taIdentity, .NULL_ = nNOTNULL},
+                          {.JmenoSys = u"Cena", .Typ = taInt, .NULL_ = nNULL},
+                          {.JmenoSys = u"Celkem", .Typ = taInt, .Pocitany = u"Cena * 2 + ID", .NULL_ = nNULL},
+                          {.JmenoSys = u"Text", .Typ = taNVarChar, .Delka = 10, .Pocitany = u"CONVERT(nvarchar(10), ID)", .NULL_ = nNULL},
+                          {.JmenoSys = u"Jmeno", .Typ = taNVarChar, .Delka = 5, .Pocitany = u"isnull(N'x', '')", .NULL_ = nNOTNULL},
+                          {.JmenoSys = u"Dalsi", .Typ = taInt, .Pocitany = u"ID+2", .NULL_ = nNULL}}});
+  const auto pocitany = [](StringView jmeno, StringView typ, int delka, bool nullable, StringView vyraz) {
+    return Pocitany(u"KTabV", jmeno, typ, delka, nullable, vyraz);
+  };
+  s.T().KontrolujSloupce({Sloupec(u"KTabV", u"ID", u"int", 10, false, true), Sloupec(u"KTabV", u"Cena", u"int", 10, true)},
+                         {pocitany(u"Celkem", u"int", 10, true, u"(([Cena]*(2))+[ID])"),
+                          pocitany(u"Text", u"nvarchar", 10, true, u"(CONVERT([nvarchar](10),[ID],0))"),
+                          pocitany(u"Jmeno", u"nvarchar", 5, false, u"(isnull(N'x',''))"),
+                          pocitany(u"Dalsi", u"int", 10, true, u"([ID]+(1))")});
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabV DROP COLUMN Dalsi", "ALTER TABLE KTabV ADD Dalsi AS ID+2",
+                                      "/* ALTER TABLE KTabV ADD Dalsi AS ([ID]+(1)) */"));
+  ExpectAllValidTsql(s.T().XSLTexty());
+}
+
 // Rows of two tables interleaved, in either case of letters: each table is compared once, with all
 // its stored and then its computed rows, in the order the catalog first names the tables. A table
 // visited twice would record its columns as missing at the first visit.
@@ -487,6 +514,7 @@ INSTANTIATE_TEST_SUITE_P(
         Vyrazy{"default_0_2000_dvoji_zavorky", kSql2000, u"((0))", u"0", nullptr, false},
         Vyrazy{"default_funkce", kSql2019, u"(getdate())", u"GETDATE()", nullptr, true},
         Vyrazy{"default_jiny", kSql2019, u"((1))", u"0", nullptr, false},
+        Vyrazy{"stejny_text_s_carkou_nula", kSql2019, u"(isnull([Cena],0))", u"ISNULL([Cena],0)", nullptr, true},
         Vyrazy{"in_2005", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(2))", u"Stav IN (1,2,3)", u"Stav", true},
         Vyrazy{"in_ctvrta_hodnota", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(2))", u"Stav IN (1,2,3,4)", u"Stav", false},
         Vyrazy{"in_hodnota_navic", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(5))", u"Stav IN (1,3)", u"Stav", false},
