@@ -2,6 +2,7 @@
 #include "installer/plgTx.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <unordered_set>
@@ -120,34 +121,64 @@ void PredctiDefinici(const std::vector<const TplgTabulkaDef*>& tabulky, size_t i
     for (const TplgConstraintTabulky& c : tabulky[i + 2]->Constraints) predcti(c.JmenoSys.data());
 }
 
-// Stable, by CompareText of the names. Catalog queries and definitions usually come ordered by
-// name already: one pass tells. Otherwise the names are folded once into one buffer and the sort
-// compares plain code units there (the order CompareText gives), instead of folding both names
-// at every comparison and reaching into texts scattered over the definitions.
+// Stable sort of seznam[od, po) by CompareText of the names: the names are folded once into one
+// buffer and the sort compares plain code units there (the order CompareText gives), instead of
+// folding both names at every comparison and reaching into texts scattered over the definitions.
 template <class T, class F>
-void SeradPodleJmena(std::vector<T>& seznam, F jmeno) {
-  const auto mensi = [&](const T& a, const T& b) { return CompareText(jmeno(a), jmeno(b)) < 0; };
-  if (std::is_sorted(seznam.begin(), seznam.end(), mensi)) return;
+void SeradUsek(std::vector<T>& seznam, size_t od, size_t po, F jmeno) {
   size_t delka = 0;
-  for (const T& p : seznam) delka += jmeno(p).size();
+  for (size_t i = od; i < po; ++i) delka += jmeno(seznam[i]).size();
   String slozene;
   slozene.reserve(delka);
   std::vector<std::pair<size_t, size_t>> mista;  // [start, length) of each entry's name
-  mista.reserve(seznam.size());
-  for (const T& p : seznam) {
-    const StringView j = jmeno(p);
+  mista.reserve(po - od);
+  for (size_t i = od; i < po; ++i) {
+    const StringView j = jmeno(seznam[i]);
     mista.emplace_back(slozene.size(), j.size());
     for (const char16_t z : j) slozene.push_back(Slozeny(z));
   }
-  std::vector<size_t> poradi(seznam.size());
+  std::vector<size_t> poradi(po - od);
   for (size_t i = 0; i < poradi.size(); ++i) poradi[i] = i;
   const StringView buffer = slozene;
   const auto klic = [&](size_t i) { return buffer.substr(mista[i].first, mista[i].second); };
   std::stable_sort(poradi.begin(), poradi.end(), [&](size_t a, size_t b) { return klic(a) < klic(b); });
   std::vector<T> serazeny;
-  serazeny.reserve(seznam.size());
-  for (const size_t i : poradi) serazeny.push_back(std::move(seznam[i]));
-  seznam = std::move(serazeny);
+  serazeny.reserve(poradi.size());
+  for (const size_t i : poradi) serazeny.push_back(std::move(seznam[od + i]));
+  std::move(serazeny.begin(), serazeny.end(), seznam.begin() + static_cast<std::ptrdiff_t>(od));
+}
+
+// Stable, by CompareText of the names. Catalog queries and definitions usually come ordered by
+// name already: one pass tells. Lists that are not usually hold a few kinds of names, each kind
+// ordered (a table's primary key and unique key, table after table): the entries are first
+// placed by the first character of their name, one counting pass that keeps their order, and
+// only a group that is then still out of order is sorted.
+template <class T, class F>
+void SeradPodleJmena(std::vector<T>& seznam, F jmeno) {
+  const auto mensi = [&](const T& a, const T& b) { return CompareText(jmeno(a), jmeno(b)) < 0; };
+  if (std::is_sorted(seznam.begin(), seznam.end(), mensi)) return;
+  constexpr size_t kSkupin = 129;  // 0: an empty name; 1 + c: a name beginning with ASCII c (folded)
+  const auto skupina = [&](const T& p) -> size_t {
+    const StringView j = jmeno(p);
+    return j.empty() ? 0 : 1 + static_cast<size_t>(Slozeny(j[0]));
+  };
+  std::array<size_t, kSkupin + 1> zacatky{};
+  for (const T& p : seznam) {
+    const size_t k = skupina(p);
+    if (k >= kSkupin) return SeradUsek(seznam, 0, seznam.size(), jmeno);  // a name beyond ASCII
+    ++zacatky[k + 1];
+  }
+  for (size_t k = 1; k <= kSkupin; ++k) zacatky[k] += zacatky[k - 1];
+  std::array<size_t, kSkupin> dalsi{};
+  std::copy(zacatky.begin(), zacatky.end() - 1, dalsi.begin());
+  std::vector<T> rozdeleny(seznam.size());
+  for (T& p : seznam) rozdeleny[dalsi[skupina(p)]++] = std::move(p);
+  seznam = std::move(rozdeleny);
+  for (size_t k = 0; k < kSkupin; ++k) {
+    const auto od = seznam.begin() + static_cast<std::ptrdiff_t>(zacatky[k]);
+    const auto po = seznam.begin() + static_cast<std::ptrdiff_t>(zacatky[k + 1]);
+    if (!std::is_sorted(od, po, mensi)) SeradUsek(seznam, zacatky[k], zacatky[k + 1], jmeno);
+  }
 }
 
 // The entries of a catalog list by name, without copying them.
@@ -167,8 +198,20 @@ bool JenMezery(StringView text) {
   return std::all_of(text.begin(), text.end(), [](char16_t z) { return z <= u' '; });
 }
 
+// The table of a generated constraint name (plgCtiJmenoOmezeni(jmeno).Tabulka) without copying it.
+StringView TabulkaZeJmena(StringView jmeno) {
+  if (jmeno.size() <= 4) return {};
+  const StringView zbytek = jmeno.substr(4);
+  return zbytek.substr(0, zbytek.find(plgOddelovacJmena));
+}
+
+// Whether a generated constraint name has the prefix (given in upper case), as plgCtiJmenoOmezeni
+// reads it.
+bool MaPrefix(StringView jmeno, StringView prefix) { return SameText(jmeno.substr(0, 2), prefix); }
+
 // The columns of two comma lists are the same, in the given order or else after sorting.
 bool StejneSloupce(StringView a, StringView b) {
+  if (SameText(a, b)) return true;  // the same texts split into the same columns
   std::vector<String> sa = plgRozdelCarkami(UpperCase(a));
   std::vector<String> sb = plgRozdelCarkami(UpperCase(b));
   if (sa == sb) return true;
@@ -224,6 +267,43 @@ bool ShodnyBetween(StringView katalog, StringView definice, StringView sloupec, 
   return plgShodneVyrazy(katalog, u"([" + col + u"] >= " + dolni + u" AND [" + col + u"] <= " + horni + u")", verze);
 }
 
+// What of a column's fields its comparable type text shows (see SlozTypSloupce): the length for
+// text and binary types, precision and scale for NUMERIC, the identity for the others.
+enum class TvarTypu : uint8_t { Delka, Numeric, Jiny };
+
+TvarTypu TvarTypuAtributu(TplgTypAtributu typ) {
+  static const auto tvary = [] {
+    std::array<TvarTypu, taPosledni + 1> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+      const StringView jmeno = GplgDefTypu[i].T;
+      t[i] = jmeno.find(u"CHAR") != StringView::npos || jmeno.find(u"BINARY") != StringView::npos ? TvarTypu::Delka
+             : jmeno == u"NUMERIC"                                                                ? TvarTypu::Numeric
+                                                                                                  : TvarTypu::Jiny;
+    }
+    return t;
+  }();
+  return tvary[typ];
+}
+
+// Whether TextTypuSloupce of the catalog column would equal TextTypuAtributu of the definition,
+// told by the fields where they agree: the same type name (as UpperCase makes it) with the same
+// fields that the text shows gives the same text. Fields that differ still may give equal texts
+// (the caller then compares the texts).
+bool StejnaPoleTypu(const TplgKatalogSloupec& s, const TplgAtributTabulky& a) {
+  const TplgTypAtributu typ = a.Typ <= taPosledni ? a.Typ : taBlbe;
+  const TplgDefTypu& def = GplgDefTypu[typ];
+  if (s.Nullable != (a.NULL_ == nNULL) || !SameText(s.Typ, def.T)) return false;
+  switch (TvarTypuAtributu(typ)) {
+    case TvarTypu::Delka:
+      return s.Delka == a.Delka;
+    case TvarTypu::Numeric:
+      if (s.Presnost != def.P || s.Meritko != def.S) return false;
+      [[fallthrough]];
+    default:
+      return s.Identita == (def.X == ptaIdentity);
+  }
+}
+
 }  // namespace
 
 // --- Comparison helpers --------------------------------------------------------------------------------
@@ -245,8 +325,30 @@ bool plgShodneVyrazy(StringView katalog, StringView definice, int32_t verzeServe
   // alone would otherwise set a definition that itself ends a call with ",0" apart from its own
   // text.
   if (verzeServeru < kSqlServer2005 || AnsiSameText(katalog, definice)) return AnsiSameText(katalog, definice);
-  const auto ocisti = [](StringView s) { return plgOdstranZnaky(s, u" \t\r\n()[]"); };
-  return AnsiSameText(ocisti(StringReplace(katalog, u",0)", u"", ReplaceFlags::All)), ocisti(definice));
+  // Both texts are walked once, without copies: the catalog's ",0)" (each occurrence in the text
+  // as it stands, as a replacement would find them) and blanks, parentheses and brackets on
+  // both sides are skipped, the rest compared as AnsiSameText compares.
+  const auto vynechat = [](char16_t z) {
+    return z == u' ' || z == u'\t' || z == u'\r' || z == u'\n' || z == u'(' || z == u')' || z == u'[' || z == u']';
+  };
+  const auto slozeny = [](char16_t z) { return AnsiLowerChar(AnsiUpperChar(z)); };
+  size_t k = 0;
+  size_t d = 0;
+  while (true) {
+    while (k < katalog.size()) {
+      if (katalog.substr(k, 3) == u",0)")
+        k += 3;
+      else if (vynechat(katalog[k]))
+        ++k;
+      else
+        break;
+    }
+    while (d < definice.size() && vynechat(definice[d])) ++d;
+    if (k == katalog.size() || d == definice.size()) return k == katalog.size() && d == definice.size();
+    if (slozeny(katalog[k]) != slozeny(definice[d])) return false;
+    ++k;
+    ++d;
+  }
 }
 
 bool plgShodnyCheck(StringView katalog, StringView definice, StringView sloupec, int32_t verzeServeru) {
@@ -586,6 +688,29 @@ void Tx::SetTabulka(const TplgTabulkaDef* tabulka) {
   FPole.assign(tabulka != nullptr ? tabulka->Atributy.size() : 0, false);
   atributyPodleJmena_.clear();
   dalsiAtribut_ = 0;
+  jmenaAtributuRuzna_.reset();
+}
+
+bool Tx::JmenaAtributuRuzna() {
+  if (!jmenaAtributuRuzna_) {
+    // A cheap key of each name first (its length and three folded characters): the usual table,
+    // whose names all differ, costs no comparison of whole names.
+    const auto& atributy = FTabulka->Atributy;
+    const auto klic = [](StringView j) -> uint64_t {
+      if (j.empty()) return 0;
+      return static_cast<uint64_t>(j.size()) << 48 | static_cast<uint64_t>(Slozeny(j.front())) << 32 |
+             static_cast<uint64_t>(Slozeny(j[j.size() / 2])) << 16 | Slozeny(j.back());
+    };
+    std::vector<uint64_t> klice;
+    klice.reserve(atributy.size());
+    for (const TplgAtributTabulky& a : atributy) klice.push_back(klic(a.JmenoSys));
+    bool ruzna = true;
+    for (size_t i = 0; i < klice.size() && ruzna; ++i)
+      for (size_t j = 0; j < i && ruzna; ++j)
+        ruzna = klice[i] != klice[j] || !SameText(atributy[i].JmenoSys, atributy[j].JmenoSys);
+    jmenaAtributuRuzna_ = ruzna;
+  }
+  return *jmenaAtributuRuzna_;
 }
 
 std::optional<size_t> Tx::NajdiAtribut(StringView jmeno) {
@@ -594,6 +719,7 @@ std::optional<size_t> Tx::NajdiAtribut(StringView jmeno) {
   if (dalsiAtribut_ < atributy.size() && SameText(atributy[dalsiAtribut_].JmenoSys, jmeno) &&
       !atributy[dalsiAtribut_].DalsiVlastnosti.Obsahuje(daMimoTabulku)) {
     bool prvni = true;  // the first column of that name wins
+    if (dalsiAtribut_ > 0 && JmenaAtributuRuzna()) return dalsiAtribut_++;
     for (size_t i = 0; i < dalsiAtribut_ && prvni; ++i)
       prvni = !SameText(atributy[i].JmenoSys, jmeno) || atributy[i].DalsiVlastnosti.Obsahuje(daMimoTabulku);
     if (prvni) return dalsiAtribut_++;
@@ -631,21 +757,26 @@ void Tx::Kontrola(const TplgKatalogSloupec& sloupec) {
     return;
   }
   const TplgAtributTabulky& a = FTabulka->Atributy[*index];
+  FPole[*index] = true;
+  if (!ShodnyVypocet(sloupec.Vyraz, a.Pocitany)) {
+    ZmenaSloupce(a, sloupec);
+    return;
+  }
+  // The texts only for a column whose fields differ: equal fields give equal texts.
+  if (StejnaPoleTypu(sloupec, a)) return;
   const String typKatalogu =
       TextTypuSloupce(sloupec.Typ, sloupec.Identita, sloupec.Delka, sloupec.Presnost, sloupec.Meritko, sloupec.Nullable);
   const String typDefinice = TextTypuAtributu(a);
-  if (!ShodnyVypocet(sloupec.Vyraz, a.Pocitany))
-    ZmenaSloupce(a, sloupec);
-  else if (typKatalogu != typDefinice)
+  if (typKatalogu != typDefinice)
     PridejDoSL_Tab(tabulka, a.JmenoSys, Format(u"%s -> %s", {typKatalogu, typDefinice}),
                    Format(u"ALTER TABLE %s ALTER COLUMN %s %s", {tabulka, a.JmenoSys, typDefinice}), pridatDoprostred);
-  FPole[*index] = true;
 }
 
 // The server keeps a computed column's expression in its own form ("([a]+[b])" for "a+b"), so
 // the texts compare as other expressions do. A stored column against a computed one never
 // matches; two stored columns always do (the server version is asked only for computed ones).
 bool Tx::ShodnyVypocet(StringView katalog, StringView definice) {
+  if (katalog.empty() && definice.empty()) return true;
   const bool ulozenyK = JenMezery(katalog);
   const bool ulozenyD = JenMezery(definice);
   if (ulozenyK || ulozenyD) return ulozenyK == ulozenyD;
@@ -724,7 +855,7 @@ void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
       d, c, jmenoD, jmenoC, TplgHledani::NejdriveDefinice,
       [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) {
         const TPomConstraintFKObject& o = kat->Objekt;
-        if (!SameText(k.Jmeno, kat->Jmeno) || !SameText(plgCtiJmenoOmezeni(kat->Jmeno).Tabulka, o.GetVlastniTabulka()) ||
+        if (!SameText(k.Jmeno, kat->Jmeno) || !SameText(TabulkaZeJmena(kat->Jmeno), o.GetVlastniTabulka()) ||
             !SameText(k.CiziTabulka, o.GetTabulka()) || !StejneSloupce(k.CiziAtributy, o.GetAtributy()))
           return false;
         if (o.GetBlokovano() == 1)
@@ -743,33 +874,32 @@ void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
 
 bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomConstraintObject>& c) {
   if (!SameText(d.Jmeno, c.Jmeno) || !SameText(d.Tabulka, c.Objekt.GetVlastniTabulka())) return false;
-  const TplgJmenoOmezeni j = plgCtiJmenoOmezeni(d.Jmeno);
+  const bool df = MaPrefix(d.Jmeno, u"DF");
+  if (!df && !MaPrefix(d.Jmeno, u"CK")) return false;
   const StringView tabulka = d.Tabulka;
   const StringView definice = d.Vyraz;
   const String& katalog = c.Objekt.GetVyraz();
+  const auto sloupce = [&] { return plgCtiJmenoOmezeni(d.Jmeno).Sloupce; };
   const auto zmeneno = [&](StringView vytvor, StringView komentar) {
+    const String s = sloupce();
     PridejDoSL_Tab(tabulka, d.Jmeno, Text(kOmezeniZmeneno),
-                   Format(u"ALTER TABLE %s DROP CONSTRAINT %s \r" + String(vytvor),
-                          {tabulka, d.Jmeno, tabulka, d.Jmeno, definice, j.Sloupce}),
+                   Format(u"ALTER TABLE %s DROP CONSTRAINT %s \r" + String(vytvor), {tabulka, d.Jmeno, tabulka, d.Jmeno, definice, s}),
                    pridatDoprostred);
     PridejDoSL_Tab(tabulka, d.Jmeno, Text(kOmezeniZmenenoKod),
-                   Format(komentar, {tabulka, d.Jmeno, plgTextKomentare(katalog), j.Sloupce}), pridatDoprostred);
+                   Format(komentar, {tabulka, d.Jmeno, plgTextKomentare(katalog), s}), pridatDoprostred);
   };
-  if (j.Prefix == u"DF") {
+  if (df) {
     // The catalog keeps a default in parentheses of its own.
-    const String bezZavorek = katalog.size() >= 2 ? katalog.substr(1, katalog.size() - 2) : String();
+    const StringView bezZavorek = katalog.size() >= 2 ? StringView(katalog).substr(1, katalog.size() - 2) : StringView();
     if (!plgShodneVyrazy(bezZavorek, definice, VerzeServeru()))
       zmeneno(u"ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s", u"/* ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s */");
     return true;
   }
-  if (j.Prefix == u"CK") {
-    if (!plgShodnyCheck(katalog, definice, j.Sloupce, VerzeServeru()))
-      zmeneno(u"ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)", u"/* ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s) */");
-    else if (c.Objekt.GetBlokovano() == 1)
-      PridejDoSL_Tab(tabulka, d.Jmeno, Text(kCheckVypnut), SkriptZapniOmezeni(tabulka, d.Jmeno), pridatDoprostred);
-    return true;
-  }
-  return false;
+  if (!plgShodnyCheck(katalog, definice, sloupce(), VerzeServeru()))
+    zmeneno(u"ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)", u"/* ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s) */");
+  else if (c.Objekt.GetBlokovano() == 1)
+    PridejDoSL_Tab(tabulka, d.Jmeno, Text(kCheckVypnut), SkriptZapniOmezeni(tabulka, d.Jmeno), pridatDoprostred);
+  return true;
 }
 
 void Tx::KontrolujDefaultyChecky(const TplgKatalogOmezeni& SLdatabaze) {

@@ -307,6 +307,7 @@ class Tx {
   auto DefiniceJmenem(StringView jmeno) const;
   void PridejSloupceTabulky(const TplgTabulkaDef& tabulka);
   std::optional<size_t> NajdiAtribut(StringView jmeno);
+  bool JmenaAtributuRuzna();
   bool ShodnyVypocet(StringView katalog, StringView definice);
   void ZmenaSloupce(const TplgAtributTabulky& atribut, const TplgKatalogSloupec& sloupec);
   void Prebytecne(StringView tabulka, StringView jmeno);
@@ -328,6 +329,7 @@ class Tx {
   std::vector<bool> FPole{};
   TplgPodleJmena<StringView, size_t> atributyPodleJmena_;  // built on the first column out of order
   size_t dalsiAtribut_ = 0;
+  std::optional<bool> jmenaAtributuRuzna_;  // no two attributes of FTabulka share a name
 
   TStringList PridavaneDefaulty_;
   // The recorded plan: texts, statements and tree records (plgTx.cpp describes them).
