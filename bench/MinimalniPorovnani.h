@@ -24,6 +24,7 @@
 
 #include "core/plgMain.h"
 #include "installer/plgDDL.h"
+#include "installer/plgPorovnejSeznamy.h"
 #include "installer/plgTx.h"
 #include "rtl/String.h"
 
@@ -88,7 +89,7 @@ class Rejstrik {
     for (size_t i = 0; i < seznam.size(); ++i) {
       const StringView j = jmeno(seznam[i]);
       const int32_t nova = static_cast<int32_t>(jmena_.size());
-      const int32_t s = rejstrik_.NajdiNeboVloz(plgHashJmena(j), nova, [&](int32_t k) { return SameText(jmena_[static_cast<size_t>(k)], j); });
+      const int32_t s = rejstrik_.NajdiNeboVloz(plgHashJmena(j), nova, [&](int32_t k) { return plgStejnaJmena(jmena_[static_cast<size_t>(k)], j); });
       if (s == nova) {
         jmena_.push_back(j);
         prvni_.push_back(static_cast<int32_t>(i));
@@ -101,7 +102,7 @@ class Rejstrik {
   }
   // The first entry of the name; -1 when none.
   int32_t Prvni(StringView jmeno) const {
-    const int32_t s = rejstrik_.Najdi(plgHashJmena(jmeno), [&](int32_t k) { return SameText(jmena_[static_cast<size_t>(k)], jmeno); });
+    const int32_t s = rejstrik_.Najdi(plgHashJmena(jmeno), [&](int32_t k) { return plgStejnaJmena(jmena_[static_cast<size_t>(k)], jmeno); });
     return s < 0 ? -1 : prvni_[static_cast<size_t>(s)];
   }
   int32_t Dalsi(int32_t i) const { return dalsi_[static_cast<size_t>(i)]; }
@@ -154,13 +155,13 @@ class Porovnani {
     const auto& defs = definice_.Tabulky;
     for (size_t i = 0; i < defs.size(); ++i)
       tabulky.NajdiNeboVloz(plgHashJmena(defs[i]->JmenoSys), static_cast<int32_t>(i),
-                            [&](int32_t k) { return SameText(defs[static_cast<size_t>(k)]->JmenoSys, defs[i]->JmenoSys); });
+                            [&](int32_t k) { return plgStejnaJmena(defs[static_cast<size_t>(k)]->JmenoSys, defs[i]->JmenoSys); });
     std::vector<bool> nalezeny;
     for (size_t r = 0; r < sloupce.size();) {
       const StringView jmeno = sloupce[r].Tabulka;
       size_t po = r + 1;
-      while (po < sloupce.size() && SameText(sloupce[po].Tabulka, jmeno)) ++po;
-      const int32_t t = tabulky.Najdi(plgHashJmena(jmeno), [&](int32_t k) { return SameText(defs[static_cast<size_t>(k)]->JmenoSys, jmeno); });
+      while (po < sloupce.size() && plgStejnaJmena(sloupce[po].Tabulka, jmeno)) ++po;
+      const int32_t t = tabulky.Najdi(plgHashJmena(jmeno), [&](int32_t k) { return plgStejnaJmena(defs[static_cast<size_t>(k)]->JmenoSys, jmeno); });
       if (t >= 0) SloupceTabulky(*defs[static_cast<size_t>(t)], sloupce, r, po, nalezeny);
       r = po;
     }
@@ -174,8 +175,8 @@ class Porovnani {
     for (size_t r = od; r < po; ++r) {
       const TplgKatalogSloupec& s = sloupce[r];
       size_t a = dalsi;
-      if (a >= atributy.size() || !SameText(atributy[a].JmenoSys, s.Sloupec))
-        for (a = 0; a < atributy.size() && !SameText(atributy[a].JmenoSys, s.Sloupec); ++a) {
+      if (a >= atributy.size() || !plgStejnaJmena(atributy[a].JmenoSys, s.Sloupec))
+        for (a = 0; a < atributy.size() && !plgStejnaJmena(atributy[a].JmenoSys, s.Sloupec); ++a) {
         }
       if (a >= atributy.size()) {
         Zaznam(Druh::PrebytecnySloupec, t.JmenoSys, s.Sloupec,
@@ -212,7 +213,7 @@ class Porovnani {
       case coPrimaryKey:
       case coUnique: {
         const int32_t k = klice_.Prvni(jmeno);
-        if (k >= 0 && SameText(klice[static_cast<size_t>(k)].Objekt, tabulka)) return klice_.Pouzij(static_cast<size_t>(k));
+        if (k >= 0 && plgStejnaJmena(klice[static_cast<size_t>(k)].Objekt, tabulka)) return klice_.Pouzij(static_cast<size_t>(k));
         const JmenoOmezeni j = CtiJmeno(jmeno);
         Zaznam(Druh::ChybejiciOmezeni, tabulka, jmeno,
                [&] {
@@ -225,8 +226,8 @@ class Porovnani {
         const int32_t k = cizi_.Prvni(jmeno);
         if (k >= 0) {
           const TPomConstraintFKObject& o = cizi[static_cast<size_t>(k)].Objekt;
-          if (SameText(CtiJmeno(cizi[static_cast<size_t>(k)].Jmeno).Tabulka, o.GetVlastniTabulka()) &&
-              SameText(c.CiziTabulka, o.GetTabulka()) && StejneSloupce(c.CiziAtributy, o.GetAtributy())) {
+          if (plgStejnaJmena(CtiJmeno(cizi[static_cast<size_t>(k)].Jmeno).Tabulka, o.GetVlastniTabulka()) &&
+              plgStejnaJmena(c.CiziTabulka, o.GetTabulka()) && StejneSloupce(c.CiziAtributy, o.GetAtributy())) {
             cizi_.Pouzij(static_cast<size_t>(k));
             if (o.GetBlokovano() == 1)
               Zaznam(Druh::ZapnutiOmezeni, tabulka, jmeno, [&] { return Spoj({u"ALTER TABLE ", tabulka, u" WITH CHECK CHECK CONSTRAINT ", jmeno}); });
@@ -246,7 +247,7 @@ class Porovnani {
         const int32_t k = omezeni_.Prvni(jmeno);
         const JmenoOmezeni j = CtiJmeno(jmeno);
         const bool df = c.Typ == coDefault;
-        if (k >= 0 && SameText(omezeni[static_cast<size_t>(k)].Objekt.GetVlastniTabulka(), tabulka)) {
+        if (k >= 0 && plgStejnaJmena(omezeni[static_cast<size_t>(k)].Objekt.GetVlastniTabulka(), tabulka)) {
           omezeni_.Pouzij(static_cast<size_t>(k));
           const TPomConstraintObject& o = omezeni[static_cast<size_t>(k)].Objekt;
           const StringView katalog = o.GetVyraz();
@@ -297,7 +298,7 @@ class Porovnani {
       sloupce = normalizovane;
     }
     int32_t k = indexy_.Prvni(tabulka);
-    while (k >= 0 && (indexy_.Pouzity(static_cast<size_t>(k)) || !SameText(indexy[static_cast<size_t>(k)].Objekt.Atributy, sloupce)))
+    while (k >= 0 && (indexy_.Pouzity(static_cast<size_t>(k)) || !plgStejnaJmena(indexy[static_cast<size_t>(k)].Objekt.Atributy, sloupce)))
       k = indexy_.Dalsi(k);
     const StringView druh = clustered ? u"CLUSTERED" : u"NONCLUSTERED";
     if (k < 0) {
@@ -306,7 +307,7 @@ class Porovnani {
     }
     indexy_.Pouzij(static_cast<size_t>(k));
     const TIndexKontrola& index = indexy[static_cast<size_t>(k)].Objekt;
-    if (!SameText(index.Jmeno, jmeno))
+    if (!plgStejnaJmena(index.Jmeno, jmeno))
       Zaznam(Druh::PrejmenovanyIndex, tabulka, jmeno,
              [&] { return Spoj({u"EXEC sp_rename ", plgNStr(Spoj({tabulka, u".", index.Jmeno})), u", ", plgNStr(jmeno), u", 'INDEX' "}); });
     if (index.Clustered != clustered)
@@ -319,7 +320,7 @@ class Porovnani {
 
   // The same columns, in the given order or else after sorting (the engine's rule).
   static bool StejneSloupce(StringView a, StringView b) {
-    if (SameText(a, b)) return true;
+    if (plgStejnaJmena(a, b)) return true;
     std::vector<String> sa = plgRozdelCarkami(UpperCase(a));
     std::vector<String> sb = plgRozdelCarkami(UpperCase(b));
     std::sort(sa.begin(), sa.end());

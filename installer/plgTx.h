@@ -209,6 +209,9 @@ class TplgRejstrikPozic {
 
 // --- The engine ------------------------------------------------------------------------------------------
 
+// A statement template of the engine (plgTx.cpp).
+class TplgSablona;
+
 class Tx {
  public:
   // The window that shows and runs the plan; answers whether the user confirmed and it ran.
@@ -289,7 +292,7 @@ class Tx {
 
  private:
   struct Klic;  // a key or constraint of a definition
-  static String SkriptChybejicihoOmezeni(const Klic& k, std::initializer_list<StringView> prefixy);
+  void ChybejiciOmezeni(const Klic& k, std::initializer_list<StringView> prefixy);
   struct Trigger;
   struct Objekt;
 
@@ -298,11 +301,31 @@ class Tx {
   struct Platne;
   const Platne& PlatneDefinice();
   String Zabal(StringView sql) const;
+  // A statement to record: a text, or one of the engine's templates with its arguments, which is
+  // filled in straight into the plan. Lives within the call that records it.
+  struct Sql {
+    Sql(StringView text) : Text(text) {}         // NOLINT(google-explicit-constructor)
+    Sql(const String& text) : Text(text) {}      // NOLINT(google-explicit-constructor)
+    Sql(const char16_t* text) : Text(text) {}    // NOLINT(google-explicit-constructor)
+    Sql(const TplgSablona& sablona, std::initializer_list<StringView> argumenty) : Sablona(&sablona), Argumenty(argumenty) {}
+    StringView Text{};
+    const TplgSablona* Sablona = nullptr;
+    std::initializer_list<StringView> Argumenty{};
+  };
   int Zaznamenej(StringView sql);
+  int ZaznamenejSql(const Sql& sql);
+  // Records a change described by a framework text, or by a text. `hashTabulky`: plgHashJmena of
+  // the table's name when the caller has it.
+  void PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat,
+                   const uint32_t* hashTabulky = nullptr);
+  void PridejZmenu(StringView ATab, StringView AAtr, StringView AText, const Sql& sql, int Pridat);
+  // Files a recorded statement under the table, key and description (an index of the plan's).
+  void Zarad(StringView ATab, StringView AAtr, int32_t popis, int prikaz, int Pridat, const uint32_t* hashTabulky);
   const String& Text(TplgTxt cislo);
   int32_t VerzeServeru();
   // The definition's spelling of a table name; the name itself for a table it does not know.
   StringView JmenoTabulky(StringView jmeno) const;
+  StringView JmenoTabulky(StringView jmeno, uint32_t hash) const;
   // Whether definice_.Tabulky[position] is named `jmeno`, as SameText compares names.
   auto DefiniceJmenem(StringView jmeno) const;
   void PridejSloupceTabulky(const TplgTabulkaDef& tabulka);
