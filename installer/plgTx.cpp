@@ -542,6 +542,7 @@ struct Tx::Klic {
   StringView CiziAtributy;  // and columns
   StringView Atributy;      // an index's columns
   TplgConstraint Typ = coChyba;
+  int32_t Definice = -1;    // the table's position in definice_.Tabulky
 };
 
 // A trigger: its key (table "." name, upper-case), the names as the text writes them, the text.
@@ -577,14 +578,14 @@ struct Tx::Platne {
   ZasobnikTextu Texty;
 
   auto Jmenem(StringView jmeno) const {
-    return [this, jmeno](int32_t t) { return SameText(Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
+    return [this, jmeno](int32_t t) { return plgStejnaJmena(Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
   }
-  const TplgTabulkaDef* Najdi(StringView jmeno) const {
-    const int32_t i = PodleJmena.Najdi(plgHashJmena(jmeno), Jmenem(jmeno));
+  const TplgTabulkaDef* Najdi(StringView jmeno, uint32_t hash) const {
+    const int32_t i = PodleJmena.Najdi(hash, Jmenem(jmeno));
     return i < 0 ? nullptr : Tabulky[static_cast<size_t>(i)];
   }
 
-  Klic Kopie(StringView tabulka, const TplgConstraintTabulky& c) {
+  Klic Kopie(StringView tabulka, int32_t definice, const TplgConstraintTabulky& c) {
     const bool index = c.Typ == coIndex || c.Typ == coIndexClustered;
     return {.Jmeno = Texty.Uloz(c.JmenoSys),
             .Tabulka = tabulka,
@@ -592,19 +593,23 @@ struct Tx::Platne {
             .CiziTabulka = c.Typ == coForeignKey ? Texty.Uloz(c.CiziTabulka) : StringView(),
             .CiziAtributy = c.Typ == coForeignKey ? Texty.Uloz(c.CiziAtributy) : StringView(),
             .Atributy = index ? Texty.Uloz(c.Atributy) : StringView(),
-            .Typ = c.Typ};
+            .Typ = c.Typ,
+            .Definice = definice};
   }
 };
 
 auto Tx::DefiniceJmenem(StringView jmeno) const {
-  return [this, jmeno](int32_t t) { return SameText(definice_.Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
+  return [this, jmeno](int32_t t) { return plgStejnaJmena(definice_.Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
 }
 
 Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice)
     : FOstrel(session), definice_(std::move(definice)), plan_(std::make_unique<Plan>()) {
+  hasheTabulek_.resize(definice_.Tabulky.size());
   for (size_t i = 0; i < definice_.Tabulky.size(); ++i) {
     const TplgTabulkaDef* t = definice_.Tabulky[i];
-    if (t != nullptr) tabulkyPodleJmena_.NajdiNeboVloz(plgHashJmena(t->JmenoSys), static_cast<int32_t>(i), DefiniceJmenem(t->JmenoSys));
+    if (t == nullptr) continue;
+    hasheTabulek_[i] = plgHashJmena(t->JmenoSys);
+    tabulkyPodleJmena_.NajdiNeboVloz(hasheTabulek_[i], static_cast<int32_t>(i), DefiniceJmenem(t->JmenoSys));
   }
   PridavaneDefaulty_.SetSorted(true);
   PridavaneDefaulty_.SetDuplicates(TDuplicates::Ignore);
@@ -632,25 +637,25 @@ const Tx::Platne& Tx::PlatneDefinice() {
     PredctiDefinici(vsechny, i);
     const TplgTabulkaDef* t = vsechny[i];
     if (!TabulkaPlati(t, FAktDB, FTestDB, false)) continue;
-    p->PodleJmena.NajdiNeboVloz(plgHashJmena(t->JmenoSys), static_cast<int32_t>(p->Tabulky.size()), p->Jmenem(t->JmenoSys));
+    p->PodleJmena.NajdiNeboVloz(hasheTabulek_[i], static_cast<int32_t>(p->Tabulky.size()), p->Jmenem(t->JmenoSys));
     p->Tabulky.push_back(t);
     const StringView tabulka = p->Texty.Uloz(t->JmenoSys);
     for (const TplgConstraintTabulky& c : t->Constraints) {
       switch (c.Typ) {
         case coPrimaryKey:
         case coUnique:
-          p->KliceAUnikatni.push_back(p->Kopie(tabulka, c));
+          p->KliceAUnikatni.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
           break;
         case coForeignKey:
-          p->CiziKlice.push_back(p->Kopie(tabulka, c));
+          p->CiziKlice.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
           break;
         case coDefault:
         case coCheck:
-          p->DefaultyAChecky.push_back(p->Kopie(tabulka, c));
+          p->DefaultyAChecky.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
           break;
         case coIndex:
         case coIndexClustered:
-          p->Indexy.push_back(p->Kopie(tabulka, c));
+          p->Indexy.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
           break;
         default:
           break;
@@ -671,10 +676,14 @@ int32_t Tx::VerzeServeru() {
   return *verzeServeru_;
 }
 
-StringView Tx::JmenoTabulky(StringView jmeno) const { return JmenoTabulky(jmeno, plgHashJmena(jmeno)); }
+StringView Tx::JmenoTabulky(StringView jmeno) const {
+  int32_t definice = -1;
+  return JmenoTabulky(jmeno, plgHashJmena(jmeno), &definice);
+}
 
-StringView Tx::JmenoTabulky(StringView jmeno, uint32_t hash) const {
+StringView Tx::JmenoTabulky(StringView jmeno, uint32_t hash, int32_t* definice) const {
   const int32_t i = tabulkyPodleJmena_.Najdi(hash, DefiniceJmenem(jmeno));
+  *definice = i;
   return i >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(i)]->JmenoSys) : jmeno;
 }
 
@@ -759,6 +768,7 @@ void Tx::KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene,
     int32_t Tabulka;  // number
   };
   std::vector<StringView> tabulky;  // by number
+  std::vector<uint32_t> hashe;      // of their names
   TplgRejstrikPozic cisla;          // tabulky by name
   std::vector<Beh> behy;
   for (const auto* radky : {&ulozene, &pocitane}) {
@@ -767,8 +777,12 @@ void Tx::KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene,
       size_t po = r + 1;
       while (po < radky->size() && plgStejnaJmena((*radky)[po].Tabulka, jmeno)) ++po;
       const int32_t nova = static_cast<int32_t>(tabulky.size());
-      const int32_t t = cisla.NajdiNeboVloz(plgHashJmena(jmeno), nova, [&](int32_t i) { return SameText(tabulky[static_cast<size_t>(i)], jmeno); });
-      if (t == nova) tabulky.push_back(jmeno);
+      const uint32_t hash = plgHashJmena(jmeno);
+      const int32_t t = cisla.NajdiNeboVloz(hash, nova, [&](int32_t i) { return plgStejnaJmena(tabulky[static_cast<size_t>(i)], jmeno); });
+      if (t == nova) {
+        tabulky.push_back(jmeno);
+        hashe.push_back(hash);
+      }
       behy.push_back({radky, r, po, t});
       r = po;
     }
@@ -782,7 +796,7 @@ void Tx::KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene,
 
   const Platne& platne = PlatneDefinice();
   for (size_t t = 0; t < tabulky.size(); ++t) {
-    SetTabulka(platne.Najdi(tabulky[t]));
+    SetTabulka(platne.Najdi(tabulky[t], hashe[t]));
     if (FTabulka == nullptr) continue;  // a table the definitions do not know compares nothing
     for (size_t i = zacatky[t]; i < zacatky[t + 1]; ++i)
       for (size_t r = poradi[i]->Od; r < poradi[i]->Po; ++r) Kontrola((*poradi[i]->Radky)[r]);
@@ -925,12 +939,14 @@ void Tx::ZmenaSloupce(const TplgAtributTabulky& a, const TplgKatalogSloupec& slo
 // Records a missing constraint with the statement that adds it (none for a prefix the kind does
 // not add). Table and columns are read from the name.
 void Tx::ChybejiciOmezeni(const Klic& k, std::initializer_list<StringView> prefixy) {
+  const auto pridej = [&](const Sql& sql) {
+    PridejZmenu(k.Tabulka, k.Jmeno, kOmezeniChybi, sql, pridatDoprostred, {.Definice = k.Definice});
+  };
   const auto prefix = std::find_if(prefixy.begin(), prefixy.end(), [&](StringView p) { return MaPrefix(k.Jmeno, p); });
-  if (prefix == prefixy.end()) return PridejZmenu(k.Tabulka, k.Jmeno, kOmezeniChybi, Sql(u""), pridatDoprostred);
+  if (prefix == prefixy.end()) return pridej(u"");
   String sloupceZeJmena;
   const StringView sloupce = SloupceZeJmena(k.Jmeno, sloupceZeJmena);
   const StringView tabulka = TabulkaZeJmena(k.Jmeno);
-  const auto pridej = [&](const Sql& sql) { PridejZmenu(k.Tabulka, k.Jmeno, kOmezeniChybi, sql, pridatDoprostred); };
   if (*prefix == u"PK") return pridej({kPridejPK, {tabulka, k.Jmeno, sloupce}});
   if (*prefix == u"UQ") return pridej({kPridejUQ, {tabulka, k.Jmeno, sloupce}});
   if (*prefix == u"FK") return pridej({kPridejFK, {tabulka, k.Jmeno, sloupce, k.CiziTabulka, k.CiziAtributy}});
@@ -944,9 +960,9 @@ void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
     return;
   }
   // One hash of the name finds the table among the definitions and in the plan.
-  const uint32_t hash = plgHashJmena(tabulka);
-  PridejZmenu(JmenoTabulky(tabulka, hash), jmeno, kOmezeniPrebyva,
-                 {kOdstranOmezeni, {plgJmenoSQL(tabulka), plgJmenoSQL(jmeno)}}, pridatNaZacatek, &hash);
+  KdeTabulka kde{.Hash = plgHashJmena(tabulka)};
+  const StringView nazev = JmenoTabulky(tabulka, *kde.Hash, &kde.Definice);
+  PridejZmenu(nazev, jmeno, kOmezeniPrebyva, {kOdstranOmezeni, {plgJmenoSQL(tabulka), plgJmenoSQL(jmeno)}}, pridatNaZacatek, kde);
 }
 
 void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
@@ -979,7 +995,7 @@ void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
           return false;
         if (o.GetBlokovano() == 1)
           PridejZmenu(k.Tabulka, k.Jmeno, kCiziKlicVypnut,
-                         SkriptZapniOmezeni(k.Tabulka, k.Jmeno), pridatDoprostred);
+                      SkriptZapniOmezeni(k.Tabulka, k.Jmeno), pridatDoprostred, {.Definice = k.Definice});
         return true;
       },
       [&](const Klic& k) {
@@ -1001,10 +1017,10 @@ bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomCo
   const auto zmeneno = [&](StringView vytvor, StringView komentar) {
     const String s = sloupce();
     PridejZmenu(tabulka, d.Jmeno, kOmezeniZmeneno,
-                   Format(u"ALTER TABLE %s DROP CONSTRAINT %s \r" + String(vytvor), {tabulka, d.Jmeno, tabulka, d.Jmeno, definice, s}),
-                   pridatDoprostred);
-    PridejZmenu(tabulka, d.Jmeno, kOmezeniZmenenoKod,
-                   Format(komentar, {tabulka, d.Jmeno, plgTextKomentare(katalog), s}), pridatDoprostred);
+                Format(u"ALTER TABLE %s DROP CONSTRAINT %s \r" + String(vytvor), {tabulka, d.Jmeno, tabulka, d.Jmeno, definice, s}),
+                pridatDoprostred, {.Definice = d.Definice});
+    PridejZmenu(tabulka, d.Jmeno, kOmezeniZmenenoKod, Format(komentar, {tabulka, d.Jmeno, plgTextKomentare(katalog), s}),
+                pridatDoprostred, {.Definice = d.Definice});
   };
   if (df) {
     // The catalog keeps a default in parentheses of its own.
@@ -1016,7 +1032,7 @@ bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomCo
   if (!plgShodnyCheck(katalog, definice, sloupce(), VerzeServeru()))
     zmeneno(u"ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)", u"/* ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s) */");
   else if (c.Objekt.GetBlokovano() == 1)
-    PridejZmenu(tabulka, d.Jmeno, kCheckVypnut, SkriptZapniOmezeni(tabulka, d.Jmeno), pridatDoprostred);
+    PridejZmenu(tabulka, d.Jmeno, kCheckVypnut, SkriptZapniOmezeni(tabulka, d.Jmeno), pridatDoprostred, {.Definice = d.Definice});
   return true;
 }
 
@@ -1172,20 +1188,21 @@ void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
       if (!pouzity[k] && SameText(c[k]->Objekt.Atributy, sloupce)) nalez = k;
     const StringView druh = clustered ? u"CLUSTERED" : u"NONCLUSTERED";
     if (!nalez) {
-      PridejZmenu(tabulka, jmeno, kIndexChybi, {kVytvorIndex, {u"", druh, jmeno, tabulka, sloupce}}, pridatDoprostred);
+      PridejZmenu(tabulka, jmeno, kIndexChybi, {kVytvorIndex, {u"", druh, jmeno, tabulka, sloupce}}, pridatDoprostred,
+                  {.Definice = i.Definice});
       continue;
     }
     pouzity[*nalez] = true;
     const TIndexKontrola& index = c[*nalez]->Objekt;
     if (!SameText(index.Jmeno, jmeno))
       PridejZmenu(tabulka, jmeno, kIndexPrejmenovan,
-                     {kPrejmenujIndex, {plgNStr(String(tabulka) + u"." + index.Jmeno), plgNStr(jmeno)}},
-                     pridatDoprostred);
+                  {kPrejmenujIndex, {plgNStr(String(tabulka) + u"." + index.Jmeno), plgNStr(jmeno)}}, pridatDoprostred,
+                  {.Definice = i.Definice});
     // Dropped under the defined name: a rename recorded just before runs first.
     if (index.Clustered != clustered)
       PridejZmenu(tabulka, jmeno, kIndexZmenen,
-                     {kVytvorIndex, {Format(u"DROP INDEX %s.%s", {tabulka, jmeno}), druh, jmeno, tabulka, sloupce}},
-                     pridatDoprostred);
+                  {kVytvorIndex, {Format(u"DROP INDEX %s.%s", {tabulka, jmeno}), druh, jmeno, tabulka, sloupce}},
+                  pridatDoprostred, {.Definice = i.Definice});
   }
 }
 
@@ -1244,6 +1261,7 @@ struct Tx::Plan {
     int32_t Tabulka = kZadny;
   };
   std::array<Adresa, 1024> podleAdresy{};  // tables by the address of the name last handed in
+  std::vector<int32_t> podleDefinice;       // tables by their position among the definitions
 
   StringView Uloz(StringView text) { return texty.Uloz(text); }
 
@@ -1260,35 +1278,44 @@ struct Tx::Plan {
     return static_cast<int32_t>(prikazy.size());
   }
 
-  // The table named `jmeno`, appended when missing; `hash`: plgHashJmena(jmeno) when the caller
-  // has it.
-  int32_t NajdiTabulku(StringView jmeno, const uint32_t* hash) {
+  // The table named `jmeno`, appended when missing; `kde`: what the caller knows of it.
+  int32_t NajdiTabulku(StringView jmeno, const KdeTabulka& kde) {
+    // A table of the definitions is found by its position there after the first time.
+    const size_t definice = static_cast<size_t>(kde.Definice);
+    if (kde.Definice >= 0 && definice < podleDefinice.size() && podleDefinice[definice] != kZadny)
+      return Posledni(podleDefinice[definice]);
+    const int32_t t = NajdiTabulkuJmenem(jmeno, kde.Hash);
+    if (kde.Definice >= 0) {
+      if (definice >= podleDefinice.size()) podleDefinice.resize(definice + 1, kZadny);
+      podleDefinice[definice] = t;
+    }
+    return t;
+  }
+  int32_t Posledni(int32_t t) {
+    if (posledniTabulky[0] != t) {
+      posledniTabulky[1] = posledniTabulky[0];
+      posledniTabulky[0] = t;
+    }
+    return t;
+  }
+  int32_t NajdiTabulkuJmenem(StringView jmeno, std::optional<uint32_t> hash) {
     // Changes of one table usually come one after another, or two tables take turns (a missing
     // and a superfluous constraint).
-    for (size_t i = 0; i < posledniTabulky.size(); ++i) {
-      const int32_t t = posledniTabulky[i];
-      if (t != kZadny && plgStejnaJmena(tabulky[static_cast<size_t>(t)].Jmeno, jmeno)) {
-        if (i > 0) std::swap(posledniTabulky[0], posledniTabulky[i]);
-        return t;
-      }
-    }
+    for (const int32_t t : posledniTabulky)
+      if (t != kZadny && plgStejnaJmena(tabulky[static_cast<size_t>(t)].Jmeno, jmeno)) return Posledni(t);
     // A name handed in again from the same place (the engine's copy of a table's name) is found
     // by its address; what is found is still compared, so a reused address is harmless.
     Adresa& adresa = podleAdresy[(reinterpret_cast<uintptr_t>(jmeno.data()) / alignof(char16_t)) % podleAdresy.size()];
-    int32_t t = kZadny;
     if (adresa.Tabulka != kZadny && adresa.Text == jmeno.data() && adresa.Delka == jmeno.size() &&
-        plgStejnaJmena(tabulky[static_cast<size_t>(adresa.Tabulka)].Jmeno, jmeno)) {
-      t = adresa.Tabulka;
-    } else {
-      const int32_t nova = static_cast<int32_t>(tabulky.size());
-      t = podleTabulky.NajdiNeboVloz(hash != nullptr ? *hash : plgHashJmena(jmeno), nova,
-                                     [&](int32_t i) { return SameText(tabulky[static_cast<size_t>(i)].Jmeno, jmeno); });
-      if (t == nova) tabulky.push_back({.Jmeno = Uloz(jmeno)});
-      adresa = {jmeno.data(), jmeno.size(), t};
-    }
-    posledniTabulky[1] = posledniTabulky[0];
-    posledniTabulky[0] = t;
-    return t;
+        plgStejnaJmena(tabulky[static_cast<size_t>(adresa.Tabulka)].Jmeno, jmeno))
+      return Posledni(adresa.Tabulka);
+    const int32_t nova = static_cast<int32_t>(tabulky.size());
+    const int32_t t = podleTabulky.NajdiNeboVloz(hash ? *hash : plgHashJmena(jmeno), nova, [&](int32_t i) {
+      return plgStejnaJmena(tabulky[static_cast<size_t>(i)].Jmeno, jmeno);
+    });
+    if (t == nova) tabulky.push_back({.Jmeno = Uloz(jmeno)});
+    adresa = {jmeno.data(), jmeno.size(), t};
+    return Posledni(t);
   }
 
   // The node named `jmeno` of the table (kZadny: among the objects), appended when missing. A
@@ -1371,23 +1398,26 @@ struct Tx::Plan {
 
 void Tx::PridejDoSL_Tab(StringView ATab, StringView AAtr, StringView AText, StringView ASQL, int Pridat) {
   const int prikaz = Zaznamenej(ASQL);
-  Zarad(ATab, AAtr, plan_->TextPopisu(AText), prikaz, Pridat, nullptr);
+  Zarad(ATab, AAtr, plan_->TextPopisu(AText), prikaz, Pridat, KdeTabulka{});
 }
 
-void Tx::PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat,
-                     const uint32_t* hashTabulky) {
+void Tx::PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat) {
+  PridejZmenu(ATab, AAtr, popis, sql, Pridat, KdeTabulka{});
+}
+
+void Tx::PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat, const KdeTabulka& kde) {
   const int prikaz = ZaznamenejSql(sql);
-  Zarad(ATab, AAtr, plan_->PopisCislem(popis, [&] { return Text(popis); }), prikaz, Pridat, hashTabulky);
+  Zarad(ATab, AAtr, plan_->PopisCislem(popis, [&] { return Text(popis); }), prikaz, Pridat, kde);
 }
 
 void Tx::PridejZmenu(StringView ATab, StringView AAtr, StringView AText, const Sql& sql, int Pridat) {
   const int prikaz = ZaznamenejSql(sql);
-  Zarad(ATab, AAtr, plan_->TextPopisu(AText), prikaz, Pridat, nullptr);
+  Zarad(ATab, AAtr, plan_->TextPopisu(AText), prikaz, Pridat, KdeTabulka{});
 }
 
-void Tx::Zarad(StringView ATab, StringView AAtr, int32_t popis, int prikaz, int Pridat, const uint32_t* hashTabulky) {
+void Tx::Zarad(StringView ATab, StringView AAtr, int32_t popis, int prikaz, int Pridat, const KdeTabulka& kde) {
   Plan& p = *plan_;
-  p.Zarad(p.NajdiUzel(p.NajdiTabulku(ATab, hashTabulky), AAtr), popis, prikaz);
+  p.Zarad(p.NajdiUzel(p.NajdiTabulku(ATab, kde), AAtr), popis, prikaz);
   switch (Pridat) {
     case pridatUplneNaZacatek:
       vynuceneOdstraneni_.push_back(prikaz);

@@ -314,18 +314,24 @@ class Tx {
   };
   int Zaznamenej(StringView sql);
   int ZaznamenejSql(const Sql& sql);
-  // Records a change described by a framework text, or by a text. `hashTabulky`: plgHashJmena of
-  // the table's name when the caller has it.
-  void PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat,
-                   const uint32_t* hashTabulky = nullptr);
+  // What a caller knows of the table it records a change for, which spares the plan looking the
+  // name up: the table's position in definice_.Tabulky, or the plgHashJmena of its name.
+  struct KdeTabulka {
+    int32_t Definice = -1;
+    std::optional<uint32_t> Hash{};
+  };
+  // Records a change described by a framework text, or by a text.
+  void PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat, const KdeTabulka& kde);
+  void PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat);
   void PridejZmenu(StringView ATab, StringView AAtr, StringView AText, const Sql& sql, int Pridat);
   // Files a recorded statement under the table, key and description (an index of the plan's).
-  void Zarad(StringView ATab, StringView AAtr, int32_t popis, int prikaz, int Pridat, const uint32_t* hashTabulky);
+  void Zarad(StringView ATab, StringView AAtr, int32_t popis, int prikaz, int Pridat, const KdeTabulka& kde);
   const String& Text(TplgTxt cislo);
   int32_t VerzeServeru();
   // The definition's spelling of a table name; the name itself for a table it does not know.
   StringView JmenoTabulky(StringView jmeno) const;
-  StringView JmenoTabulky(StringView jmeno, uint32_t hash) const;
+  // The same, when the hash of the name is known; `definice`: the table's position there, or -1.
+  StringView JmenoTabulky(StringView jmeno, uint32_t hash, int32_t* definice) const;
   // Whether definice_.Tabulky[position] is named `jmeno`, as SameText compares names.
   auto DefiniceJmenem(StringView jmeno) const;
   void PridejSloupceTabulky(const TplgTabulkaDef& tabulka);
@@ -341,6 +347,7 @@ class Tx {
   Ostrel FOstrel;
   TplgDefiniceSchematu definice_;
   TplgRejstrikPozic tabulkyPodleJmena_;  // definice_.Tabulky by name, the first of a name
+  std::vector<uint32_t> hasheTabulek_;   // plgHashJmena of each definice_.Tabulky name
   std::unique_ptr<Platne> platne_;
   String FAktDB{};
   String FTestDB{};
