@@ -137,6 +137,24 @@ TEST(ZaznamZmen, VelkyPlanOdpovidaJednoduchemuModelu) {
   EXPECT_THROW(t.Prikaz(t.PocetPrikazu() + 1), std::out_of_range);
 }
 
+// A table's name handed in again from the same storage, now holding another name, is another
+// table: what the plan finds by the name's address it still compares.
+TEST(ZaznamZmen, JmenoTabulkyVeStejnemMisteSJinymTextemJeJinaTabulka) {
+  TxSada s;
+  Tx& t = s.T();
+  String jmeno = u"KTabA";
+  t.PridejDoSL_Tab(jmeno, u"X", u"popis", u"SQL 1", pridatDoprostred);
+  jmeno[4] = u'B';
+  t.PridejDoSL_Tab(jmeno, u"X", u"popis", u"SQL 2", pridatDoprostred);
+  t.PridejDoSL_Tab(u"KTabC", u"X", u"popis", u"SQL 3", pridatDoprostred);
+  jmeno[4] = u'a';
+  t.PridejDoSL_Tab(jmeno, u"X", u"popis", u"SQL 4", pridatDoprostred);
+  ASSERT_EQ(t.SL_Tab().size(), 3u);
+  EXPECT_EQ(U8(t.SL_Tab()[0].Tabulka), "KTabA");
+  EXPECT_EQ(U8(t.SL_Tab()[1].Tabulka), "KTabB");
+  EXPECT_THAT(t.SL_Tab()[0].Klice.at(0).Popisy.at(0).Prikazy, ElementsAre(1, 4));
+}
+
 // The trees handed out are rebuilt after a later recording; texts already in the plan stay.
 TEST(ZaznamZmen, StromPoDalsimZaznamuObsahujeNovouZmenu) {
   TxSada s;
@@ -291,6 +309,21 @@ TEST(SloupceVice, RadkyTabulekNaPreskackuSePorovnajiPoTabulkach) {
                                       "ALTER TABLE KTabS ALTER COLUMN Nazev NVARCHAR(30) NOT NULL"));
 }
 
+// Two attributes of one name: a catalog column of that name is the first of them, even where the
+// catalog lists the columns in the definition's order; the second is then missing.
+TEST(SloupceVice, SloupecJmenaDefinovanehoDvakratJePrvnimZNich) {
+  TxSada s;
+  s.Tabulka({.JmenoSys = u"KTabD",
+             .Atributy = {{.JmenoSys = u"ID", .Typ = taIdentity, .NULL_ = nNOTNULL},
+                          {.JmenoSys = u"Kod", .Typ = taInt, .NULL_ = nNULL},
+                          {.JmenoSys = u"KOD", .Typ = taNVarChar, .Delka = 10, .NULL_ = nNULL}}});
+  s.T().KontrolujSloupce({Sloupec(u"KTabD", u"ID", u"int", 10, false, true), Sloupec(u"KTabD", u"Kod", u"int", 10, true),
+                          Sloupec(u"KTabD", u"KOD", u"nvarchar", 10, true)},
+                         {});
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabD ALTER COLUMN Kod INT NULL", "ALTER TABLE KTabD ADD KOD NVARCHAR(10) NULL"));
+  ExpectAllValidTsql(s.T().XSLTexty());
+}
+
 TEST(SloupceZmenaTypu, PopisJeTypVDatabaziATypVDefinici) {
   TxSada s;
   s.Tabulka(TabulkaS());
@@ -442,6 +475,39 @@ TEST(OmezeniViceTabulek, ChybejiciSePridajiPodleJmenNapricDruhy) {
                                       "ALTER TABLE KTabB ADD CONSTRAINT CK__KTabB__Cislo CHECK (Cislo >0)",
                                       "ALTER TABLE KTabB ADD CONSTRAINT CK__KTabB__Cislo CHECK (Cislo >0)"));
 }
+
+// Catalog entries in no order are walked in the order of their names as CompareText orders them
+// (stable among names equal but for case), so superfluous ones are dropped in the reverse of it.
+// Names that all begin with ASCII characters are placed by their first character first; others
+// are sorted whole.
+struct PripadRazeni {
+  const char* nazev;
+  std::vector<const char16_t*> jmena;
+};
+void PrintTo(const PripadRazeni& p, std::ostream* os) { *os << p.nazev; }
+
+class RazeniKatalogu : public ::testing::TestWithParam<PripadRazeni> {};
+
+TEST_P(RazeniKatalogu, PrebytecneSeOdstraniVObracenemPoradiJmen) {
+  TxSada s;
+  TplgKatalogKlicu klice;
+  for (const char16_t* j : GetParam().jmena) klice.push_back({j, u"KTabT"});
+  s.T().KontrolujOmezeni_PK_UQ(klice);
+  std::vector<String> serazena(GetParam().jmena.begin(), GetParam().jmena.end());
+  std::stable_sort(serazena.begin(), serazena.end(), [](const String& a, const String& b) { return CompareText(a, b) < 0; });
+  std::vector<std::string> ocekavany;
+  for (auto j = serazena.rbegin(); j != serazena.rend(); ++j)
+    ocekavany.push_back("ALTER TABLE KTabT DROP CONSTRAINT " + U8(plgJmenoSQL(*j)));
+  EXPECT_EQ(s.Skript(), ocekavany);
+  ExpectAllValidTsql(s.T().XSLTexty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pripady, RazeniKatalogu,
+    ::testing::Values(PripadRazeni{"ascii", {u"UQ__T__B", u"pk__T__A", u"PK__T__a", u"UQ__T__A", u"_x", u"DF_x", u"a", u"Z", u"pk__T__0",
+                                             u"PK__T__A", u"UQ__T__a"}},
+                      PripadRazeni{"i_mimo_ascii", {u"UQ__T__B", u"\u010CK_x", u"pk__T__A", u"PK__T__a", u"\u00C9_y", u"DF_x",
+                                                    u"a", u"PK__T__A"}}));
 
 TEST_F(Omezeni, ZakaznikuvVlastniCheckPrebyva) {
   auto o = OmezeniK();
