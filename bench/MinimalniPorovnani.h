@@ -2,19 +2,21 @@
 // so that the engine (Tx) can be measured against it side by side.
 //
 // What it does: every catalog row and every definition is read once; names are paired without
-// regard to case through hash indexes of the catalog lists (each catalog row hashed once, each
-// definition looked up once); columns are compared by their fields (type name, identity, length,
-// precision and scale, nullability); defaults and checks by the engine's expression comparisons;
-// one record per statement the engine would run, and, when asked for, that statement's text built
-// by plain concatenation.
+// regard to case through hash indexes of the catalog lists (each catalog name hashed once with
+// the engine's plgHashJmena, each definition looked up once, found names checked with the
+// engine's plgStejnaJmena); a table's catalog columns are found among its attributes in order
+// first; columns are compared by their fields (type name, identity, length, precision and
+// scale, nullability); defaults and checks by the engine's expression comparisons; one record per
+// statement the engine would run, and, when asked for, that statement's text built by plain
+// concatenation into a string of its own.
 //
 // What it does not do: no tree of changes, no descriptions, no order of the script (records come
 // in the order they are found), no sorting of either list, no wrapping for another database, no
 // look-ahead (with unique names a hash join pairs exactly what the engine's sorted walk pairs).
 // It relies on what the benchmark's inputs guarantee: every table applies to the database, names
-// are unique within each kind, a table's catalog columns come together and none is computed, and
-// no column is added (so no default arrives with a new column). Triggers, procedures and
-// functions are not compared (the benchmark has none).
+// are unique within each kind, a table's catalog columns come together and none is computed, no
+// column lives outside its table, and no column is added (so no default arrives with a new
+// column). Triggers, procedures and functions are not compared (the benchmark has none).
 #pragma once
 
 #include <algorithm>

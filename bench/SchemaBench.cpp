@@ -114,15 +114,20 @@ Katalog VytvorKatalog(const Definice& d, bool cizi) {
   return k;
 }
 
-// One comparison and its script; not inlined, so a profiler can count just this:
-// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*JednoPorovnani*'
-[[gnu::noinline]] size_t JednoPorovnani(ScriptedSession& session, const Definice& definice, const Katalog& katalog) {
-  Tx tx(Ostrel(&session), definice.schema);
+// The engine's steps on the catalog lists.
+void Porovnej(Tx& tx, const Katalog& katalog) {
   tx.KontrolujSloupce(katalog.sloupce, {});
   tx.KontrolujOmezeni_PK_UQ(katalog.klice);
   tx.KontrolujDefaultyChecky(katalog.omezeni);
   tx.KontrolujOmezeni_FK(katalog.cizi);
   tx.KontrolujIndex(katalog.indexy);
+}
+
+// One comparison and its script; not inlined, so a profiler can count just this:
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*JednoPorovnani*'
+[[gnu::noinline]] size_t JednoPorovnani(ScriptedSession& session, const Definice& definice, const Katalog& katalog) {
+  Tx tx(Ostrel(&session), definice.schema);
+  Porovnej(tx, katalog);
   const auto skript = tx.XSL();
   benchmark::DoNotOptimize(skript.data());
   return skript.size();
@@ -149,11 +154,7 @@ struct Vstupy {
     std::vector<String> engine;
     {
       Tx tx(Ostrel(&session), definice.schema);
-      tx.KontrolujSloupce(katalog.sloupce, {});
-      tx.KontrolujOmezeni_PK_UQ(katalog.klice);
-      tx.KontrolujDefaultyChecky(katalog.omezeni);
-      tx.KontrolujOmezeni_FK(katalog.cizi);
-      tx.KontrolujIndex(katalog.indexy);
+      Porovnej(tx, katalog);
       engine = tx.XSLTexty();
     }
     const int32_t verze = Ostrel(&session).GetSqlServerVersion();

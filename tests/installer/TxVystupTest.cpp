@@ -52,23 +52,18 @@ String JinaVelikost(Nahoda& n, StringView jmeno, int procent) {
   return s;
 }
 
-// A computed column's expression as written in the definitions and as the server keeps it.
-struct Vypocet {
+// An expression as written in the definitions and as the server keeps it: computed columns, and
+// checks (the column put in front where one begins with an operator; %s in the server's text is
+// the column).
+struct Vyraz {
   const char16_t* definice;
   const char16_t* server;
 };
-const std::vector<Vypocet> kVypocty = {{u"ID*2", u"([ID]*(2))"},
-                                       {u"CONVERT(nvarchar(10), ID)", u"(CONVERT([nvarchar](10),[ID],0))"},
-                                       {u"isnull(datalength(ID),0)", u"(isnull(datalength([ID]),(0)))"},
-                                       {u"ID + ID", u"([ID]+[ID])"}};
-
-// A check as written in the definitions (the column put in front where it begins with an
-// operator) and the server's text of it; %s is the column.
-struct Check {
-  const char16_t* definice;
-  const char16_t* server;
-};
-const std::vector<Check> kChecky = {{u">0", u"([%s]>(0))"},
+const std::vector<Vyraz> kVypocty = {{u"ID*2", u"([ID]*(2))"},
+                                     {u"CONVERT(nvarchar(10), ID)", u"(CONVERT([nvarchar](10),[ID],0))"},
+                                     {u"isnull(datalength(ID),0)", u"(isnull(datalength([ID]),(0)))"},
+                                     {u"ID + ID", u"([ID]+[ID])"}};
+const std::vector<Vyraz> kChecky = {{u">0", u"([%s]>(0))"},
                                     {u"IN (1,2,3)", u"([%s]=(3) OR [%s]=(1) OR [%s]=(2))"},
                                     {u"BETWEEN 1 AND 9", u"([%s]>=(1) AND [%s]<=(9))"},
                                     {u"<>5", u"([%s]<>(5))"}};
@@ -189,7 +184,7 @@ void SloupceTabulky(Nahoda& n, const TplgTabulkaDef& t, StringView tabulka, Kata
     if (!a.Pocitany.empty()) {
       s.Pocitany = true;
       String vyraz = a.Pocitany;
-      for (const Vypocet& v : kVypocty)
+      for (const Vyraz& v : kVypocty)
         if (a.Pocitany == v.definice) vyraz = v.server;
       s.Vyraz = n.Procent(10) ? u"([ID]*(3))" : n.Procent(10) ? a.Pocitany : vyraz;
       if (n.Procent(3)) {  // a computed column where a stored one is defined
@@ -244,7 +239,7 @@ Katalog VytvorKatalog(Nahoda& n, const TplgDefiniceSchematu& d) {
         }
         case coCheck: {
           String text = u"([" + j.Sloupce + u"]<>(7))";
-          for (const Check& ch : kChecky)
+          for (const Vyraz& ch : kChecky)
             if (c.Vyraz == j.Sloupce + u" " + ch.definice || c.Vyraz == j.Sloupce + ch.definice) text = Server(ch.server, j.Sloupce);
           if (n.Procent(6)) text = u"([" + j.Sloupce + u"]=(4))";
           k.omezeni.push_back({jmeno, TPomConstraintObject(text, n.Procent(8) ? 1 : 0, vlastnik)});
