@@ -619,13 +619,14 @@ Tx::~Tx() = default;
 
 void Tx::SetAktDB(String aktDB) {
   FAktDB = std::move(aktDB);
-  platne_.reset();
+  ZapomenPlatne();
 }
 
 void Tx::SetTestDB(String testDB) {
   FTestDB = std::move(testDB);
-  platne_.reset();
+  ZapomenPlatne();
 }
+
 
 TplgTabulkyDatabaze Tx::TabulkyTestDB() const { return plgTabulkyDatabaze(definice_, FAktDB, FTestDB); }
 
@@ -940,7 +941,7 @@ void Tx::ZmenaSloupce(const TplgAtributTabulky& a, const TplgKatalogSloupec& slo
 // not add). Table and columns are read from the name.
 void Tx::ChybejiciOmezeni(const Klic& k, std::initializer_list<StringView> prefixy) {
   const auto pridej = [&](const Sql& sql) {
-    PridejZmenu(k.Tabulka, k.Jmeno, kOmezeniChybi, sql, pridatDoprostred, {.Definice = k.Definice});
+    PridejZmenu(k.Tabulka, k.Jmeno, kOmezeniChybi, sql, pridatDoprostred, {.Definice = k.Definice, .StalaJmena = true});
   };
   const auto prefix = std::find_if(prefixy.begin(), prefixy.end(), [&](StringView p) { return MaPrefix(k.Jmeno, p); });
   if (prefix == prefixy.end()) return pridej(u"");
@@ -995,7 +996,7 @@ void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
           return false;
         if (o.GetBlokovano() == 1)
           PridejZmenu(k.Tabulka, k.Jmeno, kCiziKlicVypnut,
-                      SkriptZapniOmezeni(k.Tabulka, k.Jmeno), pridatDoprostred, {.Definice = k.Definice});
+                      SkriptZapniOmezeni(k.Tabulka, k.Jmeno), pridatDoprostred, {.Definice = k.Definice, .StalaJmena = true});
         return true;
       },
       [&](const Klic& k) {
@@ -1018,9 +1019,9 @@ bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomCo
     const String s = sloupce();
     PridejZmenu(tabulka, d.Jmeno, kOmezeniZmeneno,
                 Format(u"ALTER TABLE %s DROP CONSTRAINT %s \r" + String(vytvor), {tabulka, d.Jmeno, tabulka, d.Jmeno, definice, s}),
-                pridatDoprostred, {.Definice = d.Definice});
+                pridatDoprostred, {.Definice = d.Definice, .StalaJmena = true});
     PridejZmenu(tabulka, d.Jmeno, kOmezeniZmenenoKod, Format(komentar, {tabulka, d.Jmeno, plgTextKomentare(katalog), s}),
-                pridatDoprostred, {.Definice = d.Definice});
+                pridatDoprostred, {.Definice = d.Definice, .StalaJmena = true});
   };
   if (df) {
     // The catalog keeps a default in parentheses of its own.
@@ -1032,7 +1033,7 @@ bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomCo
   if (!plgShodnyCheck(katalog, definice, sloupce(), VerzeServeru()))
     zmeneno(u"ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)", u"/* ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s) */");
   else if (c.Objekt.GetBlokovano() == 1)
-    PridejZmenu(tabulka, d.Jmeno, kCheckVypnut, SkriptZapniOmezeni(tabulka, d.Jmeno), pridatDoprostred, {.Definice = d.Definice});
+    PridejZmenu(tabulka, d.Jmeno, kCheckVypnut, SkriptZapniOmezeni(tabulka, d.Jmeno), pridatDoprostred, {.Definice = d.Definice, .StalaJmena = true});
   return true;
 }
 
@@ -1189,7 +1190,7 @@ void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
     const StringView druh = clustered ? u"CLUSTERED" : u"NONCLUSTERED";
     if (!nalez) {
       PridejZmenu(tabulka, jmeno, kIndexChybi, {kVytvorIndex, {u"", druh, jmeno, tabulka, sloupce}}, pridatDoprostred,
-                  {.Definice = i.Definice});
+                  {.Definice = i.Definice, .StalaJmena = true});
       continue;
     }
     pouzity[*nalez] = true;
@@ -1197,12 +1198,12 @@ void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
     if (!SameText(index.Jmeno, jmeno))
       PridejZmenu(tabulka, jmeno, kIndexPrejmenovan,
                   {kPrejmenujIndex, {plgNStr(String(tabulka) + u"." + index.Jmeno), plgNStr(jmeno)}}, pridatDoprostred,
-                  {.Definice = i.Definice});
+                  {.Definice = i.Definice, .StalaJmena = true});
     // Dropped under the defined name: a rename recorded just before runs first.
     if (index.Clustered != clustered)
       PridejZmenu(tabulka, jmeno, kIndexZmenen,
                   {kVytvorIndex, {Format(u"DROP INDEX %s.%s", {tabulka, jmeno}), druh, jmeno, tabulka, sloupce}},
-                  pridatDoprostred, {.Definice = i.Definice});
+                  pridatDoprostred, {.Definice = i.Definice, .StalaJmena = true});
   }
 }
 
@@ -1219,11 +1220,16 @@ String Tx::Zabal(StringView sql) const {
 // table -> its keys -> their descriptions -> their statements. Objects (procedures, functions) are
 // keys without a table. Each description text is stored once, so descriptions compare by address.
 struct Tx::Plan {
+  static constexpr int32_t kKlicuUTabulky = 4;
   struct Tabulka {
     StringView Jmeno;
     int32_t PrvniKlic = kZadny;
     int32_t PosledniKlic = kZadny;
     int32_t PocetKlicu = 0;
+    // The first keys (their cheap keys folded to 32 bits, and their nodes) kept with the table,
+    // so that telling a new key from them reads no node.
+    std::array<uint32_t, kKlicuUTabulky> Otisky{};
+    std::array<int32_t, kKlicuUTabulky> Klice{};
   };
   struct Uzel {  // a key of a table, or an object
     StringView Jmeno;
@@ -1246,6 +1252,7 @@ struct Tx::Plan {
   };
 
   ZasobnikTextu texty;
+  std::vector<std::unique_ptr<Platne>> drivejsiPlatne;  // the texts the plan may refer to
   std::vector<Tabulka> tabulky;
   std::vector<Uzel> uzly;
   Tabulka objekty;  // the nodes without a table
@@ -1284,7 +1291,7 @@ struct Tx::Plan {
     const size_t definice = static_cast<size_t>(kde.Definice);
     if (kde.Definice >= 0 && definice < podleDefinice.size() && podleDefinice[definice] != kZadny)
       return Posledni(podleDefinice[definice]);
-    const int32_t t = NajdiTabulkuJmenem(jmeno, kde.Hash);
+    const int32_t t = NajdiTabulkuJmenem(jmeno, kde.Hash, kde.StalaJmena);
     if (kde.Definice >= 0) {
       if (definice >= podleDefinice.size()) podleDefinice.resize(definice + 1, kZadny);
       podleDefinice[definice] = t;
@@ -1298,7 +1305,7 @@ struct Tx::Plan {
     }
     return t;
   }
-  int32_t NajdiTabulkuJmenem(StringView jmeno, std::optional<uint32_t> hash) {
+  int32_t NajdiTabulkuJmenem(StringView jmeno, std::optional<uint32_t> hash, bool staly) {
     // Changes of one table usually come one after another, or two tables take turns (a missing
     // and a superfluous constraint).
     for (const int32_t t : posledniTabulky)
@@ -1313,18 +1320,20 @@ struct Tx::Plan {
     const int32_t t = podleTabulky.NajdiNeboVloz(hash ? *hash : plgHashJmena(jmeno), nova, [&](int32_t i) {
       return plgStejnaJmena(tabulky[static_cast<size_t>(i)].Jmeno, jmeno);
     });
-    if (t == nova) tabulky.push_back({.Jmeno = Uloz(jmeno)});
+    if (t == nova) tabulky.push_back({.Jmeno = staly ? jmeno : Uloz(jmeno)});
     adresa = {jmeno.data(), jmeno.size(), t};
     return Posledni(t);
   }
 
-  // The node named `jmeno` of the table (kZadny: among the objects), appended when missing. A
-  // table has a few keys, recorded at different times: its list is searched (cheap keys first).
-  // Only a list that grows long is indexed by hash, so a large plan keeps no index of all its keys.
-  int32_t NajdiUzel(int32_t tabulka, StringView jmeno) {
+  // The node named `jmeno` of the table (kZadny: among the objects), appended when missing;
+  // `staly`: the name lives as long as the plan (else it is copied). A table has a few keys,
+  // recorded at different times: the first are kept with the table, the others in its list, and
+  // only a list that grows long is indexed by hash, so a large plan keeps no index of all its keys.
+  int32_t NajdiUzel(int32_t tabulka, StringView jmeno, bool staly) {
     constexpr int32_t kBezIndexu = 16;
     Tabulka& t = tabulka == kZadny ? objekty : tabulky[static_cast<size_t>(tabulka)];
     const uint64_t otisk = OtiskJmena(jmeno);
+    const uint32_t kratky = static_cast<uint32_t>(otisk ^ (otisk >> 32));
     const auto vIndexu = [tabulka](uint32_t h) { return h ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1); };
     const auto stejny = [&](int32_t i) {
       const Uzel& uzel = uzly[static_cast<size_t>(i)];
@@ -1332,15 +1341,25 @@ struct Tx::Plan {
     };
     uint32_t hash = 0;
     if (t.PocetKlicu <= kBezIndexu) {
-      for (int32_t k = t.PrvniKlic; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
-        if (stejny(k)) return k;
+      const int32_t uTabulky = std::min(t.PocetKlicu, kKlicuUTabulky);
+      for (int32_t k = 0; k < uTabulky; ++k) {
+        const int32_t u = t.Klice[static_cast<size_t>(k)];
+        if (t.Otisky[static_cast<size_t>(k)] == kratky && plgStejnaJmena(uzly[static_cast<size_t>(u)].Jmeno, jmeno)) return u;
+      }
+      if (t.PocetKlicu > kKlicuUTabulky)
+        for (int32_t k = uzly[static_cast<size_t>(t.Klice.back())].Dalsi; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
+          if (stejny(k)) return k;
     } else {
       hash = plgHashJmena(jmeno);
       if (const int32_t k = podleUzlu.Najdi(vIndexu(hash), stejny); k != kZadny) return k;
     }
     const int32_t u = static_cast<int32_t>(uzly.size());
-    uzly.push_back({.Jmeno = Uloz(jmeno), .Otisk = otisk, .Hash = hash, .Tabulka = tabulka});
+    uzly.push_back({.Jmeno = staly ? jmeno : Uloz(jmeno), .Otisk = otisk, .Hash = hash, .Tabulka = tabulka});
     PripojNaKonec(uzly, t.PrvniKlic, t.PosledniKlic, u);
+    if (t.PocetKlicu < kKlicuUTabulky) {
+      t.Otisky[static_cast<size_t>(t.PocetKlicu)] = kratky;
+      t.Klice[static_cast<size_t>(t.PocetKlicu)] = u;
+    }
     if (++t.PocetKlicu == kBezIndexu + 1) {
       for (int32_t k = t.PrvniKlic; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi) {
         Uzel& uzel = uzly[static_cast<size_t>(k)];
@@ -1396,6 +1415,11 @@ struct Tx::Plan {
   }
 };
 
+// The plan keeps views of the gathered definitions' texts: they stay with it.
+void Tx::ZapomenPlatne() {
+  if (platne_) plan_->drivejsiPlatne.push_back(std::move(platne_));
+}
+
 void Tx::PridejDoSL_Tab(StringView ATab, StringView AAtr, StringView AText, StringView ASQL, int Pridat) {
   const int prikaz = Zaznamenej(ASQL);
   Zarad(ATab, AAtr, plan_->TextPopisu(AText), prikaz, Pridat, KdeTabulka{});
@@ -1417,7 +1441,7 @@ void Tx::PridejZmenu(StringView ATab, StringView AAtr, StringView AText, const S
 
 void Tx::Zarad(StringView ATab, StringView AAtr, int32_t popis, int prikaz, int Pridat, const KdeTabulka& kde) {
   Plan& p = *plan_;
-  p.Zarad(p.NajdiUzel(p.NajdiTabulku(ATab, kde), AAtr), popis, prikaz);
+  p.Zarad(p.NajdiUzel(p.NajdiTabulku(ATab, kde), AAtr, kde.StalaJmena), popis, prikaz);
   switch (Pridat) {
     case pridatUplneNaZacatek:
       vynuceneOdstraneni_.push_back(prikaz);
@@ -1436,7 +1460,7 @@ void Tx::Zarad(StringView ATab, StringView AAtr, int32_t popis, int prikaz, int 
 
 void Tx::PridejDoSL_UProc(StringView AUProc, StringView AText, StringView ASQL) {
   const int prikaz = Zaznamenej(ASQL);
-  plan_->Zarad(plan_->NajdiUzel(kZadny, AUProc), plan_->TextPopisu(AText), prikaz);
+  plan_->Zarad(plan_->NajdiUzel(kZadny, AUProc, false), plan_->TextPopisu(AText), prikaz);
   naKonec_.push_back(prikaz);
 }
 

@@ -300,6 +300,7 @@ class Tx {
   // one pass over the definitions when a step first needs them (see plgTx.cpp).
   struct Platne;
   const Platne& PlatneDefinice();
+  void ZapomenPlatne();
   String Zabal(StringView sql) const;
   // A statement to record: a text, or one of the engine's templates with its arguments, which is
   // filled in straight into the plan. Lives within the call that records it.
@@ -315,10 +316,13 @@ class Tx {
   int Zaznamenej(StringView sql);
   int ZaznamenejSql(const Sql& sql);
   // What a caller knows of the table it records a change for, which spares the plan looking the
-  // name up: the table's position in definice_.Tabulky, or the plgHashJmena of its name.
+  // name up: the table's position in definice_.Tabulky, or the plgHashJmena of its name; and
+  // whether the table's and the key's names are the engine's copies of the definitions' texts,
+  // which the plan keeps (then it refers to them instead of copying them).
   struct KdeTabulka {
     int32_t Definice = -1;
     std::optional<uint32_t> Hash{};
+    bool StalaJmena = false;
   };
   // Records a change described by a framework text, or by a text.
   void PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat, const KdeTabulka& kde);

@@ -509,6 +509,20 @@ INSTANTIATE_TEST_SUITE_P(
                       PripadRazeni{"i_mimo_ascii", {u"UQ__T__B", u"\u010CK_x", u"pk__T__A", u"PK__T__a", u"\u00C9_y", u"DF_x",
                                                     u"a", u"PK__T__A"}}));
 
+// The plan refers to the engine's copies of the definitions' names; switching to another database
+// gathers the definitions again, and what was recorded for the first one stays readable.
+TEST_F(Omezeni, PlanPrezijeZmenuTestovaneDatabaze) {
+  s.T().SetAktDB(u"Ostrel");
+  s.T().SetTestDB(u"Ostrel");
+  s.T().KontrolujOmezeni_PK_UQ({});
+  s.T().SetTestDB(u"Archiv");
+  s.T().KontrolujOmezeni_PK_UQ({});
+  ASSERT_FALSE(s.T().SL_Tab().empty());
+  EXPECT_EQ(U8(s.T().SL_Tab()[0].Tabulka), "KTabK");
+  EXPECT_EQ(U8(s.T().SL_Tab()[0].Klice.at(0).Klic), "PK__KTabK__ID");
+  EXPECT_EQ(s.Skript().at(0), "ALTER TABLE KTabK ADD CONSTRAINT PK__KTabK__ID PRIMARY KEY (ID)");
+}
+
 TEST_F(Omezeni, ZakaznikuvVlastniCheckPrebyva) {
   auto o = OmezeniK();
   o.push_back({u"CK_Zakaznik_Limit", TPomConstraintObject(u"([Cislo]<(1000))", 0, u"KTabK")});
