@@ -91,7 +91,8 @@ class Rejstrik {
     for (size_t i = 0; i < seznam.size(); ++i) {
       const StringView j = jmeno(seznam[i]);
       const int32_t nova = static_cast<int32_t>(jmena_.size());
-      const int32_t s = rejstrik_.NajdiNeboVloz(plgHashJmena(j), nova, [&](int32_t k) { return plgStejnaJmena(jmena_[static_cast<size_t>(k)], j); });
+      const int32_t s = rejstrik_.NajdiNeboVloz(
+          plgHashJmena(j), nova, [&](int32_t k) { return plgStejnaJmena(jmena_[static_cast<size_t>(k)], j); });
       if (s == nova) {
         jmena_.push_back(j);
         prvni_.push_back(static_cast<int32_t>(i));
@@ -104,7 +105,8 @@ class Rejstrik {
   }
   // The first entry of the name; -1 when none.
   int32_t Prvni(StringView jmeno) const {
-    const int32_t s = rejstrik_.Najdi(plgHashJmena(jmeno), [&](int32_t k) { return plgStejnaJmena(jmena_[static_cast<size_t>(k)], jmeno); });
+    const int32_t s = rejstrik_.Najdi(plgHashJmena(jmeno),
+                                      [&](int32_t k) { return plgStejnaJmena(jmena_[static_cast<size_t>(k)], jmeno); });
     return s < 0 ? -1 : prvni_[static_cast<size_t>(s)];
   }
   int32_t Dalsi(int32_t i) const { return dalsi_[static_cast<size_t>(i)]; }
@@ -156,14 +158,17 @@ class Porovnani {
     TplgRejstrikPozic tabulky;
     const auto& defs = definice_.Tabulky;
     for (size_t i = 0; i < defs.size(); ++i)
-      tabulky.NajdiNeboVloz(plgHashJmena(defs[i]->JmenoSys), static_cast<int32_t>(i),
-                            [&](int32_t k) { return plgStejnaJmena(defs[static_cast<size_t>(k)]->JmenoSys, defs[i]->JmenoSys); });
+      tabulky.NajdiNeboVloz(plgHashJmena(defs[i]->JmenoSys), static_cast<int32_t>(i), [&](int32_t k) {
+        return plgStejnaJmena(defs[static_cast<size_t>(k)]->JmenoSys, defs[i]->JmenoSys);
+      });
     std::vector<bool> nalezeny;
     for (size_t r = 0; r < sloupce.size();) {
       const StringView jmeno = sloupce[r].Tabulka;
       size_t po = r + 1;
       while (po < sloupce.size() && plgStejnaJmena(sloupce[po].Tabulka, jmeno)) ++po;
-      const int32_t t = tabulky.Najdi(plgHashJmena(jmeno), [&](int32_t k) { return plgStejnaJmena(defs[static_cast<size_t>(k)]->JmenoSys, jmeno); });
+      const int32_t t = tabulky.Najdi(plgHashJmena(jmeno), [&](int32_t k) {
+        return plgStejnaJmena(defs[static_cast<size_t>(k)]->JmenoSys, jmeno);
+      });
       if (t >= 0) SloupceTabulky(*defs[static_cast<size_t>(t)], sloupce, r, po, nalezeny);
       r = po;
     }
@@ -181,15 +186,18 @@ class Porovnani {
         for (a = 0; a < atributy.size() && !plgStejnaJmena(atributy[a].JmenoSys, s.Sloupec); ++a) {
         }
       if (a >= atributy.size()) {
-        Zaznam(Druh::PrebytecnySloupec, t.JmenoSys, s.Sloupec,
-               [&] { return Spoj({u"ALTER TABLE ", t.JmenoSys, u" DROP COLUMN ", plgJmenoSQL(s.Sloupec)}); });
+        Zaznam(Druh::PrebytecnySloupec, t.JmenoSys, s.Sloupec, [&] {
+          return Spoj({u"ALTER TABLE ", t.JmenoSys, u" DROP COLUMN ", plgJmenoSQL(s.Sloupec)});
+        });
         continue;
       }
       nalezeny[a] = true;
       dalsi = a + 1;
       if (!StejnyTyp(s, atributy[a]))
-        Zaznam(Druh::ZmenaTypu, t.JmenoSys, atributy[a].JmenoSys,
-               [&] { return Spoj({u"ALTER TABLE ", t.JmenoSys, u" ALTER COLUMN ", atributy[a].JmenoSys, u" ", TextTypuAtributu(atributy[a])}); });
+        Zaznam(Druh::ZmenaTypu, t.JmenoSys, atributy[a].JmenoSys, [&] {
+          return Spoj({u"ALTER TABLE ", t.JmenoSys, u" ALTER COLUMN ", atributy[a].JmenoSys, u" ",
+                       TextTypuAtributu(atributy[a])});
+        });
     }
     for (size_t a = 0; a < atributy.size(); ++a)
       if (!nalezeny[a])
@@ -215,13 +223,13 @@ class Porovnani {
       case coPrimaryKey:
       case coUnique: {
         const int32_t k = klice_.Prvni(jmeno);
-        if (k >= 0 && plgStejnaJmena(klice[static_cast<size_t>(k)].Objekt, tabulka)) return klice_.Pouzij(static_cast<size_t>(k));
+        if (k >= 0 && plgStejnaJmena(klice[static_cast<size_t>(k)].Objekt, tabulka))
+          return klice_.Pouzij(static_cast<size_t>(k));
         const JmenoOmezeni j = CtiJmeno(jmeno);
-        Zaznam(Druh::ChybejiciOmezeni, tabulka, jmeno,
-               [&] {
-                 return Spoj({u"ALTER TABLE ", j.Tabulka, u" ADD CONSTRAINT ", jmeno,
-                              c.Typ == coPrimaryKey ? u" PRIMARY KEY (" : u" UNIQUE (", Carkami(j.Sloupce), u")"});
-               });
+        Zaznam(Druh::ChybejiciOmezeni, tabulka, jmeno, [&] {
+          return Spoj({u"ALTER TABLE ", j.Tabulka, u" ADD CONSTRAINT ", jmeno,
+                       c.Typ == coPrimaryKey ? u" PRIMARY KEY (" : u" UNIQUE (", Carkami(j.Sloupce), u")"});
+        });
         return;
       }
       case coForeignKey: {
@@ -232,16 +240,17 @@ class Porovnani {
               plgStejnaJmena(c.CiziTabulka, o.GetTabulka()) && StejneSloupce(c.CiziAtributy, o.GetAtributy())) {
             cizi_.Pouzij(static_cast<size_t>(k));
             if (o.GetBlokovano() == 1)
-              Zaznam(Druh::ZapnutiOmezeni, tabulka, jmeno, [&] { return Spoj({u"ALTER TABLE ", tabulka, u" WITH CHECK CHECK CONSTRAINT ", jmeno}); });
+              Zaznam(Druh::ZapnutiOmezeni, tabulka, jmeno, [&] {
+                return Spoj({u"ALTER TABLE ", tabulka, u" WITH CHECK CHECK CONSTRAINT ", jmeno});
+              });
             return;
           }
         }
         const JmenoOmezeni j = CtiJmeno(jmeno);
-        Zaznam(Druh::ChybejiciOmezeni, tabulka, jmeno,
-               [&] {
-                 return Spoj({u"ALTER TABLE ", j.Tabulka, u" ADD CONSTRAINT ", jmeno, u" FOREIGN KEY (", Carkami(j.Sloupce),
-                              u") REFERENCES ", c.CiziTabulka, u" (", c.CiziAtributy, u")"});
-               });
+        Zaznam(Druh::ChybejiciOmezeni, tabulka, jmeno, [&] {
+          return Spoj({u"ALTER TABLE ", j.Tabulka, u" ADD CONSTRAINT ", jmeno, u" FOREIGN KEY (", Carkami(j.Sloupce),
+                       u") REFERENCES ", c.CiziTabulka, u" (", c.CiziAtributy, u")"});
+        });
         return;
       }
       case coDefault:
@@ -253,32 +262,32 @@ class Porovnani {
           omezeni_.Pouzij(static_cast<size_t>(k));
           const TPomConstraintObject& o = omezeni[static_cast<size_t>(k)].Objekt;
           const StringView katalog = o.GetVyraz();
-          const bool stejne = df ? plgShodneVyrazy(katalog.size() >= 2 ? katalog.substr(1, katalog.size() - 2) : StringView(),
-                                                   c.Vyraz, verze_)
-                                 : plgShodnyCheck(katalog, c.Vyraz, Carkami(j.Sloupce), verze_);
+          const bool stejne =
+              df ? plgShodneVyrazy(katalog.size() >= 2 ? katalog.substr(1, katalog.size() - 2) : StringView(), c.Vyraz,
+                                   verze_)
+                 : plgShodnyCheck(katalog, c.Vyraz, Carkami(j.Sloupce), verze_);
           if (!stejne) {
             const String sloupce = Carkami(j.Sloupce);
-            Zaznam(Druh::ZmeneneOmezeni, tabulka, jmeno,
-                   [&] {
-                     return Spoj({u"ALTER TABLE ", tabulka, u" DROP CONSTRAINT ", jmeno, u" \rALTER TABLE ", tabulka,
-                                  u" ADD CONSTRAINT ", jmeno, df ? u" DEFAULT " : u" CHECK (", c.Vyraz, df ? u" FOR " : u")",
-                                  df ? StringView(sloupce) : u""});
-                   });
-            Zaznam(Druh::ZmeneneOmezeni, tabulka, jmeno,
-                   [&] {
-                     return Spoj({u"/* ALTER TABLE ", tabulka, u" ADD CONSTRAINT ", jmeno, df ? u" DEFAULT " : u" CHECK (",
-                                  plgTextKomentare(katalog), df ? u" FOR " : u")", df ? StringView(sloupce) : u"", u" */"});
-                   });
+            Zaznam(Druh::ZmeneneOmezeni, tabulka, jmeno, [&] {
+              return Spoj({u"ALTER TABLE ", tabulka, u" DROP CONSTRAINT ", jmeno, u" \rALTER TABLE ", tabulka,
+                           u" ADD CONSTRAINT ", jmeno, df ? u" DEFAULT " : u" CHECK (", c.Vyraz, df ? u" FOR " : u")",
+                           df ? StringView(sloupce) : u""});
+            });
+            Zaznam(Druh::ZmeneneOmezeni, tabulka, jmeno, [&] {
+              return Spoj({u"/* ALTER TABLE ", tabulka, u" ADD CONSTRAINT ", jmeno, df ? u" DEFAULT " : u" CHECK (",
+                           plgTextKomentare(katalog), df ? u" FOR " : u")", df ? StringView(sloupce) : u"", u" */"});
+            });
           } else if (!df && o.GetBlokovano() == 1) {
-            Zaznam(Druh::ZapnutiOmezeni, tabulka, jmeno, [&] { return Spoj({u"ALTER TABLE ", tabulka, u" WITH CHECK CHECK CONSTRAINT ", jmeno}); });
+            Zaznam(Druh::ZapnutiOmezeni, tabulka, jmeno, [&] {
+              return Spoj({u"ALTER TABLE ", tabulka, u" WITH CHECK CHECK CONSTRAINT ", jmeno});
+            });
           }
           return;
         }
-        Zaznam(Druh::ChybejiciOmezeni, tabulka, jmeno,
-               [&] {
-                 return Spoj({u"ALTER TABLE ", tabulka, u" ADD CONSTRAINT ", jmeno, df ? u" DEFAULT " : u" CHECK (", c.Vyraz,
-                              df ? u" FOR " : u")", df ? Carkami(j.Sloupce) : String()});
-               });
+        Zaznam(Druh::ChybejiciOmezeni, tabulka, jmeno, [&] {
+          return Spoj({u"ALTER TABLE ", tabulka, u" ADD CONSTRAINT ", jmeno, df ? u" DEFAULT " : u" CHECK (", c.Vyraz,
+                       df ? u" FOR " : u")", df ? Carkami(j.Sloupce) : String()});
+        });
         return;
       }
       case coIndex:
@@ -300,24 +309,28 @@ class Porovnani {
       sloupce = normalizovane;
     }
     int32_t k = indexy_.Prvni(tabulka);
-    while (k >= 0 && (indexy_.Pouzity(static_cast<size_t>(k)) || !plgStejnaJmena(indexy[static_cast<size_t>(k)].Objekt.Atributy, sloupce)))
+    while (k >= 0 && (indexy_.Pouzity(static_cast<size_t>(k)) ||
+                      !plgStejnaJmena(indexy[static_cast<size_t>(k)].Objekt.Atributy, sloupce)))
       k = indexy_.Dalsi(k);
     const StringView druh = clustered ? u"CLUSTERED" : u"NONCLUSTERED";
     if (k < 0) {
-      Zaznam(Druh::ChybejiciIndex, tabulka, jmeno, [&] { return Spoj({u" CREATE ", druh, u" INDEX ", jmeno, u" ON ", tabulka, u" (", sloupce, u")"}); });
+      Zaznam(Druh::ChybejiciIndex, tabulka, jmeno, [&] {
+        return Spoj({u" CREATE ", druh, u" INDEX ", jmeno, u" ON ", tabulka, u" (", sloupce, u")"});
+      });
       return;
     }
     indexy_.Pouzij(static_cast<size_t>(k));
     const TIndexKontrola& index = indexy[static_cast<size_t>(k)].Objekt;
     if (!plgStejnaJmena(index.Jmeno, jmeno))
-      Zaznam(Druh::PrejmenovanyIndex, tabulka, jmeno,
-             [&] { return Spoj({u"EXEC sp_rename ", plgNStr(Spoj({tabulka, u".", index.Jmeno})), u", ", plgNStr(jmeno), u", 'INDEX' "}); });
+      Zaznam(Druh::PrejmenovanyIndex, tabulka, jmeno, [&] {
+        return Spoj(
+            {u"EXEC sp_rename ", plgNStr(Spoj({tabulka, u".", index.Jmeno})), u", ", plgNStr(jmeno), u", 'INDEX' "});
+      });
     if (index.Clustered != clustered)
-      Zaznam(Druh::ZmenenyIndex, tabulka, jmeno,
-             [&] {
-               return Spoj({u"DROP INDEX ", tabulka, u".", jmeno, u" CREATE ", druh, u" INDEX ", jmeno, u" ON ", tabulka, u" (",
-                            sloupce, u")"});
-             });
+      Zaznam(Druh::ZmenenyIndex, tabulka, jmeno, [&] {
+        return Spoj({u"DROP INDEX ", tabulka, u".", jmeno, u" CREATE ", druh, u" INDEX ", jmeno, u" ON ", tabulka,
+                     u" (", sloupce, u")"});
+      });
   }
 
   // The same columns, in the given order or else after sorting (the engine's rule).
@@ -335,8 +348,9 @@ class Porovnani {
       Zaznam(Druh::PrebytecneOmezeni, plgNeznamaTabulka, jmeno, [] { return String(); });
       return;
     }
-    Zaznam(Druh::PrebytecneOmezeni, tabulka, jmeno,
-           [&] { return Spoj({u"ALTER TABLE ", plgJmenoSQL(tabulka), u" DROP CONSTRAINT ", plgJmenoSQL(jmeno)}); });
+    Zaznam(Druh::PrebytecneOmezeni, tabulka, jmeno, [&] {
+      return Spoj({u"ALTER TABLE ", plgJmenoSQL(tabulka), u" DROP CONSTRAINT ", plgJmenoSQL(jmeno)});
+    });
   }
 
   const TplgDefiniceSchematu& definice_;

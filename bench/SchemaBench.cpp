@@ -168,8 +168,8 @@ struct Vstupy {
     std::sort(engine.begin(), engine.end());
     std::sort(minimalni.begin(), minimalni.end());
     if (engine != minimalni || bezTextu != engine.size())
-      chyba = "the minimal comparison finds other statements than the engine (" + std::to_string(minimalni.size()) + " and " +
-              std::to_string(bezTextu) + " against " + std::to_string(engine.size()) + ")";
+      chyba = "the minimal comparison finds other statements than the engine (" + std::to_string(minimalni.size()) +
+              " and " + std::to_string(bezTextu) + " against " + std::to_string(engine.size()) + ")";
   }
 };
 
@@ -181,7 +181,8 @@ Vstupy& VstupyPro(int n, bool cizi) {
 }
 
 std::string Popisek(bool cizi) {
-  return std::string(cizi ? "catalog shares nothing" : "catalog matches but 1%") + (kTeplaHalda ? "" : ", heap trimmed");
+  return std::string(cizi ? "catalog shares nothing" : "catalog matches but 1%") +
+         (kTeplaHalda ? "" : ", heap trimmed");
 }
 
 void Porovnani(benchmark::State& state) {

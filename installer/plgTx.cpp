@@ -542,7 +542,7 @@ struct Tx::Klic {
   StringView CiziAtributy;  // and columns
   StringView Atributy;      // an index's columns
   TplgConstraint Typ = coChyba;
-  int32_t Definice = -1;    // the table's position in definice_.Tabulky
+  int32_t Definice = -1;  // the table's position in definice_.Tabulky
 };
 
 // A trigger: its key (table "." name, upper-case), the names as the text writes them, the text.
@@ -599,7 +599,8 @@ struct Tx::Platne {
 };
 
 auto Tx::DefiniceJmenem(StringView jmeno) const {
-  return [this, jmeno](int32_t t) { return plgStejnaJmena(definice_.Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
+  return
+      [this, jmeno](int32_t t) { return plgStejnaJmena(definice_.Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
 }
 
 Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice)
@@ -626,7 +627,6 @@ void Tx::SetTestDB(String testDB) {
   FTestDB = std::move(testDB);
   ZapomenPlatne();
 }
-
 
 TplgTabulkyDatabaze Tx::TabulkyTestDB() const { return plgTabulkyDatabaze(definice_, FAktDB, FTestDB); }
 
@@ -779,7 +779,8 @@ void Tx::KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene,
       while (po < radky->size() && plgStejnaJmena((*radky)[po].Tabulka, jmeno)) ++po;
       const int32_t nova = static_cast<int32_t>(tabulky.size());
       const uint32_t hash = plgHashJmena(jmeno);
-      const int32_t t = cisla.NajdiNeboVloz(hash, nova, [&](int32_t i) { return plgStejnaJmena(tabulky[static_cast<size_t>(i)], jmeno); });
+      const int32_t t = cisla.NajdiNeboVloz(
+          hash, nova, [&](int32_t i) { return plgStejnaJmena(tabulky[static_cast<size_t>(i)], jmeno); });
       if (t == nova) {
         tabulky.push_back(jmeno);
         hashe.push_back(hash);
@@ -872,10 +873,10 @@ void Tx::PridejSloupceTabulky(const TplgTabulkaDef& tabulka) {
     if (FPole[i] || a.DalsiVlastnosti.Obsahuje(daMimoTabulku)) continue;
     if (!JenMezery(a.Pocitany))
       PridejZmenu(tabulka.JmenoSys, a.JmenoSys, kPocitanyChybi,
-                     Format(u"ALTER TABLE %s ADD %s AS %s", {tabulka.JmenoSys, a.JmenoSys, a.Pocitany}), pridatNaKonec);
+                  Format(u"ALTER TABLE %s ADD %s AS %s", {tabulka.JmenoSys, a.JmenoSys, a.Pocitany}), pridatNaKonec);
     else
       PridejZmenu(tabulka.JmenoSys, a.JmenoSys, kAtributChybi,
-                     SkriptPridejSloupec(tabulka.JmenoSys, a, &PridavaneDefaulty_), pridatDoprostred);
+                  SkriptPridejSloupec(tabulka.JmenoSys, a, &PridavaneDefaulty_), pridatDoprostred);
   }
 }
 
@@ -884,9 +885,8 @@ void Tx::Kontrola(const TplgKatalogSloupec& sloupec) {
   const String& tabulka = FTabulka->JmenoSys;
   const std::optional<size_t> index = NajdiAtribut(sloupec.Sloupec);
   if (!index) {
-    PridejZmenu(tabulka, sloupec.Sloupec, kAtributPrebyva,
-                   {kOdstranSloupec, {tabulka, plgJmenoSQL(sloupec.Sloupec)}},
-                   sloupec.Pocitany ? pridatUplneNaZacatek : pridatNaZacatek);
+    PridejZmenu(tabulka, sloupec.Sloupec, kAtributPrebyva, {kOdstranSloupec, {tabulka, plgJmenoSQL(sloupec.Sloupec)}},
+                sloupec.Pocitany ? pridatUplneNaZacatek : pridatNaZacatek);
     return;
   }
   const TplgAtributTabulky& a = FTabulka->Atributy[*index];
@@ -902,7 +902,7 @@ void Tx::Kontrola(const TplgKatalogSloupec& sloupec) {
   const String typDefinice = TextTypuAtributu(a);
   if (typKatalogu != typDefinice)
     PridejZmenu(tabulka, a.JmenoSys, kZmenaTypu({typKatalogu, typDefinice}),
-                   {kZmenSloupec, {tabulka, a.JmenoSys, typDefinice}}, pridatDoprostred);
+                {kZmenSloupec, {tabulka, a.JmenoSys, typDefinice}}, pridatDoprostred);
 }
 
 // The server keeps a computed column's expression in its own form ("([a]+[b])" for "a+b"), so
@@ -921,17 +921,17 @@ void Tx::ZmenaSloupce(const TplgAtributTabulky& a, const TplgKatalogSloupec& slo
   const String& tabulka = FTabulka->JmenoSys;
   const String& jmeno = a.JmenoSys;
   const auto popis = [&](TplgTxt text) { return Format(Text(text), {jmeno, jmeno}); };
-  PridejZmenu(tabulka, jmeno, popis(kZmenaSmazani),
-                 Sql(kOdstranSloupec, {tabulka, plgJmenoSQL(sloupec.Sloupec)}), pridatUplneNaZacatek);
+  PridejZmenu(tabulka, jmeno, popis(kZmenaSmazani), Sql(kOdstranSloupec, {tabulka, plgJmenoSQL(sloupec.Sloupec)}),
+              pridatUplneNaZacatek);
   if (!JenMezery(a.Pocitany)) {
-    PridejZmenu(tabulka, jmeno, popis(kZmenaPridani), Format(u"ALTER TABLE %s ADD %s AS %s", {tabulka, jmeno, a.Pocitany}),
-                   pridatNaKonec);
+    PridejZmenu(tabulka, jmeno, popis(kZmenaPridani),
+                Format(u"ALTER TABLE %s ADD %s AS %s", {tabulka, jmeno, a.Pocitany}), pridatNaKonec);
     PridejZmenu(tabulka, jmeno, popis(kZmenaKodVDB),
-                   Format(u"/* ALTER TABLE %s ADD %s AS %s */", {tabulka, jmeno, plgTextKomentare(sloupec.Vyraz)}),
-                   pridatNaKonec);
+                Format(u"/* ALTER TABLE %s ADD %s AS %s */", {tabulka, jmeno, plgTextKomentare(sloupec.Vyraz)}),
+                pridatNaKonec);
   } else {
     PridejZmenu(tabulka, jmeno, popis(kZmenaPridani), SkriptPridejSloupec(tabulka, a, &PridavaneDefaulty_),
-                   pridatNaKonec);
+                pridatNaKonec);
   }
 }
 
@@ -963,7 +963,8 @@ void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
   // One hash of the name finds the table among the definitions and in the plan.
   KdeTabulka kde{.Hash = plgHashJmena(tabulka)};
   const StringView nazev = JmenoTabulky(tabulka, *kde.Hash, &kde.Definice);
-  PridejZmenu(nazev, jmeno, kOmezeniPrebyva, {kOdstranOmezeni, {plgJmenoSQL(tabulka), plgJmenoSQL(jmeno)}}, pridatNaZacatek, kde);
+  PridejZmenu(nazev, jmeno, kOmezeniPrebyva, {kOdstranOmezeni, {plgJmenoSQL(tabulka), plgJmenoSQL(jmeno)}},
+              pridatNaZacatek, kde);
 }
 
 void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
@@ -991,17 +992,16 @@ void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
       d, c, jmenoD, jmenoC, TplgHledani::NejdriveDefinice,
       [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) {
         const TPomConstraintFKObject& o = kat->Objekt;
-        if (!plgStejnaJmena(k.Jmeno, kat->Jmeno) || !plgStejnaJmena(TabulkaZeJmena(kat->Jmeno), o.GetVlastniTabulka()) ||
+        if (!plgStejnaJmena(k.Jmeno, kat->Jmeno) ||
+            !plgStejnaJmena(TabulkaZeJmena(kat->Jmeno), o.GetVlastniTabulka()) ||
             !plgStejnaJmena(k.CiziTabulka, o.GetTabulka()) || !StejneSloupce(k.CiziAtributy, o.GetAtributy()))
           return false;
         if (o.GetBlokovano() == 1)
-          PridejZmenu(k.Tabulka, k.Jmeno, kCiziKlicVypnut,
-                      SkriptZapniOmezeni(k.Tabulka, k.Jmeno), pridatDoprostred, {.Definice = k.Definice, .StalaJmena = true});
+          PridejZmenu(k.Tabulka, k.Jmeno, kCiziKlicVypnut, SkriptZapniOmezeni(k.Tabulka, k.Jmeno), pridatDoprostred,
+                      {.Definice = k.Definice, .StalaJmena = true});
         return true;
       },
-      [&](const Klic& k) {
-        ChybejiciOmezeni(k, {u"FK"});
-      },
+      [&](const Klic& k) { ChybejiciOmezeni(k, {u"FK"}); },
       [&](const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) {
         Prebytecne(kat->Objekt.GetVlastniTabulka(), kat->Jmeno);
       });
@@ -1018,14 +1018,17 @@ bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomCo
   const auto zmeneno = [&](StringView vytvor, StringView komentar) {
     const String s = sloupce();
     PridejZmenu(tabulka, d.Jmeno, kOmezeniZmeneno,
-                Format(u"ALTER TABLE %s DROP CONSTRAINT %s \r" + String(vytvor), {tabulka, d.Jmeno, tabulka, d.Jmeno, definice, s}),
+                Format(u"ALTER TABLE %s DROP CONSTRAINT %s \r" + String(vytvor),
+                       {tabulka, d.Jmeno, tabulka, d.Jmeno, definice, s}),
                 pridatDoprostred, {.Definice = d.Definice, .StalaJmena = true});
-    PridejZmenu(tabulka, d.Jmeno, kOmezeniZmenenoKod, Format(komentar, {tabulka, d.Jmeno, plgTextKomentare(katalog), s}),
-                pridatDoprostred, {.Definice = d.Definice, .StalaJmena = true});
+    PridejZmenu(tabulka, d.Jmeno, kOmezeniZmenenoKod,
+                Format(komentar, {tabulka, d.Jmeno, plgTextKomentare(katalog), s}), pridatDoprostred,
+                {.Definice = d.Definice, .StalaJmena = true});
   };
   if (df) {
     // The catalog keeps a default in parentheses of its own.
-    const StringView bezZavorek = katalog.size() >= 2 ? StringView(katalog).substr(1, katalog.size() - 2) : StringView();
+    const StringView bezZavorek =
+        katalog.size() >= 2 ? StringView(katalog).substr(1, katalog.size() - 2) : StringView();
     if (!plgShodneVyrazy(bezZavorek, definice, VerzeServeru()))
       zmeneno(u"ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s", u"/* ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s */");
     return true;
@@ -1033,7 +1036,8 @@ bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomCo
   if (!plgShodnyCheck(katalog, definice, sloupce(), VerzeServeru()))
     zmeneno(u"ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)", u"/* ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s) */");
   else if (c.Objekt.GetBlokovano() == 1)
-    PridejZmenu(tabulka, d.Jmeno, kCheckVypnut, SkriptZapniOmezeni(tabulka, d.Jmeno), pridatDoprostred, {.Definice = d.Definice, .StalaJmena = true});
+    PridejZmenu(tabulka, d.Jmeno, kCheckVypnut, SkriptZapniOmezeni(tabulka, d.Jmeno), pridatDoprostred,
+                {.Definice = d.Definice, .StalaJmena = true});
   return true;
 }
 
@@ -1102,7 +1106,7 @@ void Tx::KontrolujTriggers(const std::vector<TplgKatalogTextu>& SLdatabaze) {
           PridejZmenu(td.Tabulka, uzel, kTriggerZmenen, ZmenNaAlter(td.Text), pridatNaKonec);
         if (tc.Vypnuty)
           PridejZmenu(td.Tabulka, uzel, kTriggerVypnut,
-                         Format(u"ALTER TABLE %s ENABLE TRIGGER %s", {td.Tabulka, td.Jmeno}), pridatDoprostred);
+                      Format(u"ALTER TABLE %s ENABLE TRIGGER %s", {td.Tabulka, td.Jmeno}), pridatDoprostred);
         return true;
       },
       [&](const Trigger& td) {
@@ -1110,7 +1114,7 @@ void Tx::KontrolujTriggers(const std::vector<TplgKatalogTextu>& SLdatabaze) {
       },
       [&](const Trigger& tc) {
         PridejZmenu(tc.Tabulka, String(plgKlicTriggeru) + tc.Jmeno, kTriggerPrebyva,
-                       Format(u"DROP TRIGGER %s", {plgJmenoSQL(tc.Jmeno)}), pridatNaZacatek);
+                    Format(u"DROP TRIGGER %s", {plgJmenoSQL(tc.Jmeno)}), pridatNaZacatek);
       });
 }
 
@@ -1268,7 +1272,7 @@ struct Tx::Plan {
     int32_t Tabulka = kZadny;
   };
   std::array<Adresa, 1024> podleAdresy{};  // tables by the address of the name last handed in
-  std::vector<int32_t> podleDefinice;       // tables by their position among the definitions
+  std::vector<int32_t> podleDefinice;      // tables by their position among the definitions
 
   StringView Uloz(StringView text) { return texty.Uloz(text); }
 
@@ -1344,10 +1348,12 @@ struct Tx::Plan {
       const int32_t uTabulky = std::min(t.PocetKlicu, kKlicuUTabulky);
       for (int32_t k = 0; k < uTabulky; ++k) {
         const int32_t u = t.Klice[static_cast<size_t>(k)];
-        if (t.Otisky[static_cast<size_t>(k)] == kratky && plgStejnaJmena(uzly[static_cast<size_t>(u)].Jmeno, jmeno)) return u;
+        if (t.Otisky[static_cast<size_t>(k)] == kratky && plgStejnaJmena(uzly[static_cast<size_t>(u)].Jmeno, jmeno))
+          return u;
       }
       if (t.PocetKlicu > kKlicuUTabulky)
-        for (int32_t k = uzly[static_cast<size_t>(t.Klice.back())].Dalsi; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
+        for (int32_t k = uzly[static_cast<size_t>(t.Klice.back())].Dalsi; k != kZadny;
+             k = uzly[static_cast<size_t>(k)].Dalsi)
           if (stejny(k)) return k;
     } else {
       hash = plgHashJmena(jmeno);
@@ -1429,7 +1435,8 @@ void Tx::PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql&
   PridejZmenu(ATab, AAtr, popis, sql, Pridat, KdeTabulka{});
 }
 
-void Tx::PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat, const KdeTabulka& kde) {
+void Tx::PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat,
+                     const KdeTabulka& kde) {
   const int prikaz = ZaznamenejSql(sql);
   Zarad(ATab, AAtr, plan_->PopisCislem(popis, [&] { return Text(popis); }), prikaz, Pridat, kde);
 }

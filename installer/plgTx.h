@@ -305,10 +305,11 @@ class Tx {
   // A statement to record: a text, or one of the engine's templates with its arguments, which is
   // filled in straight into the plan. Lives within the call that records it.
   struct Sql {
-    Sql(StringView text) : Text(text) {}         // NOLINT(google-explicit-constructor)
-    Sql(const String& text) : Text(text) {}      // NOLINT(google-explicit-constructor)
-    Sql(const char16_t* text) : Text(text) {}    // NOLINT(google-explicit-constructor)
-    Sql(const TplgSablona& sablona, std::initializer_list<StringView> argumenty) : Sablona(&sablona), Argumenty(argumenty) {}
+    Sql(StringView text) : Text(text) {}       // NOLINT(google-explicit-constructor)
+    Sql(const String& text) : Text(text) {}    // NOLINT(google-explicit-constructor)
+    Sql(const char16_t* text) : Text(text) {}  // NOLINT(google-explicit-constructor)
+    Sql(const TplgSablona& sablona, std::initializer_list<StringView> argumenty)
+        : Sablona(&sablona), Argumenty(argumenty) {}
     StringView Text{};
     const TplgSablona* Sablona = nullptr;
     std::initializer_list<StringView> Argumenty{};

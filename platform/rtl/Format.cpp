@@ -290,7 +290,8 @@ class Formatter {
       case u's': {
         if (kind != FormatArg::Kind::Text && kind != FormatArg::Kind::Char) FailArgument(directive, arg);
         const StringView text = arg.text();
-        Write(directive, {}, 0, directive.precision >= 0 ? text.substr(0, static_cast<size_t>(directive.precision)) : text);
+        Write(directive, {}, 0,
+              directive.precision >= 0 ? text.substr(0, static_cast<size_t>(directive.precision)) : text);
         return;
       }
       case u'd':
@@ -301,9 +302,10 @@ class Formatter {
         return;
       default: {
         if (!integer && kind != FormatArg::Kind::Float) FailArgument(directive, arg);
-        const String text = FloatText(directive, kind == FormatArg::Kind::Float      ? arg.floatValue()
-                                                 : kind == FormatArg::Kind::Signed ? static_cast<double>(arg.signedValue())
-                                                                                   : static_cast<double>(arg.unsignedValue()));
+        const String text =
+            FloatText(directive, kind == FormatArg::Kind::Float    ? arg.floatValue()
+                                 : kind == FormatArg::Kind::Signed ? static_cast<double>(arg.signedValue())
+                                                                   : static_cast<double>(arg.unsignedValue()));
         Write(directive, {}, 0, text);
       }
     }
@@ -321,7 +323,7 @@ class Formatter {
       value = !isSigned ? arg.unsignedValue() : (negative ? 0 - static_cast<uint64_t>(s) : static_cast<uint64_t>(s));
     } else {
       // %u and %x read a negative argument as the two's complement of its own width.
-      value = !isSigned ? arg.unsignedValue()
+      value = !isSigned    ? arg.unsignedValue()
               : arg.wide() ? static_cast<uint64_t>(s)
                            : static_cast<uint64_t>(static_cast<uint32_t>(s));
       if (directive.type == u'x') base = 16;
@@ -332,7 +334,8 @@ class Formatter {
     size_t count = 0;
     for (const char* c = narrow; c != result.ptr; ++c)
       digits[count++] = static_cast<char16_t>(*c >= 'a' && *c <= 'z' ? *c - ('a' - 'A') : *c);
-    const size_t zeros = directive.precision > static_cast<int>(count) ? static_cast<size_t>(directive.precision) - count : 0;
+    const size_t zeros =
+        directive.precision > static_cast<int>(count) ? static_cast<size_t>(directive.precision) - count : 0;
     Write(directive, negative ? StringView(u"-") : StringView(), zeros, StringView(digits, count));
   }
 

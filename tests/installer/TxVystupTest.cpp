@@ -37,7 +37,9 @@ class Nahoda {
   int Cislo(int n) { return static_cast<int>(Dalsi() % static_cast<uint64_t>(n)); }
   bool Procent(int p) { return Cislo(100) < p; }
   template <class T>
-  const T& Vyber(const std::vector<T>& z) { return z[static_cast<size_t>(Cislo(static_cast<int>(z.size())))]; }
+  const T& Vyber(const std::vector<T>& z) {
+    return z[static_cast<size_t>(Cislo(static_cast<int>(z.size())))];
+  }
 
  private:
   uint64_t stav_;
@@ -48,7 +50,10 @@ String JinaVelikost(Nahoda& n, StringView jmeno, int procent) {
   String s(jmeno);
   if (!n.Procent(procent)) return s;
   for (char16_t& z : s)
-    if (n.Procent(50)) z = z >= u'a' && z <= u'z' ? static_cast<char16_t>(z - 32) : z >= u'A' && z <= u'Z' ? static_cast<char16_t>(z + 32) : z;
+    if (n.Procent(50))
+      z = z >= u'a' && z <= u'z'   ? static_cast<char16_t>(z - 32)
+          : z >= u'A' && z <= u'Z' ? static_cast<char16_t>(z + 32)
+                                   : z;
   return s;
 }
 
@@ -76,14 +81,20 @@ struct Typ {
   int xprec;
   int scale;
 };
-const std::vector<Typ> kTypy = {
-    {taInt, 0, u"int", 10, 10, 0},          {taSmallInt, 0, u"smallint", 5, 5, 0},
-    {taInt64, 0, u"bigint", 19, 19, 0},     {taBoolean, 0, u"bit", 1, 1, 0},
-    {taByte, 0, u"tinyint", 3, 3, 0},       {taNVarChar, 30, u"nvarchar", 0, 0, 0},
-    {taNVarChar, -1, u"nvarchar", 0, 0, 0}, {taVarChar, 20, u"varchar", 0, 0, 0},
-    {taNChar, 5, u"nchar", 0, 0, 0},        {taVarBinary, 16, u"varbinary", 0, 0, 0},
-    {taNumeric_19_6, 0, u"numeric", 19, 19, 6}, {taNumeric_9_2, 0, u"numeric", 9, 9, 2},
-    {taDateTime, 0, u"datetime", 23, 23, 3},   {taFloat, 0, u"float", 53, 53, 0}};
+const std::vector<Typ> kTypy = {{taInt, 0, u"int", 10, 10, 0},
+                                {taSmallInt, 0, u"smallint", 5, 5, 0},
+                                {taInt64, 0, u"bigint", 19, 19, 0},
+                                {taBoolean, 0, u"bit", 1, 1, 0},
+                                {taByte, 0, u"tinyint", 3, 3, 0},
+                                {taNVarChar, 30, u"nvarchar", 0, 0, 0},
+                                {taNVarChar, -1, u"nvarchar", 0, 0, 0},
+                                {taVarChar, 20, u"varchar", 0, 0, 0},
+                                {taNChar, 5, u"nchar", 0, 0, 0},
+                                {taVarBinary, 16, u"varbinary", 0, 0, 0},
+                                {taNumeric_19_6, 0, u"numeric", 19, 19, 6},
+                                {taNumeric_9_2, 0, u"numeric", 9, 9, 2},
+                                {taDateTime, 0, u"datetime", 23, 23, 3},
+                                {taFloat, 0, u"float", 53, 53, 0}};
 
 bool CeleCislo(TplgTypAtributu t) { return t == taInt || t == taSmallInt || t == taInt64 || t == taByte; }
 
@@ -93,8 +104,10 @@ bool CeleCislo(TplgTypAtributu t) { return t == taInt || t == taSmallInt || t ==
 void VytvorDefinice(Nahoda& n, TxSada& s, int pocet) {
   std::vector<String> jmena;
   const std::vector<const char16_t*> slova = {u"Doklad", u"Pohyb", u"Rada", u"Sklad", u"Polozka"};
-  for (int i = 0; i < pocet; ++i) jmena.push_back(Format(u"KTab%s%.3d", {n.Vyber(std::vector<const char16_t*>(slova)), i}));
-  for (size_t i = jmena.size(); i > 1; --i) std::swap(jmena[i - 1], jmena[static_cast<size_t>(n.Cislo(static_cast<int>(i)))]);
+  for (int i = 0; i < pocet; ++i)
+    jmena.push_back(Format(u"KTab%s%.3d", {n.Vyber(std::vector<const char16_t*>(slova)), i}));
+  for (size_t i = jmena.size(); i > 1; --i)
+    std::swap(jmena[i - 1], jmena[static_cast<size_t>(n.Cislo(static_cast<int>(i)))]);
   for (const String& jmeno : jmena) {
     TplgTabulkaDef t{.JmenoSys = jmeno};
     const bool pk = n.Procent(90);
@@ -126,17 +139,23 @@ void VytvorDefinice(Nahoda& n, TxSada& s, int pocet) {
     if (!cela.empty() && n.Procent(20)) t.Constraints.push_back({.Typ = coIndex, .Atributy = n.Vyber(cela)});
     if (cela.size() >= 2 && n.Procent(15))
       t.Constraints.push_back({.Typ = pk ? coIndex : coIndexClustered, .Atributy = cela[1] + u", " + cela[0]});
-    if (cela.size() >= 2 && n.Procent(8)) t.Constraints.push_back({.Typ = coUnique, .Atributy = cela[0] + u"," + cela[1]});
     if (cela.size() >= 2 && n.Procent(8))
-      t.Constraints.push_back({.Typ = coForeignKey, .VlastniAtributy = cela[0] + u"," + cela[1],
-                               .CiziTabulka = n.Vyber(jmena), .CiziAtributy = u"A,B"});
+      t.Constraints.push_back({.Typ = coUnique, .Atributy = cela[0] + u"," + cela[1]});
+    if (cela.size() >= 2 && n.Procent(8))
+      t.Constraints.push_back({.Typ = coForeignKey,
+                               .VlastniAtributy = cela[0] + u"," + cela[1],
+                               .CiziTabulka = n.Vyber(jmena),
+                               .CiziAtributy = u"A,B"});
     if (!cela.empty() && n.Procent(6))
-      t.Constraints.push_back({.JmenoSys = u"CK__" + jmeno + u"__Pravidlo", .Typ = coCheck, .Vyraz = cela[0] + u" <> 7"});
-    if (n.Procent(10)) t.DefiniceTriggeru = Format(u"create trigger ht_%s ON %0:s for insert \ras \rreturn \r", {jmeno});
+      t.Constraints.push_back(
+          {.JmenoSys = u"CK__" + jmeno + u"__Pravidlo", .Typ = coCheck, .Vyraz = cela[0] + u" <> 7"});
+    if (n.Procent(10))
+      t.DefiniceTriggeru = Format(u"create trigger ht_%s ON %0:s for insert \ras \rreturn \r", {jmeno});
     s.Tabulka(std::move(t));
   }
   for (int p = 0; p < 30; ++p)
-    s.Procedura({.Text = Format(p % 3 ? u"CREATE PROCEDURE dbo.KEP_P%.2d\r\nAS RETURN %d" : u"CREATE PROCEDURE KEP_P%.2d AS RETURN %d",
+    s.Procedura({.Text = Format(p % 3 ? u"CREATE PROCEDURE dbo.KEP_P%.2d\r\nAS RETURN %d"
+                                      : u"CREATE PROCEDURE KEP_P%.2d AS RETURN %d",
                                 {p, p % 4})});
   for (int f = 0; f < 12; ++f)
     s.Funkce({.Text = Format(u"CREATE FUNCTION dbo.KEF_F%.2d() RETURNS INT AS BEGIN RETURN %d END", {f, f})});
@@ -174,12 +193,23 @@ void SloupceTabulky(Nahoda& n, const TplgTabulkaDef& t, StringView tabulka, Kata
                          .Presnost = typ.xprec,
                          .Meritko = typ.scale};
     switch (n.Cislo(40)) {
-      case 0: s.Delka += 10; break;
-      case 1: s.Nullable = !s.Nullable; break;
-      case 2: s.Typ = u"bigint"; break;
-      case 3: s.Identita = !s.Identita; break;
-      case 4: s.Meritko += 1; break;
-      default: break;
+      case 0:
+        s.Delka += 10;
+        break;
+      case 1:
+        s.Nullable = !s.Nullable;
+        break;
+      case 2:
+        s.Typ = u"bigint";
+        break;
+      case 3:
+        s.Identita = !s.Identita;
+        break;
+      case 4:
+        s.Meritko += 1;
+        break;
+      default:
+        break;
     }
     if (!a.Pocitany.empty()) {
       s.Pocitany = true;
@@ -233,14 +263,17 @@ Katalog VytvorKatalog(Nahoda& n, const TplgDefiniceSchematu& d) {
           break;
         }
         case coDefault: {
-          const String text = n.Procent(6) ? u"((2))" : c.Vyraz == u"GETDATE()" ? u"(getdate())" : u"((" + c.Vyraz + u"))";
+          const String text = n.Procent(6)              ? u"((2))"
+                              : c.Vyraz == u"GETDATE()" ? u"(getdate())"
+                                                        : u"((" + c.Vyraz + u"))";
           k.omezeni.push_back({jmeno, TPomConstraintObject(c.Vyraz == u"N''" ? u"(N'')" : text, 0, vlastnik)});
           break;
         }
         case coCheck: {
           String text = u"([" + j.Sloupce + u"]<>(7))";
           for (const Vyraz& ch : kChecky)
-            if (c.Vyraz == j.Sloupce + u" " + ch.definice || c.Vyraz == j.Sloupce + ch.definice) text = Server(ch.server, j.Sloupce);
+            if (c.Vyraz == j.Sloupce + u" " + ch.definice || c.Vyraz == j.Sloupce + ch.definice)
+              text = Server(ch.server, j.Sloupce);
           if (n.Procent(6)) text = u"([" + j.Sloupce + u"]=(4))";
           k.omezeni.push_back({jmeno, TPomConstraintObject(text, n.Procent(8) ? 1 : 0, vlastnik)});
           break;
@@ -248,8 +281,10 @@ Katalog VytvorKatalog(Nahoda& n, const TplgDefiniceSchematu& d) {
         case coIndex:
         case coIndexClustered: {
           const String sloupce = StringReplace(c.Atributy, u" ", u"", ReplaceFlags::All);
-          k.indexy.push_back({tabulka, {.Jmeno = n.Procent(8) ? u"IX_Stary" : jmeno, .Atributy = JinaVelikost(n, sloupce, 10),
-                                        .Clustered = (c.Typ == coIndexClustered) != n.Procent(6)}});
+          k.indexy.push_back({tabulka,
+                              {.Jmeno = n.Procent(8) ? u"IX_Stary" : jmeno,
+                               .Atributy = JinaVelikost(n, sloupce, 10),
+                               .Clustered = (c.Typ == coIndexClustered) != n.Procent(6)}});
           break;
         }
         default:
@@ -267,7 +302,8 @@ Katalog VytvorKatalog(Nahoda& n, const TplgDefiniceSchematu& d) {
     }
     if (n.Procent(2))
       k.triggery.push_back({.Id = static_cast<int>(k.triggery.size()) + 1,
-                            .Text = Format(u"CREATE TRIGGER ht_Zakaznik%d ON %s FOR DELETE AS RETURN", {static_cast<int>(k.triggery.size()), tabulka})});
+                            .Text = Format(u"CREATE TRIGGER ht_Zakaznik%d ON %s FOR DELETE AS RETURN",
+                                           {static_cast<int>(k.triggery.size()), tabulka})});
   }
   for (int i = 0; i < 12; ++i) {  // tables the definitions do not know
     const String tabulka = Format(u"KTabCizi%.2d", {i});
@@ -287,7 +323,8 @@ Katalog VytvorKatalog(Nahoda& n, const TplgDefiniceSchematu& d) {
   k.procedury.push_back({.Id = 99, .Text = u"CREATE PROCEDURE dbo.KEP_Zakaznik AS RETURN"});
   for (const TplgUzivatelskaFunkce* f : d.Funkce) {
     if (n.Procent(15)) continue;
-    k.funkce.push_back({.Id = static_cast<int>(k.funkce.size()) + 1, .Text = n.Procent(20) ? f->Text + u" " : f->Text + u"\r\n"});
+    k.funkce.push_back(
+        {.Id = static_cast<int>(k.funkce.size()) + 1, .Text = n.Procent(20) ? f->Text + u" " : f->Text + u"\r\n"});
   }
   return k;
 }
@@ -365,8 +402,8 @@ TEST_P(VystupEnginu, VelkyNahodnyParSchematDavaStejnyVystup) {
   if (Otisk(vystup) != p.otisk) {
     const std::string soubor = ::testing::TempDir() + "TxVystup-" + p.nazev + ".txt";
     std::ofstream(soubor, std::ios::binary) << ToUtf8(vystup);
-    ADD_FAILURE() << "the engine's output differs from the one recorded; it is in " << soubor << " (digest 0x" << std::hex
-                  << Otisk(vystup) << ")";
+    ADD_FAILURE() << "the engine's output differs from the one recorded; it is in " << soubor << " (digest 0x"
+                  << std::hex << Otisk(vystup) << ")";
   }
   ExpectAllValidTsql(tx.XSLTexty());
 }

@@ -135,7 +135,8 @@ TEST(JmenaPorovnani, RychlePorovnaniSouhlasiSeSameTextACompareText) {
     String b = a;
     for (size_t zmen = cislo(3); zmen > 0 && !b.empty(); --zmen) {
       char16_t& z = b[cislo(b.size() - 1)];
-      z = cislo(1) ? UpperCase(String(1, z)) == String(1, z) ? LowerCase(String(1, z))[0] : UpperCase(String(1, z))[0] : znak();
+      z = cislo(1) ? UpperCase(String(1, z)) == String(1, z) ? LowerCase(String(1, z))[0] : UpperCase(String(1, z))[0]
+                   : znak();
     }
     if (cislo(5) == 0) b.resize(cislo(b.size() + 3), u'a');
     ASSERT_EQ(plgStejnaJmena(a, b), SameText(a, b)) << ToUtf8(a) << " " << ToUtf8(b);

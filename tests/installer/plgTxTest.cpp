@@ -272,21 +272,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SloupcePocitane, TextyVeTvaruServeruSeShoduji) {
   TxSada s;
   s.session.environment.sqlServerVersion = kSql2019;
-  s.Tabulka({.JmenoSys = u"KTabV",
-             .Atributy = {{.JmenoSys = u"ID", .Typ = taIdentity, .NULL_ = nNOTNULL},
-                          {.JmenoSys = u"Cena", .Typ = taInt, .NULL_ = nNULL},
-                          {.JmenoSys = u"Celkem", .Typ = taInt, .Pocitany = u"Cena * 2 + ID", .NULL_ = nNULL},
-                          {.JmenoSys = u"Text", .Typ = taNVarChar, .Delka = 10, .Pocitany = u"CONVERT(nvarchar(10), ID)", .NULL_ = nNULL},
-                          {.JmenoSys = u"Jmeno", .Typ = taNVarChar, .Delka = 5, .Pocitany = u"isnull(N'x', '')", .NULL_ = nNOTNULL},
-                          {.JmenoSys = u"Dalsi", .Typ = taInt, .Pocitany = u"ID+2", .NULL_ = nNULL}}});
+  s.Tabulka(
+      {.JmenoSys = u"KTabV",
+       .Atributy = {
+           {.JmenoSys = u"ID", .Typ = taIdentity, .NULL_ = nNOTNULL},
+           {.JmenoSys = u"Cena", .Typ = taInt, .NULL_ = nNULL},
+           {.JmenoSys = u"Celkem", .Typ = taInt, .Pocitany = u"Cena * 2 + ID", .NULL_ = nNULL},
+           {.JmenoSys = u"Text",
+            .Typ = taNVarChar,
+            .Delka = 10,
+            .Pocitany = u"CONVERT(nvarchar(10), ID)",
+            .NULL_ = nNULL},
+           {.JmenoSys = u"Jmeno", .Typ = taNVarChar, .Delka = 5, .Pocitany = u"isnull(N'x', '')", .NULL_ = nNOTNULL},
+           {.JmenoSys = u"Dalsi", .Typ = taInt, .Pocitany = u"ID+2", .NULL_ = nNULL}}});
   const auto pocitany = [](StringView jmeno, StringView typ, int delka, bool nullable, StringView vyraz) {
     return Pocitany(u"KTabV", jmeno, typ, delka, nullable, vyraz);
   };
-  s.T().KontrolujSloupce({Sloupec(u"KTabV", u"ID", u"int", 10, false, true), Sloupec(u"KTabV", u"Cena", u"int", 10, true)},
-                         {pocitany(u"Celkem", u"int", 10, true, u"(([Cena]*(2))+[ID])"),
-                          pocitany(u"Text", u"nvarchar", 10, true, u"(CONVERT([nvarchar](10),[ID],0))"),
-                          pocitany(u"Jmeno", u"nvarchar", 5, false, u"(isnull(N'x',''))"),
-                          pocitany(u"Dalsi", u"int", 10, true, u"([ID]+(1))")});
+  s.T().KontrolujSloupce(
+      {Sloupec(u"KTabV", u"ID", u"int", 10, false, true), Sloupec(u"KTabV", u"Cena", u"int", 10, true)},
+      {pocitany(u"Celkem", u"int", 10, true, u"(([Cena]*(2))+[ID])"),
+       pocitany(u"Text", u"nvarchar", 10, true, u"(CONVERT([nvarchar](10),[ID],0))"),
+       pocitany(u"Jmeno", u"nvarchar", 5, false, u"(isnull(N'x',''))"),
+       pocitany(u"Dalsi", u"int", 10, true, u"([ID]+(1))")});
   EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabV DROP COLUMN Dalsi", "ALTER TABLE KTabV ADD Dalsi AS ID+2",
                                       "/* ALTER TABLE KTabV ADD Dalsi AS ([ID]+(1)) */"));
   ExpectAllValidTsql(s.T().XSLTexty());
@@ -317,10 +324,12 @@ TEST(SloupceVice, SloupecJmenaDefinovanehoDvakratJePrvnimZNich) {
              .Atributy = {{.JmenoSys = u"ID", .Typ = taIdentity, .NULL_ = nNOTNULL},
                           {.JmenoSys = u"Kod", .Typ = taInt, .NULL_ = nNULL},
                           {.JmenoSys = u"KOD", .Typ = taNVarChar, .Delka = 10, .NULL_ = nNULL}}});
-  s.T().KontrolujSloupce({Sloupec(u"KTabD", u"ID", u"int", 10, false, true), Sloupec(u"KTabD", u"Kod", u"int", 10, true),
-                          Sloupec(u"KTabD", u"KOD", u"nvarchar", 10, true)},
-                         {});
-  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabD ALTER COLUMN Kod INT NULL", "ALTER TABLE KTabD ADD KOD NVARCHAR(10) NULL"));
+  s.T().KontrolujSloupce(
+      {Sloupec(u"KTabD", u"ID", u"int", 10, false, true), Sloupec(u"KTabD", u"Kod", u"int", 10, true),
+       Sloupec(u"KTabD", u"KOD", u"nvarchar", 10, true)},
+      {});
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabD ALTER COLUMN Kod INT NULL",
+                                      "ALTER TABLE KTabD ADD KOD NVARCHAR(10) NULL"));
   ExpectAllValidTsql(s.T().XSLTexty());
 }
 
@@ -494,7 +503,8 @@ TEST_P(RazeniKatalogu, PrebytecneSeOdstraniVObracenemPoradiJmen) {
   for (const char16_t* j : GetParam().jmena) klice.push_back({j, u"KTabT"});
   s.T().KontrolujOmezeni_PK_UQ(klice);
   std::vector<String> serazena(GetParam().jmena.begin(), GetParam().jmena.end());
-  std::stable_sort(serazena.begin(), serazena.end(), [](const String& a, const String& b) { return CompareText(a, b) < 0; });
+  std::stable_sort(serazena.begin(), serazena.end(),
+                   [](const String& a, const String& b) { return CompareText(a, b) < 0; });
   std::vector<std::string> ocekavany;
   for (auto j = serazena.rbegin(); j != serazena.rend(); ++j)
     ocekavany.push_back("ALTER TABLE KTabT DROP CONSTRAINT " + U8(plgJmenoSQL(*j)));
@@ -502,12 +512,13 @@ TEST_P(RazeniKatalogu, PrebytecneSeOdstraniVObracenemPoradiJmen) {
   ExpectAllValidTsql(s.T().XSLTexty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pripady, RazeniKatalogu,
-    ::testing::Values(PripadRazeni{"ascii", {u"UQ__T__B", u"pk__T__A", u"PK__T__a", u"UQ__T__A", u"_x", u"DF_x", u"a", u"Z", u"pk__T__0",
-                                             u"PK__T__A", u"UQ__T__a"}},
-                      PripadRazeni{"i_mimo_ascii", {u"UQ__T__B", u"\u010CK_x", u"pk__T__A", u"PK__T__a", u"\u00C9_y", u"DF_x",
-                                                    u"a", u"PK__T__A"}}));
+INSTANTIATE_TEST_SUITE_P(Pripady, RazeniKatalogu,
+                         ::testing::Values(PripadRazeni{"ascii",
+                                                        {u"UQ__T__B", u"pk__T__A", u"PK__T__a", u"UQ__T__A", u"_x",
+                                                         u"DF_x", u"a", u"Z", u"pk__T__0", u"PK__T__A", u"UQ__T__a"}},
+                                           PripadRazeni{"i_mimo_ascii",
+                                                        {u"UQ__T__B", u"\u010CK_x", u"pk__T__A", u"PK__T__a",
+                                                         u"\u00C9_y", u"DF_x", u"a", u"PK__T__A"}}));
 
 // The plan refers to the engine's copies of the definitions' names; switching to another database
 // gathers the definitions again, and what was recorded for the first one stays readable.
@@ -596,12 +607,16 @@ INSTANTIATE_TEST_SUITE_P(
         Vyrazy{"default_jiny", kSql2019, u"((1))", u"0", nullptr, false},
         Vyrazy{"stejny_text_s_carkou_nula", kSql2019, u"(isnull([Cena],0))", u"ISNULL([Cena],0)", nullptr, true},
         Vyrazy{"in_2005", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(2))", u"Stav IN (1,2,3)", u"Stav", true},
-        Vyrazy{"in_ctvrta_hodnota", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(2))", u"Stav IN (1,2,3,4)", u"Stav", false},
-        Vyrazy{"in_hodnota_navic", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(5))", u"Stav IN (1,3)", u"Stav", false},
+        Vyrazy{"in_ctvrta_hodnota", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(2))", u"Stav IN (1,2,3,4)",
+               u"Stav", false},
+        Vyrazy{"in_hodnota_navic", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(5))", u"Stav IN (1,3)", u"Stav",
+               false},
         Vyrazy{"in_2000", kSql2000, u"([Stav] = 3 or [Stav] = 1 or [Stav] = 2)", u"Stav IN(1, 2, 3)", u"Stav", true},
         Vyrazy{"in_texty", kSql2019, u"([Druh]=N'B' OR [Druh]=N'A')", u"Druh IN (N'A', N'B')", u"Druh", true},
-        Vyrazy{"between", kSql2019, u"([Mnozstvi]>=(1) AND [Mnozstvi]<=(9))", u"Mnozstvi BETWEEN 1 AND 9", u"Mnozstvi", true},
-        Vyrazy{"between_jiny", kSql2019, u"([Mnozstvi]>=(1) AND [Mnozstvi]<=(8))", u"Mnozstvi BETWEEN 1 AND 9", u"Mnozstvi", false},
+        Vyrazy{"between", kSql2019, u"([Mnozstvi]>=(1) AND [Mnozstvi]<=(9))", u"Mnozstvi BETWEEN 1 AND 9", u"Mnozstvi",
+               true},
+        Vyrazy{"between_jiny", kSql2019, u"([Mnozstvi]>=(1) AND [Mnozstvi]<=(8))", u"Mnozstvi BETWEEN 1 AND 9",
+               u"Mnozstvi", false},
         Vyrazy{"operator", kSql2019, u"([Mnozstvi]>(0))", u"Mnozstvi >0", u"Mnozstvi", true},
         Vyrazy{"operator_2000", kSql2000, u"([Mnozstvi] > 0)", u"Mnozstvi >0", u"Mnozstvi", true},
         Vyrazy{"funkce", kSql2019, u"(len([rada])>(0))", u"len(rada)>0", u"rada,minDelka", true},
