@@ -1,17 +1,26 @@
 // The schema comparison at scale: synthetic definitions of 100, 1,000 and 10,000 tables (20
 // columns, a primary key, a unique key, a foreign key, a default and an index each) against a
 // catalog that matches except for about 1% of differences, and against one that shares nothing
-// with them (every look-ahead searches in vain). Timed: a Tx comparing columns, keys, defaults
-// and checks, foreign keys and indexes, and the ordered script it produces. Building the
-// definitions and catalog lists is not timed.
+// with them (every look-ahead searches in vain). Two families on the same inputs, registered side
+// by side so that one run measures both under the same conditions:
+// - Porovnani: a Tx comparing columns, keys, defaults and checks, foreign keys and indexes, and
+//   the ordered script it produces;
+// - Minimalni: the least work any comparison must do (MinimalniPorovnani.h), without and with the
+//   statements' texts.
+// Building the definitions and catalog lists is not timed; neither is the check, made once per
+// input before timing, that the minimal comparison finds exactly the engine's statements.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/MinimalniPorovnani.h"
 #include "host/ScriptedSession.h"
 #include "installer/plgDDL.h"
 #include "installer/plgTx.h"
@@ -105,37 +114,127 @@ Katalog VytvorKatalog(const Definice& d, bool cizi) {
   return k;
 }
 
-// One comparison and its script; not inlined, so a profiler can count just this:
-// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*JednoPorovnani*'
-[[gnu::noinline]] size_t JednoPorovnani(ScriptedSession& session, const Definice& definice, const Katalog& katalog) {
-  Tx tx(Ostrel(&session), definice.schema);
+// The engine's steps on the catalog lists.
+void Porovnej(Tx& tx, const Katalog& katalog) {
   tx.KontrolujSloupce(katalog.sloupce, {});
   tx.KontrolujOmezeni_PK_UQ(katalog.klice);
   tx.KontrolujDefaultyChecky(katalog.omezeni);
   tx.KontrolujOmezeni_FK(katalog.cizi);
   tx.KontrolujIndex(katalog.indexy);
+}
+
+// One comparison and its script; not inlined, so a profiler can count just this:
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*JednoPorovnani*'
+[[gnu::noinline]] size_t JednoPorovnani(ScriptedSession& session, const Definice& definice, const Katalog& katalog) {
+  Tx tx(Ostrel(&session), definice.schema);
+  Porovnej(tx, katalog);
   const auto skript = tx.XSL();
   benchmark::DoNotOptimize(skript.data());
   return skript.size();
 }
 
-void Porovnani(benchmark::State& state) {
-  const Definice definice(static_cast<int>(state.range(0)));
-  const Katalog katalog = VytvorKatalog(definice, state.range(1) != 0);
-  ScriptedSession session;
-  size_t prikazu = 0;
-  for (auto _ : state) prikazu = JednoPorovnani(session, definice, katalog);
-  state.counters["tables"] = static_cast<double>(state.range(0));
-  state.counters["statements"] = static_cast<double>(prikazu);
-  state.SetLabel(std::string(state.range(1) ? "catalog shares nothing" : "catalog matches but 1%") +
-                 (kTeplaHalda ? "" : ", heap trimmed"));
+// The same for the minimal comparison: --toggle-collect='*JednoMinimalni*'.
+[[gnu::noinline]] size_t JednoMinimalni(const Definice& definice, const Katalog& katalog, int32_t verze, bool texty) {
+  minimalni::Porovnani porovnani(definice.schema, verze, texty);
+  const auto zmeny = porovnani.Porovnej(katalog.sloupce, katalog.klice, katalog.cizi, katalog.omezeni, katalog.indexy);
+  benchmark::DoNotOptimize(zmeny.data());
+  return zmeny.size();
 }
 
-// Short by default: this program is built with the test suite, not run by it.
-BENCHMARK(Porovnani)
-    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
-    ->ArgNames({"tables", "disjoint"})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.2);
+// The inputs of one size and catalog case, built once per process (the two families and their
+// repetitions share them), and whether the minimal comparison finds the engine's statements: the
+// same texts, as many times each, and as many records without texts.
+struct Vstupy {
+  Definice definice;
+  Katalog katalog;
+  ScriptedSession session;
+  std::string chyba;  // empty: both comparisons agree
+
+  Vstupy(int n, bool cizi) : definice(n), katalog(VytvorKatalog(definice, cizi)) {
+    std::vector<String> engine;
+    {
+      Tx tx(Ostrel(&session), definice.schema);
+      Porovnej(tx, katalog);
+      engine = tx.XSLTexty();
+    }
+    const int32_t verze = Ostrel(&session).GetSqlServerVersion();
+    std::vector<String> minimalni;
+    for (auto& z : minimalni::Porovnani(definice.schema, verze, true)
+                       .Porovnej(katalog.sloupce, katalog.klice, katalog.cizi, katalog.omezeni, katalog.indexy))
+      minimalni.push_back(std::move(z.Sql));
+    const size_t bezTextu = minimalni::Porovnani(definice.schema, verze, false)
+                                .Porovnej(katalog.sloupce, katalog.klice, katalog.cizi, katalog.omezeni, katalog.indexy)
+                                .size();
+    std::sort(engine.begin(), engine.end());
+    std::sort(minimalni.begin(), minimalni.end());
+    if (engine != minimalni || bezTextu != engine.size())
+      chyba = "the minimal comparison finds other statements than the engine (" + std::to_string(minimalni.size()) +
+              " and " + std::to_string(bezTextu) + " against " + std::to_string(engine.size()) + ")";
+  }
+};
+
+Vstupy& VstupyPro(int n, bool cizi) {
+  static std::map<std::pair<int, bool>, std::unique_ptr<Vstupy>> vstupy;
+  auto& v = vstupy[{n, cizi}];
+  if (!v) v = std::make_unique<Vstupy>(n, cizi);
+  return *v;
+}
+
+std::string Popisek(bool cizi) {
+  return std::string(cizi ? "catalog shares nothing" : "catalog matches but 1%") +
+         (kTeplaHalda ? "" : ", heap trimmed");
+}
+
+void Porovnani(benchmark::State& state) {
+  const bool cizi = state.range(1) != 0;
+  Vstupy& v = VstupyPro(static_cast<int>(state.range(0)), cizi);
+  if (!v.chyba.empty()) {
+    state.SkipWithError(v.chyba.c_str());
+    return;
+  }
+  size_t prikazu = 0;
+  for (auto _ : state) prikazu = JednoPorovnani(v.session, v.definice, v.katalog);
+  state.counters["tables"] = static_cast<double>(state.range(0));
+  state.counters["statements"] = static_cast<double>(prikazu);
+  state.SetLabel(Popisek(cizi));
+}
+
+void Minimalni(benchmark::State& state) {
+  const bool cizi = state.range(1) != 0;
+  const bool texty = state.range(2) != 0;
+  Vstupy& v = VstupyPro(static_cast<int>(state.range(0)), cizi);
+  if (!v.chyba.empty()) {
+    state.SkipWithError(v.chyba.c_str());
+    return;
+  }
+  const int32_t verze = Ostrel(&v.session).GetSqlServerVersion();
+  size_t zmen = 0;
+  for (auto _ : state) zmen = JednoMinimalni(v.definice, v.katalog, verze, texty);
+  state.counters["tables"] = static_cast<double>(state.range(0));
+  state.counters["statements"] = static_cast<double>(zmen);
+  state.SetLabel(Popisek(cizi) + (texty ? ", with texts" : ", no texts"));
+}
+
+// Each size and catalog case: the engine, then the minimal comparison without and with texts, so
+// that the three run next to each other (and, with --benchmark_enable_random_interleaving, their
+// repetitions mixed). Short by default: this program is built with the test suite, not run by it.
+const bool kZaregistrovano = [] {
+  for (const int n : {100, 1000, 10000}) {
+    for (const int cizi : {0, 1}) {
+      benchmark::RegisterBenchmark("Porovnani", Porovnani)
+          ->Args({n, cizi})
+          ->ArgNames({"tables", "disjoint"})
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.2);
+      for (const int texty : {0, 1})
+        benchmark::RegisterBenchmark("Minimalni", Minimalni)
+            ->Args({n, cizi, texty})
+            ->ArgNames({"tables", "disjoint", "texts"})
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.2);
+    }
+  }
+  return true;
+}();
 
 }  // namespace

@@ -14,12 +14,48 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "rtl/String.h"
+
+// --- Names, compared as SameText and CompareText compare them (ASCII letters without regard to
+// case), and quicker for the usual names that are spelled alike up to a point: the common
+// beginning is passed four characters at a time, and only the rest is compared letter by letter.
+
+// The position of the first code unit in which a and b differ (a.size() when b begins with a).
+inline size_t plgPrvniRozdil(StringView a, StringView b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint64_t x = 0;
+    uint64_t y = 0;
+    std::memcpy(&x, a.data() + i, sizeof x);
+    std::memcpy(&y, b.data() + i, sizeof y);
+    if (x != y) {
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(x ^ y) : std::countl_zero(x ^ y);
+      return i + static_cast<size_t>(bit) / 16;
+    }
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+inline bool plgStejnaJmena(StringView a, StringView b) {
+  if (a.size() != b.size()) return false;
+  const size_t i = plgPrvniRozdil(a, b);
+  return i == a.size() || SameText(a.substr(i), b.substr(i));
+}
+
+inline int plgPorovnejJmena(StringView a, StringView b) {
+  const size_t i = plgPrvniRozdil(a, b);
+  return CompareText(a.substr(i), b.substr(i));
+}
 
 enum class TplgHledani {
   NejdriveDefinice,  // keys, foreign keys, defaults and checks
@@ -41,7 +77,7 @@ std::pair<std::vector<Blok>, std::vector<Blok>> BlokyStejnychJmen(const std::vec
   size_t j = 0;
   while (i < d.size() && j < c.size()) {
     const StringView jmeno = jmenoD(d[i]);
-    const int poradi = CompareText(jmeno, jmenoC(c[j]));
+    const int poradi = plgPorovnejJmena(jmeno, jmenoC(c[j]));
     if (poradi < 0) {
       vC[i++] = {j, j};
     } else if (poradi > 0) {
@@ -49,9 +85,9 @@ std::pair<std::vector<Blok>, std::vector<Blok>> BlokyStejnychJmen(const std::vec
       ++j;
     } else {
       Blok blokD{i, i + 1};
-      while (blokD.second < d.size() && SameText(jmenoD(d[blokD.second]), jmeno)) ++blokD.second;
+      while (blokD.second < d.size() && plgStejnaJmena(jmenoD(d[blokD.second]), jmeno)) ++blokD.second;
       Blok blokC{j, j + 1};
-      while (blokC.second < c.size() && SameText(jmenoC(c[blokC.second]), jmeno)) ++blokC.second;
+      while (blokC.second < c.size() && plgStejnaJmena(jmenoC(c[blokC.second]), jmeno)) ++blokC.second;
       for (; i < blokD.second; ++i) vC[i] = blokC;
       for (; j < blokC.second; ++j) vD[j] = blokD;
     }

@@ -2,6 +2,7 @@
 #include "installer/plgTx.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <unordered_set>
@@ -71,26 +72,119 @@ void PripojNaKonec(std::vector<Zaznam>& zaznamy, int32_t& prvni, int32_t& posled
   posledni = novy;
 }
 
+// A cheap key of a name for telling names apart quickly: its length and three characters, folded
+// as SameText folds them. Different keys mean different names; equal keys mean nothing.
+uint64_t OtiskJmena(StringView j) {
+  if (j.empty()) return 0;
+  return static_cast<uint64_t>(j.size()) << 48 | static_cast<uint64_t>(Slozeny(j.front())) << 32 |
+         static_cast<uint64_t>(Slozeny(j[j.size() / 2])) << 16 | Slozeny(j.back());
+}
+
+}  // namespace
+
+// A statement template of the engine's own, split once into the literal pieces and the
+// arguments that follow them, so that filling it in is a few copies into room reserved once. The
+// templates use only "%s" and "%n:s" (argument n; a plain one after it takes n + 1), which read
+// here as Format reads them.
+class TplgSablona {
+ public:
+  explicit TplgSablona(StringView format) : format_(format) {
+    const StringView f = format_;
+    size_t dalsi = 0;
+    size_t od = 0;
+    for (size_t i = 0; i < f.size(); ++i) {
+      if (f[i] != u'%') continue;
+      size_t j = i + 1;
+      size_t argument = dalsi;
+      if (j < f.size() && f[j] >= u'0' && f[j] <= u'9') {
+        argument = 0;
+        while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') argument = argument * 10 + (f[j++] - u'0');
+        if (j >= f.size() || f[j] != u':') throw std::logic_error("TplgSablona: an index without ':'");
+        ++j;
+      }
+      if (j >= f.size() || f[j] != u's') throw std::logic_error("TplgSablona: only %s and %n:s are known");
+      kusy_.push_back({f.substr(od, i - od), argument});
+      dalsi = argument + 1;
+      od = j + 1;
+      i = j;
+    }
+    konec_ = f.substr(od);
+  }
+  TplgSablona(const TplgSablona&) = delete;
+  TplgSablona& operator=(const TplgSablona&) = delete;
+
+  // The length of the filled-in text.
+  size_t Delka(std::initializer_list<StringView> argumenty) const {
+    size_t delka = konec_.size();
+    for (const Kus& k : kusy_) {
+      if (k.Argument >= argumenty.size()) throw std::out_of_range("TplgSablona: an argument is missing");
+      delka += k.Text.size() + argumenty.begin()[k.Argument].size();
+    }
+    return delka;
+  }
+  // Writes the filled-in text (Delka code units) from `kam` on.
+  void VyplnDo(char16_t* kam, std::initializer_list<StringView> argumenty) const {
+    for (const Kus& k : kusy_) {
+      kam = std::copy(k.Text.begin(), k.Text.end(), kam);
+      const StringView a = argumenty.begin()[k.Argument];
+      kam = std::copy(a.begin(), a.end(), kam);
+    }
+    std::copy(konec_.begin(), konec_.end(), kam);
+  }
+  String operator()(std::initializer_list<StringView> argumenty) const {
+    String s(Delka(argumenty), u'\0');
+    VyplnDo(s.data(), argumenty);
+    return s;
+  }
+
+ private:
+  struct Kus {
+    StringView Text;
+    size_t Argument;
+  };
+  const String format_;
+  std::vector<Kus> kusy_;
+  StringView konec_;
+};
+
+namespace {
+
+// The templates used once per change, many thousand times in a large plan.
+const TplgSablona kPridejPK(u"ALTER TABLE %s ADD CONSTRAINT %s PRIMARY KEY (%s)");
+const TplgSablona kPridejUQ(u"ALTER TABLE %s ADD CONSTRAINT %s UNIQUE (%s)");
+const TplgSablona kPridejFK(u"ALTER TABLE %s ADD CONSTRAINT %s FOREIGN KEY (%s) REFERENCES %s (%s)");
+const TplgSablona kPridejDF(u"ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s");
+const TplgSablona kPridejCK(u"ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)");
+const TplgSablona kOdstranOmezeni(u"ALTER TABLE %s DROP CONSTRAINT %s");
+const TplgSablona kOdstranSloupec(u"ALTER TABLE %s DROP COLUMN %s");
+const TplgSablona kZmenSloupec(u"ALTER TABLE %s ALTER COLUMN %s %s");
+const TplgSablona kZmenaTypu(u"%s -> %s");
+const TplgSablona kVytvorIndex(u"%s CREATE %s INDEX %s ON %s (%s)");
+const TplgSablona kPrejmenujIndex(u"EXEC sp_rename %s, %s, 'INDEX' ");
+
 // Copies of texts in blocks that never move: the views it hands out live as long as the pool, and
 // copying many short texts costs no allocation each.
 class ZasobnikTextu {
  public:
   StringView Uloz(StringView text) {
     if (text.empty()) return {};
-    char16_t* kam = nullptr;
-    if (text.size() > kBlok / 4) {  // a long text gets a block of its own; the current one stays
-      kam = bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(text.size())).get();
-    } else {
-      if (volno_ < text.size()) {
-        volny_ = bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kBlok)).get();
-        volno_ = kBlok;
-      }
-      kam = volny_;
-      volny_ += text.size();
-      volno_ -= text.size();
-    }
+    char16_t* kam = Misto(text.size());
     std::copy(text.begin(), text.end(), kam);
     return {kam, text.size()};
+  }
+
+  // Room for a text of `delka` (> 0) code units, for the caller to fill.
+  char16_t* Misto(size_t delka) {
+    if (delka > kBlok / 4)  // a long text gets a block of its own; the current one stays
+      return bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(delka)).get();
+    if (volno_ < delka) {
+      volny_ = bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kBlok)).get();
+      volno_ = kBlok;
+    }
+    char16_t* kam = volny_;
+    volny_ += delka;
+    volno_ -= delka;
+    return kam;
   }
 
  private:
@@ -120,34 +214,64 @@ void PredctiDefinici(const std::vector<const TplgTabulkaDef*>& tabulky, size_t i
     for (const TplgConstraintTabulky& c : tabulky[i + 2]->Constraints) predcti(c.JmenoSys.data());
 }
 
-// Stable, by CompareText of the names. Catalog queries and definitions usually come ordered by
-// name already: one pass tells. Otherwise the names are folded once into one buffer and the sort
-// compares plain code units there (the order CompareText gives), instead of folding both names
-// at every comparison and reaching into texts scattered over the definitions.
+// Stable sort of seznam[od, po) by CompareText of the names: the names are folded once into one
+// buffer and the sort compares plain code units there (the order CompareText gives), instead of
+// folding both names at every comparison and reaching into texts scattered over the definitions.
 template <class T, class F>
-void SeradPodleJmena(std::vector<T>& seznam, F jmeno) {
-  const auto mensi = [&](const T& a, const T& b) { return CompareText(jmeno(a), jmeno(b)) < 0; };
-  if (std::is_sorted(seznam.begin(), seznam.end(), mensi)) return;
+void SeradUsek(std::vector<T>& seznam, size_t od, size_t po, F jmeno) {
   size_t delka = 0;
-  for (const T& p : seznam) delka += jmeno(p).size();
+  for (size_t i = od; i < po; ++i) delka += jmeno(seznam[i]).size();
   String slozene;
   slozene.reserve(delka);
   std::vector<std::pair<size_t, size_t>> mista;  // [start, length) of each entry's name
-  mista.reserve(seznam.size());
-  for (const T& p : seznam) {
-    const StringView j = jmeno(p);
+  mista.reserve(po - od);
+  for (size_t i = od; i < po; ++i) {
+    const StringView j = jmeno(seznam[i]);
     mista.emplace_back(slozene.size(), j.size());
     for (const char16_t z : j) slozene.push_back(Slozeny(z));
   }
-  std::vector<size_t> poradi(seznam.size());
+  std::vector<size_t> poradi(po - od);
   for (size_t i = 0; i < poradi.size(); ++i) poradi[i] = i;
   const StringView buffer = slozene;
   const auto klic = [&](size_t i) { return buffer.substr(mista[i].first, mista[i].second); };
   std::stable_sort(poradi.begin(), poradi.end(), [&](size_t a, size_t b) { return klic(a) < klic(b); });
   std::vector<T> serazeny;
-  serazeny.reserve(seznam.size());
-  for (const size_t i : poradi) serazeny.push_back(std::move(seznam[i]));
-  seznam = std::move(serazeny);
+  serazeny.reserve(poradi.size());
+  for (const size_t i : poradi) serazeny.push_back(std::move(seznam[od + i]));
+  std::move(serazeny.begin(), serazeny.end(), seznam.begin() + static_cast<std::ptrdiff_t>(od));
+}
+
+// Stable, by CompareText of the names. Catalog queries and definitions usually come ordered by
+// name already: one pass tells. Lists that are not usually hold a few kinds of names, each kind
+// ordered (a table's primary key and unique key, table after table): the entries are first
+// placed by the first character of their name, one counting pass that keeps their order, and
+// only a group that is then still out of order is sorted.
+template <class T, class F>
+void SeradPodleJmena(std::vector<T>& seznam, F jmeno) {
+  const auto mensi = [&](const T& a, const T& b) { return plgPorovnejJmena(jmeno(a), jmeno(b)) < 0; };
+  if (std::is_sorted(seznam.begin(), seznam.end(), mensi)) return;
+  constexpr size_t kSkupin = 129;  // 0: an empty name; 1 + c: a name beginning with ASCII c (folded)
+  const auto skupina = [&](const T& p) -> size_t {
+    const StringView j = jmeno(p);
+    return j.empty() ? 0 : 1 + static_cast<size_t>(Slozeny(j[0]));
+  };
+  std::array<size_t, kSkupin + 1> zacatky{};
+  for (const T& p : seznam) {
+    const size_t k = skupina(p);
+    if (k >= kSkupin) return SeradUsek(seznam, 0, seznam.size(), jmeno);  // a name beyond ASCII
+    ++zacatky[k + 1];
+  }
+  for (size_t k = 1; k <= kSkupin; ++k) zacatky[k] += zacatky[k - 1];
+  std::array<size_t, kSkupin> dalsi{};
+  std::copy(zacatky.begin(), zacatky.end() - 1, dalsi.begin());
+  std::vector<T> rozdeleny(seznam.size());
+  for (T& p : seznam) rozdeleny[dalsi[skupina(p)]++] = std::move(p);
+  seznam = std::move(rozdeleny);
+  for (size_t k = 0; k < kSkupin; ++k) {
+    const auto od = seznam.begin() + static_cast<std::ptrdiff_t>(zacatky[k]);
+    const auto po = seznam.begin() + static_cast<std::ptrdiff_t>(zacatky[k + 1]);
+    if (!std::is_sorted(od, po, mensi)) SeradUsek(seznam, zacatky[k], zacatky[k + 1], jmeno);
+  }
 }
 
 // The entries of a catalog list by name, without copying them.
@@ -167,8 +291,33 @@ bool JenMezery(StringView text) {
   return std::all_of(text.begin(), text.end(), [](char16_t z) { return z <= u' '; });
 }
 
+// The table of a generated constraint name (plgCtiJmenoOmezeni(jmeno).Tabulka) without copying it.
+StringView TabulkaZeJmena(StringView jmeno) {
+  if (jmeno.size() <= 4) return {};
+  const StringView zbytek = jmeno.substr(4);
+  return zbytek.substr(0, zbytek.find(plgOddelovacJmena));
+}
+
+// The columns of a generated constraint name (plgCtiJmenoOmezeni(jmeno).Sloupce): a view of the
+// name when it holds one column, else the columns joined by "," in `cil`.
+StringView SloupceZeJmena(StringView jmeno, String& cil) {
+  if (jmeno.size() <= 4) return {};
+  const StringView zbytek = jmeno.substr(4);
+  const size_t konec = zbytek.find(plgOddelovacJmena);
+  if (konec == StringView::npos) return {};
+  const StringView sloupce = zbytek.substr(konec + plgOddelovacJmena.size());
+  if (sloupce.find(plgOddelovacJmena) == StringView::npos) return sloupce;
+  cil = StringReplace(sloupce, plgOddelovacJmena, u",", ReplaceFlags::All);
+  return cil;
+}
+
+// Whether a generated constraint name has the prefix (given in upper case), as plgCtiJmenoOmezeni
+// reads it.
+bool MaPrefix(StringView jmeno, StringView prefix) { return SameText(jmeno.substr(0, 2), prefix); }
+
 // The columns of two comma lists are the same, in the given order or else after sorting.
 bool StejneSloupce(StringView a, StringView b) {
+  if (plgStejnaJmena(a, b)) return true;  // the same texts split into the same columns
   std::vector<String> sa = plgRozdelCarkami(UpperCase(a));
   std::vector<String> sb = plgRozdelCarkami(UpperCase(b));
   if (sa == sb) return true;
@@ -177,10 +326,14 @@ bool StejneSloupce(StringView a, StringView b) {
   return sa == sb;
 }
 
-String NormalizovaneSloupce(StringView sloupce) {
-  String vysledek;
-  for (const String& s : plgRozdelCarkami(sloupce)) vysledek += (vysledek.empty() ? u"" : u",") + s;
-  return vysledek;
+// The columns of a comma list, each trimmed, joined by ",": the list itself when it is one
+// column with nothing to trim, else the joined text in `cil`.
+StringView NormalizovaneSloupce(StringView sloupce, String& cil) {
+  if (sloupce.find(u',') == StringView::npos && !sloupce.empty() && sloupce.front() > u' ' && sloupce.back() > u' ')
+    return sloupce;
+  cil.clear();
+  for (const String& s : plgRozdelCarkami(sloupce)) cil += (cil.empty() ? u"" : u",") + s;
+  return cil;
 }
 
 // The statement that alters an object from the text that creates it: its first "CREATE" becomes
@@ -224,6 +377,43 @@ bool ShodnyBetween(StringView katalog, StringView definice, StringView sloupec, 
   return plgShodneVyrazy(katalog, u"([" + col + u"] >= " + dolni + u" AND [" + col + u"] <= " + horni + u")", verze);
 }
 
+// What of a column's fields its comparable type text shows (see SlozTypSloupce): the length for
+// text and binary types, precision and scale for NUMERIC, the identity for the others.
+enum class TvarTypu : uint8_t { Delka, Numeric, Jiny };
+
+TvarTypu TvarTypuAtributu(TplgTypAtributu typ) {
+  static const auto tvary = [] {
+    std::array<TvarTypu, taPosledni + 1> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+      const StringView jmeno = GplgDefTypu[i].T;
+      t[i] = jmeno.find(u"CHAR") != StringView::npos || jmeno.find(u"BINARY") != StringView::npos ? TvarTypu::Delka
+             : jmeno == u"NUMERIC"                                                                ? TvarTypu::Numeric
+                                                                                                  : TvarTypu::Jiny;
+    }
+    return t;
+  }();
+  return tvary[typ];
+}
+
+// Whether TextTypuSloupce of the catalog column would equal TextTypuAtributu of the definition,
+// told by the fields where they agree: the same type name (as UpperCase makes it) with the same
+// fields that the text shows gives the same text. Fields that differ still may give equal texts
+// (the caller then compares the texts).
+bool StejnaPoleTypu(const TplgKatalogSloupec& s, const TplgAtributTabulky& a) {
+  const TplgTypAtributu typ = a.Typ <= taPosledni ? a.Typ : taBlbe;
+  const TplgDefTypu& def = GplgDefTypu[typ];
+  if (s.Nullable != (a.NULL_ == nNULL) || !SameText(s.Typ, def.T)) return false;
+  switch (TvarTypuAtributu(typ)) {
+    case TvarTypu::Delka:
+      return s.Delka == a.Delka;
+    case TvarTypu::Numeric:
+      if (s.Presnost != def.P || s.Meritko != def.S) return false;
+      [[fallthrough]];
+    default:
+      return s.Identita == (def.X == ptaIdentity);
+  }
+}
+
 }  // namespace
 
 // --- Comparison helpers --------------------------------------------------------------------------------
@@ -241,9 +431,34 @@ TplgJmenoOmezeni plgCtiJmenoOmezeni(StringView jmeno) {
 }
 
 bool plgShodneVyrazy(StringView katalog, StringView definice, int32_t verzeServeru) {
-  if (verzeServeru < kSqlServer2005) return AnsiSameText(katalog, definice);
-  const auto ocisti = [](StringView s) { return plgOdstranZnaky(s, u" \t\r\n()[]"); };
-  return AnsiSameText(ocisti(StringReplace(katalog, u",0)", u"", ReplaceFlags::All)), ocisti(definice));
+  // Texts that are the same as they stand always match: the ",0)" taken from the catalog side
+  // alone would otherwise set a definition that itself ends a call with ",0" apart from its own
+  // text.
+  if (verzeServeru < kSqlServer2005 || AnsiSameText(katalog, definice)) return AnsiSameText(katalog, definice);
+  // Both texts are walked once, without copies: the catalog's ",0)" (each occurrence in the text
+  // as it stands, as a replacement would find them) and blanks, parentheses and brackets on
+  // both sides are skipped, the rest compared as AnsiSameText compares.
+  const auto vynechat = [](char16_t z) {
+    return z == u' ' || z == u'\t' || z == u'\r' || z == u'\n' || z == u'(' || z == u')' || z == u'[' || z == u']';
+  };
+  const auto slozeny = [](char16_t z) { return AnsiLowerChar(AnsiUpperChar(z)); };
+  size_t k = 0;
+  size_t d = 0;
+  while (true) {
+    while (k < katalog.size()) {
+      if (katalog.substr(k, 3) == u",0)")
+        k += 3;
+      else if (vynechat(katalog[k]))
+        ++k;
+      else
+        break;
+    }
+    while (d < definice.size() && vynechat(definice[d])) ++d;
+    if (k == katalog.size() || d == definice.size()) return k == katalog.size() && d == definice.size();
+    if (slozeny(katalog[k]) != slozeny(definice[d])) return false;
+    ++k;
+    ++d;
+  }
 }
 
 bool plgShodnyCheck(StringView katalog, StringView definice, StringView sloupec, int32_t verzeServeru) {
@@ -327,6 +542,7 @@ struct Tx::Klic {
   StringView CiziAtributy;  // and columns
   StringView Atributy;      // an index's columns
   TplgConstraint Typ = coChyba;
+  int32_t Definice = -1;  // the table's position in definice_.Tabulky
 };
 
 // A trigger: its key (table "." name, upper-case), the names as the text writes them, the text.
@@ -362,14 +578,14 @@ struct Tx::Platne {
   ZasobnikTextu Texty;
 
   auto Jmenem(StringView jmeno) const {
-    return [this, jmeno](int32_t t) { return SameText(Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
+    return [this, jmeno](int32_t t) { return plgStejnaJmena(Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
   }
-  const TplgTabulkaDef* Najdi(StringView jmeno) const {
-    const int32_t i = PodleJmena.Najdi(plgHashJmena(jmeno), Jmenem(jmeno));
+  const TplgTabulkaDef* Najdi(StringView jmeno, uint32_t hash) const {
+    const int32_t i = PodleJmena.Najdi(hash, Jmenem(jmeno));
     return i < 0 ? nullptr : Tabulky[static_cast<size_t>(i)];
   }
 
-  Klic Kopie(StringView tabulka, const TplgConstraintTabulky& c) {
+  Klic Kopie(StringView tabulka, int32_t definice, const TplgConstraintTabulky& c) {
     const bool index = c.Typ == coIndex || c.Typ == coIndexClustered;
     return {.Jmeno = Texty.Uloz(c.JmenoSys),
             .Tabulka = tabulka,
@@ -377,19 +593,24 @@ struct Tx::Platne {
             .CiziTabulka = c.Typ == coForeignKey ? Texty.Uloz(c.CiziTabulka) : StringView(),
             .CiziAtributy = c.Typ == coForeignKey ? Texty.Uloz(c.CiziAtributy) : StringView(),
             .Atributy = index ? Texty.Uloz(c.Atributy) : StringView(),
-            .Typ = c.Typ};
+            .Typ = c.Typ,
+            .Definice = definice};
   }
 };
 
 auto Tx::DefiniceJmenem(StringView jmeno) const {
-  return [this, jmeno](int32_t t) { return SameText(definice_.Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
+  return
+      [this, jmeno](int32_t t) { return plgStejnaJmena(definice_.Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
 }
 
 Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice)
     : FOstrel(session), definice_(std::move(definice)), plan_(std::make_unique<Plan>()) {
+  hasheTabulek_.resize(definice_.Tabulky.size());
   for (size_t i = 0; i < definice_.Tabulky.size(); ++i) {
     const TplgTabulkaDef* t = definice_.Tabulky[i];
-    if (t != nullptr) tabulkyPodleJmena_.NajdiNeboVloz(plgHashJmena(t->JmenoSys), static_cast<int32_t>(i), DefiniceJmenem(t->JmenoSys));
+    if (t == nullptr) continue;
+    hasheTabulek_[i] = plgHashJmena(t->JmenoSys);
+    tabulkyPodleJmena_.NajdiNeboVloz(hasheTabulek_[i], static_cast<int32_t>(i), DefiniceJmenem(t->JmenoSys));
   }
   PridavaneDefaulty_.SetSorted(true);
   PridavaneDefaulty_.SetDuplicates(TDuplicates::Ignore);
@@ -399,12 +620,12 @@ Tx::~Tx() = default;
 
 void Tx::SetAktDB(String aktDB) {
   FAktDB = std::move(aktDB);
-  platne_.reset();
+  ZapomenPlatne();
 }
 
 void Tx::SetTestDB(String testDB) {
   FTestDB = std::move(testDB);
-  platne_.reset();
+  ZapomenPlatne();
 }
 
 TplgTabulkyDatabaze Tx::TabulkyTestDB() const { return plgTabulkyDatabaze(definice_, FAktDB, FTestDB); }
@@ -417,25 +638,25 @@ const Tx::Platne& Tx::PlatneDefinice() {
     PredctiDefinici(vsechny, i);
     const TplgTabulkaDef* t = vsechny[i];
     if (!TabulkaPlati(t, FAktDB, FTestDB, false)) continue;
-    p->PodleJmena.NajdiNeboVloz(plgHashJmena(t->JmenoSys), static_cast<int32_t>(p->Tabulky.size()), p->Jmenem(t->JmenoSys));
+    p->PodleJmena.NajdiNeboVloz(hasheTabulek_[i], static_cast<int32_t>(p->Tabulky.size()), p->Jmenem(t->JmenoSys));
     p->Tabulky.push_back(t);
     const StringView tabulka = p->Texty.Uloz(t->JmenoSys);
     for (const TplgConstraintTabulky& c : t->Constraints) {
       switch (c.Typ) {
         case coPrimaryKey:
         case coUnique:
-          p->KliceAUnikatni.push_back(p->Kopie(tabulka, c));
+          p->KliceAUnikatni.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
           break;
         case coForeignKey:
-          p->CiziKlice.push_back(p->Kopie(tabulka, c));
+          p->CiziKlice.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
           break;
         case coDefault:
         case coCheck:
-          p->DefaultyAChecky.push_back(p->Kopie(tabulka, c));
+          p->DefaultyAChecky.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
           break;
         case coIndex:
         case coIndexClustered:
-          p->Indexy.push_back(p->Kopie(tabulka, c));
+          p->Indexy.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
           break;
         default:
           break;
@@ -457,7 +678,13 @@ int32_t Tx::VerzeServeru() {
 }
 
 StringView Tx::JmenoTabulky(StringView jmeno) const {
-  const int32_t i = tabulkyPodleJmena_.Najdi(plgHashJmena(jmeno), DefiniceJmenem(jmeno));
+  int32_t definice = -1;
+  return JmenoTabulky(jmeno, plgHashJmena(jmeno), &definice);
+}
+
+StringView Tx::JmenoTabulky(StringView jmeno, uint32_t hash, int32_t* definice) const {
+  const int32_t i = tabulkyPodleJmena_.Najdi(hash, DefiniceJmenem(jmeno));
+  *definice = i;
   return i >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(i)]->JmenoSys) : jmeno;
 }
 
@@ -542,16 +769,22 @@ void Tx::KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene,
     int32_t Tabulka;  // number
   };
   std::vector<StringView> tabulky;  // by number
+  std::vector<uint32_t> hashe;      // of their names
   TplgRejstrikPozic cisla;          // tabulky by name
   std::vector<Beh> behy;
   for (const auto* radky : {&ulozene, &pocitane}) {
     for (size_t r = 0; r < radky->size();) {
       const StringView jmeno = (*radky)[r].Tabulka;
       size_t po = r + 1;
-      while (po < radky->size() && SameText((*radky)[po].Tabulka, jmeno)) ++po;
+      while (po < radky->size() && plgStejnaJmena((*radky)[po].Tabulka, jmeno)) ++po;
       const int32_t nova = static_cast<int32_t>(tabulky.size());
-      const int32_t t = cisla.NajdiNeboVloz(plgHashJmena(jmeno), nova, [&](int32_t i) { return SameText(tabulky[static_cast<size_t>(i)], jmeno); });
-      if (t == nova) tabulky.push_back(jmeno);
+      const uint32_t hash = plgHashJmena(jmeno);
+      const int32_t t = cisla.NajdiNeboVloz(
+          hash, nova, [&](int32_t i) { return plgStejnaJmena(tabulky[static_cast<size_t>(i)], jmeno); });
+      if (t == nova) {
+        tabulky.push_back(jmeno);
+        hashe.push_back(hash);
+      }
       behy.push_back({radky, r, po, t});
       r = po;
     }
@@ -565,7 +798,8 @@ void Tx::KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene,
 
   const Platne& platne = PlatneDefinice();
   for (size_t t = 0; t < tabulky.size(); ++t) {
-    SetTabulka(platne.Najdi(tabulky[t]));
+    SetTabulka(platne.Najdi(tabulky[t], hashe[t]));
+    if (FTabulka == nullptr) continue;  // a table the definitions do not know compares nothing
     for (size_t i = zacatky[t]; i < zacatky[t + 1]; ++i)
       for (size_t r = poradi[i]->Od; r < poradi[i]->Po; ++r) Kontrola((*poradi[i]->Radky)[r]);
   }
@@ -583,14 +817,43 @@ void Tx::SetTabulka(const TplgTabulkaDef* tabulka) {
   FPole.assign(tabulka != nullptr ? tabulka->Atributy.size() : 0, false);
   atributyPodleJmena_.clear();
   dalsiAtribut_ = 0;
+  jmenaAtributuRuzna_.reset();
+}
+
+bool Tx::JmenaAtributuRuzna() {
+  if (!jmenaAtributuRuzna_) {
+    // The cheap keys of the names in a small open-addressing set: the usual table, whose names
+    // all differ, costs no comparison of whole names.
+    const auto& atributy = FTabulka->Atributy;
+    constexpr size_t kSlotu = 64;
+    bool ruzna = true;
+    if (atributy.size() > kSlotu / 2) {
+      for (size_t i = 0; i < atributy.size() && ruzna; ++i)
+        for (size_t j = 0; j < i && ruzna; ++j) ruzna = !SameText(atributy[i].JmenoSys, atributy[j].JmenoSys);
+    } else {
+      std::array<uint64_t, kSlotu> otisky{};  // 0: empty (a key is never 0 but for an empty name)
+      std::array<uint8_t, kSlotu> kdo{};
+      for (size_t i = 0; i < atributy.size() && ruzna; ++i) {
+        const uint64_t otisk = OtiskJmena(atributy[i].JmenoSys) | 1ull << 63;
+        size_t s = plgPromichanyHash(otisk) % kSlotu;
+        for (; otisky[s] != 0 && ruzna; s = (s + 1) % kSlotu)
+          ruzna = otisky[s] != otisk || !SameText(atributy[kdo[s]].JmenoSys, atributy[i].JmenoSys);
+        otisky[s] = otisk;
+        kdo[s] = static_cast<uint8_t>(i);
+      }
+    }
+    jmenaAtributuRuzna_ = ruzna;
+  }
+  return *jmenaAtributuRuzna_;
 }
 
 std::optional<size_t> Tx::NajdiAtribut(StringView jmeno) {
   const auto& atributy = FTabulka->Atributy;
   // The catalog mostly lists the columns in the definition's order: try the next one first.
-  if (dalsiAtribut_ < atributy.size() && SameText(atributy[dalsiAtribut_].JmenoSys, jmeno) &&
+  if (dalsiAtribut_ < atributy.size() && plgStejnaJmena(atributy[dalsiAtribut_].JmenoSys, jmeno) &&
       !atributy[dalsiAtribut_].DalsiVlastnosti.Obsahuje(daMimoTabulku)) {
     bool prvni = true;  // the first column of that name wins
+    if (dalsiAtribut_ > 0 && JmenaAtributuRuzna()) return dalsiAtribut_++;
     for (size_t i = 0; i < dalsiAtribut_ && prvni; ++i)
       prvni = !SameText(atributy[i].JmenoSys, jmeno) || atributy[i].DalsiVlastnosti.Obsahuje(daMimoTabulku);
     if (prvni) return dalsiAtribut_++;
@@ -609,11 +872,11 @@ void Tx::PridejSloupceTabulky(const TplgTabulkaDef& tabulka) {
     const TplgAtributTabulky& a = tabulka.Atributy[i];
     if (FPole[i] || a.DalsiVlastnosti.Obsahuje(daMimoTabulku)) continue;
     if (!JenMezery(a.Pocitany))
-      PridejDoSL_Tab(tabulka.JmenoSys, a.JmenoSys, Text(kPocitanyChybi),
-                     Format(u"ALTER TABLE %s ADD %s AS %s", {tabulka.JmenoSys, a.JmenoSys, a.Pocitany}), pridatNaKonec);
+      PridejZmenu(tabulka.JmenoSys, a.JmenoSys, kPocitanyChybi,
+                  Format(u"ALTER TABLE %s ADD %s AS %s", {tabulka.JmenoSys, a.JmenoSys, a.Pocitany}), pridatNaKonec);
     else
-      PridejDoSL_Tab(tabulka.JmenoSys, a.JmenoSys, Text(kAtributChybi),
-                     SkriptPridejSloupec(tabulka.JmenoSys, a, &PridavaneDefaulty_), pridatDoprostred);
+      PridejZmenu(tabulka.JmenoSys, a.JmenoSys, kAtributChybi,
+                  SkriptPridejSloupec(tabulka.JmenoSys, a, &PridavaneDefaulty_), pridatDoprostred);
   }
 }
 
@@ -622,21 +885,35 @@ void Tx::Kontrola(const TplgKatalogSloupec& sloupec) {
   const String& tabulka = FTabulka->JmenoSys;
   const std::optional<size_t> index = NajdiAtribut(sloupec.Sloupec);
   if (!index) {
-    PridejDoSL_Tab(tabulka, sloupec.Sloupec, Text(kAtributPrebyva),
-                   Format(u"ALTER TABLE %s DROP COLUMN %s", {tabulka, plgJmenoSQL(sloupec.Sloupec)}),
-                   sloupec.Pocitany ? pridatUplneNaZacatek : pridatNaZacatek);
+    PridejZmenu(tabulka, sloupec.Sloupec, kAtributPrebyva, {kOdstranSloupec, {tabulka, plgJmenoSQL(sloupec.Sloupec)}},
+                sloupec.Pocitany ? pridatUplneNaZacatek : pridatNaZacatek);
     return;
   }
   const TplgAtributTabulky& a = FTabulka->Atributy[*index];
+  FPole[*index] = true;
+  if (!ShodnyVypocet(sloupec.Vyraz, a.Pocitany)) {
+    ZmenaSloupce(a, sloupec);
+    return;
+  }
+  // The texts only for a column whose fields differ: equal fields give equal texts.
+  if (StejnaPoleTypu(sloupec, a)) return;
   const String typKatalogu =
       TextTypuSloupce(sloupec.Typ, sloupec.Identita, sloupec.Delka, sloupec.Presnost, sloupec.Meritko, sloupec.Nullable);
   const String typDefinice = TextTypuAtributu(a);
-  if (sloupec.Vyraz != a.Pocitany)
-    ZmenaSloupce(a, sloupec);
-  else if (typKatalogu != typDefinice)
-    PridejDoSL_Tab(tabulka, a.JmenoSys, Format(u"%s -> %s", {typKatalogu, typDefinice}),
-                   Format(u"ALTER TABLE %s ALTER COLUMN %s %s", {tabulka, a.JmenoSys, typDefinice}), pridatDoprostred);
-  FPole[*index] = true;
+  if (typKatalogu != typDefinice)
+    PridejZmenu(tabulka, a.JmenoSys, kZmenaTypu({typKatalogu, typDefinice}),
+                {kZmenSloupec, {tabulka, a.JmenoSys, typDefinice}}, pridatDoprostred);
+}
+
+// The server keeps a computed column's expression in its own form ("([a]+[b])" for "a+b"), so
+// the texts compare as other expressions do. A stored column against a computed one never
+// matches; two stored columns always do (the server version is asked only for computed ones).
+bool Tx::ShodnyVypocet(StringView katalog, StringView definice) {
+  if (katalog.empty() && definice.empty()) return true;
+  const bool ulozenyK = JenMezery(katalog);
+  const bool ulozenyD = JenMezery(definice);
+  if (ulozenyK || ulozenyD) return ulozenyK == ulozenyD;
+  return plgShodneVyrazy(katalog, definice, VerzeServeru());
 }
 
 // A column that cannot be altered in place: dropped before everything, added again at the end.
@@ -644,45 +921,50 @@ void Tx::ZmenaSloupce(const TplgAtributTabulky& a, const TplgKatalogSloupec& slo
   const String& tabulka = FTabulka->JmenoSys;
   const String& jmeno = a.JmenoSys;
   const auto popis = [&](TplgTxt text) { return Format(Text(text), {jmeno, jmeno}); };
-  PridejDoSL_Tab(tabulka, jmeno, popis(kZmenaSmazani),
-                 Format(u"ALTER TABLE %s DROP COLUMN %s", {tabulka, plgJmenoSQL(sloupec.Sloupec)}), pridatUplneNaZacatek);
+  PridejZmenu(tabulka, jmeno, popis(kZmenaSmazani), Sql(kOdstranSloupec, {tabulka, plgJmenoSQL(sloupec.Sloupec)}),
+              pridatUplneNaZacatek);
   if (!JenMezery(a.Pocitany)) {
-    PridejDoSL_Tab(tabulka, jmeno, popis(kZmenaPridani), Format(u"ALTER TABLE %s ADD %s AS %s", {tabulka, jmeno, a.Pocitany}),
-                   pridatNaKonec);
-    PridejDoSL_Tab(tabulka, jmeno, popis(kZmenaKodVDB),
-                   Format(u"/* ALTER TABLE %s ADD %s AS %s */", {tabulka, jmeno, plgTextKomentare(sloupec.Vyraz)}),
-                   pridatNaKonec);
+    PridejZmenu(tabulka, jmeno, popis(kZmenaPridani),
+                Format(u"ALTER TABLE %s ADD %s AS %s", {tabulka, jmeno, a.Pocitany}), pridatNaKonec);
+    PridejZmenu(tabulka, jmeno, popis(kZmenaKodVDB),
+                Format(u"/* ALTER TABLE %s ADD %s AS %s */", {tabulka, jmeno, plgTextKomentare(sloupec.Vyraz)}),
+                pridatNaKonec);
   } else {
-    PridejDoSL_Tab(tabulka, jmeno, popis(kZmenaPridani), SkriptPridejSloupec(tabulka, a, &PridavaneDefaulty_),
-                   pridatNaKonec);
+    PridejZmenu(tabulka, jmeno, popis(kZmenaPridani), SkriptPridejSloupec(tabulka, a, &PridavaneDefaulty_),
+                pridatNaKonec);
   }
 }
 
 // --- Keys, foreign keys, defaults and checks ---------------------------------------------------------------
 
-// The statement that adds a missing constraint; empty for a prefix the kind does not add.
-String Tx::SkriptChybejicihoOmezeni(const Klic& k, std::initializer_list<StringView> prefixy) {
-  const TplgJmenoOmezeni j = plgCtiJmenoOmezeni(k.Jmeno);
-  if (std::find(prefixy.begin(), prefixy.end(), StringView(j.Prefix)) == prefixy.end()) return {};
-  if (j.Prefix == u"PK")
-    return Format(u"ALTER TABLE %s ADD CONSTRAINT %s PRIMARY KEY (%s)", {j.Tabulka, k.Jmeno, j.Sloupce});
-  if (j.Prefix == u"UQ") return Format(u"ALTER TABLE %s ADD CONSTRAINT %s UNIQUE (%s)", {j.Tabulka, k.Jmeno, j.Sloupce});
-  if (j.Prefix == u"FK")
-    return Format(u"ALTER TABLE %s ADD CONSTRAINT %s FOREIGN KEY (%s) REFERENCES %s (%s)",
-                  {j.Tabulka, k.Jmeno, j.Sloupce, k.CiziTabulka, k.CiziAtributy});
-  if (j.Prefix == u"DF")
-    return Format(u"ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s", {k.Tabulka, k.Jmeno, k.Vyraz, j.Sloupce});
-  return Format(u"ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)", {k.Tabulka, k.Jmeno, k.Vyraz});
+// Records a missing constraint with the statement that adds it (none for a prefix the kind does
+// not add). Table and columns are read from the name.
+void Tx::ChybejiciOmezeni(const Klic& k, std::initializer_list<StringView> prefixy) {
+  const auto pridej = [&](const Sql& sql) {
+    PridejZmenu(k.Tabulka, k.Jmeno, kOmezeniChybi, sql, pridatDoprostred, {.Definice = k.Definice, .StalaJmena = true});
+  };
+  const auto prefix = std::find_if(prefixy.begin(), prefixy.end(), [&](StringView p) { return MaPrefix(k.Jmeno, p); });
+  if (prefix == prefixy.end()) return pridej(u"");
+  String sloupceZeJmena;
+  const StringView sloupce = SloupceZeJmena(k.Jmeno, sloupceZeJmena);
+  const StringView tabulka = TabulkaZeJmena(k.Jmeno);
+  if (*prefix == u"PK") return pridej({kPridejPK, {tabulka, k.Jmeno, sloupce}});
+  if (*prefix == u"UQ") return pridej({kPridejUQ, {tabulka, k.Jmeno, sloupce}});
+  if (*prefix == u"FK") return pridej({kPridejFK, {tabulka, k.Jmeno, sloupce, k.CiziTabulka, k.CiziAtributy}});
+  if (*prefix == u"DF") return pridej({kPridejDF, {k.Tabulka, k.Jmeno, k.Vyraz, sloupce}});
+  pridej({kPridejCK, {k.Tabulka, k.Jmeno, k.Vyraz}});
 }
 
 void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
   if (JenMezery(tabulka)) {
-    PridejDoSL_Tab(plgNeznamaTabulka, jmeno, Text(kOmezeniPrebyva), u"", pridatNaZacatek);
+    PridejZmenu(plgNeznamaTabulka, jmeno, kOmezeniPrebyva, Sql(u""), pridatNaZacatek);
     return;
   }
-  PridejDoSL_Tab(JmenoTabulky(tabulka), jmeno, Text(kOmezeniPrebyva),
-                 Format(u"ALTER TABLE %s DROP CONSTRAINT %s", {plgJmenoSQL(tabulka), plgJmenoSQL(jmeno)}),
-                 pridatNaZacatek);
+  // One hash of the name finds the table among the definitions and in the plan.
+  KdeTabulka kde{.Hash = plgHashJmena(tabulka)};
+  const StringView nazev = JmenoTabulky(tabulka, *kde.Hash, &kde.Definice);
+  PridejZmenu(nazev, jmeno, kOmezeniPrebyva, {kOdstranOmezeni, {plgJmenoSQL(tabulka), plgJmenoSQL(jmeno)}},
+              pridatNaZacatek, kde);
 }
 
 void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
@@ -693,11 +975,10 @@ void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
   PorovnejSeznamy(
       d, c, jmenoD, jmenoC, TplgHledani::NejdriveDefinice,
       [](const Klic& k, const TplgPolozkaKatalogu<String>* kat) {
-        return SameText(k.Jmeno, kat->Jmeno) && SameText(k.Tabulka, kat->Objekt);
+        return plgStejnaJmena(k.Jmeno, kat->Jmeno) && plgStejnaJmena(k.Tabulka, kat->Objekt);
       },
       [&](const Klic& k) {
-        PridejDoSL_Tab(k.Tabulka, k.Jmeno, Text(kOmezeniChybi),
-                       SkriptChybejicihoOmezeni(k, {u"PK", u"UQ"}), pridatDoprostred);
+        ChybejiciOmezeni(k, {u"PK", u"UQ"});
       },
       [&](const TplgPolozkaKatalogu<String>* kat) { Prebytecne(kat->Objekt, kat->Jmeno); });
 }
@@ -711,52 +992,53 @@ void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
       d, c, jmenoD, jmenoC, TplgHledani::NejdriveDefinice,
       [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) {
         const TPomConstraintFKObject& o = kat->Objekt;
-        if (!SameText(k.Jmeno, kat->Jmeno) || !SameText(plgCtiJmenoOmezeni(kat->Jmeno).Tabulka, o.GetVlastniTabulka()) ||
-            !SameText(k.CiziTabulka, o.GetTabulka()) || !StejneSloupce(k.CiziAtributy, o.GetAtributy()))
+        if (!plgStejnaJmena(k.Jmeno, kat->Jmeno) ||
+            !plgStejnaJmena(TabulkaZeJmena(kat->Jmeno), o.GetVlastniTabulka()) ||
+            !plgStejnaJmena(k.CiziTabulka, o.GetTabulka()) || !StejneSloupce(k.CiziAtributy, o.GetAtributy()))
           return false;
         if (o.GetBlokovano() == 1)
-          PridejDoSL_Tab(k.Tabulka, k.Jmeno, Text(kCiziKlicVypnut),
-                         SkriptZapniOmezeni(k.Tabulka, k.Jmeno), pridatDoprostred);
+          PridejZmenu(k.Tabulka, k.Jmeno, kCiziKlicVypnut, SkriptZapniOmezeni(k.Tabulka, k.Jmeno), pridatDoprostred,
+                      {.Definice = k.Definice, .StalaJmena = true});
         return true;
       },
-      [&](const Klic& k) {
-        PridejDoSL_Tab(k.Tabulka, k.Jmeno, Text(kOmezeniChybi),
-                       SkriptChybejicihoOmezeni(k, {u"FK"}), pridatDoprostred);
-      },
+      [&](const Klic& k) { ChybejiciOmezeni(k, {u"FK"}); },
       [&](const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) {
         Prebytecne(kat->Objekt.GetVlastniTabulka(), kat->Jmeno);
       });
 }
 
 bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomConstraintObject>& c) {
-  if (!SameText(d.Jmeno, c.Jmeno) || !SameText(d.Tabulka, c.Objekt.GetVlastniTabulka())) return false;
-  const TplgJmenoOmezeni j = plgCtiJmenoOmezeni(d.Jmeno);
+  if (!plgStejnaJmena(d.Jmeno, c.Jmeno) || !plgStejnaJmena(d.Tabulka, c.Objekt.GetVlastniTabulka())) return false;
+  const bool df = MaPrefix(d.Jmeno, u"DF");
+  if (!df && !MaPrefix(d.Jmeno, u"CK")) return false;
   const StringView tabulka = d.Tabulka;
   const StringView definice = d.Vyraz;
   const String& katalog = c.Objekt.GetVyraz();
+  const auto sloupce = [&] { return plgCtiJmenoOmezeni(d.Jmeno).Sloupce; };
   const auto zmeneno = [&](StringView vytvor, StringView komentar) {
-    PridejDoSL_Tab(tabulka, d.Jmeno, Text(kOmezeniZmeneno),
-                   Format(u"ALTER TABLE %s DROP CONSTRAINT %s \r" + String(vytvor),
-                          {tabulka, d.Jmeno, tabulka, d.Jmeno, definice, j.Sloupce}),
-                   pridatDoprostred);
-    PridejDoSL_Tab(tabulka, d.Jmeno, Text(kOmezeniZmenenoKod),
-                   Format(komentar, {tabulka, d.Jmeno, plgTextKomentare(katalog), j.Sloupce}), pridatDoprostred);
+    const String s = sloupce();
+    PridejZmenu(tabulka, d.Jmeno, kOmezeniZmeneno,
+                Format(u"ALTER TABLE %s DROP CONSTRAINT %s \r" + String(vytvor),
+                       {tabulka, d.Jmeno, tabulka, d.Jmeno, definice, s}),
+                pridatDoprostred, {.Definice = d.Definice, .StalaJmena = true});
+    PridejZmenu(tabulka, d.Jmeno, kOmezeniZmenenoKod,
+                Format(komentar, {tabulka, d.Jmeno, plgTextKomentare(katalog), s}), pridatDoprostred,
+                {.Definice = d.Definice, .StalaJmena = true});
   };
-  if (j.Prefix == u"DF") {
+  if (df) {
     // The catalog keeps a default in parentheses of its own.
-    const String bezZavorek = katalog.size() >= 2 ? katalog.substr(1, katalog.size() - 2) : String();
+    const StringView bezZavorek =
+        katalog.size() >= 2 ? StringView(katalog).substr(1, katalog.size() - 2) : StringView();
     if (!plgShodneVyrazy(bezZavorek, definice, VerzeServeru()))
       zmeneno(u"ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s", u"/* ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s */");
     return true;
   }
-  if (j.Prefix == u"CK") {
-    if (!plgShodnyCheck(katalog, definice, j.Sloupce, VerzeServeru()))
-      zmeneno(u"ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)", u"/* ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s) */");
-    else if (c.Objekt.GetBlokovano() == 1)
-      PridejDoSL_Tab(tabulka, d.Jmeno, Text(kCheckVypnut), SkriptZapniOmezeni(tabulka, d.Jmeno), pridatDoprostred);
-    return true;
-  }
-  return false;
+  if (!plgShodnyCheck(katalog, definice, sloupce(), VerzeServeru()))
+    zmeneno(u"ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)", u"/* ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s) */");
+  else if (c.Objekt.GetBlokovano() == 1)
+    PridejZmenu(tabulka, d.Jmeno, kCheckVypnut, SkriptZapniOmezeni(tabulka, d.Jmeno), pridatDoprostred,
+                {.Definice = d.Definice, .StalaJmena = true});
+  return true;
 }
 
 void Tx::KontrolujDefaultyChecky(const TplgKatalogOmezeni& SLdatabaze) {
@@ -770,8 +1052,7 @@ void Tx::KontrolujDefaultyChecky(const TplgKatalogOmezeni& SLdatabaze) {
       [&](const Klic& k) {
         // A default created together with its new column is not added a second time.
         if (SameText(k.Jmeno.substr(0, 2), u"DF") && PridavaneDefaulty_.IndexOf(k.Jmeno) >= 0) return;
-        PridejDoSL_Tab(k.Tabulka, k.Jmeno, Text(kOmezeniChybi),
-                       SkriptChybejicihoOmezeni(k, {u"DF", u"CK"}), pridatDoprostred);
+        ChybejiciOmezeni(k, {u"DF", u"CK"});
       },
       [&](const TplgPolozkaKatalogu<TPomConstraintObject>* kat) {
         Prebytecne(kat->Objekt.GetVlastniTabulka(), kat->Jmeno);
@@ -822,18 +1103,18 @@ void Tx::KontrolujTriggers(const std::vector<TplgKatalogTextu>& SLdatabaze) {
         if (!SameText(td.Klic, tc.Klic)) return false;
         const String uzel = String(plgKlicTriggeru) + td.Jmeno;
         if (td.Normalizovany != tc.Normalizovany)
-          PridejDoSL_Tab(td.Tabulka, uzel, Text(kTriggerZmenen), ZmenNaAlter(td.Text), pridatNaKonec);
+          PridejZmenu(td.Tabulka, uzel, kTriggerZmenen, ZmenNaAlter(td.Text), pridatNaKonec);
         if (tc.Vypnuty)
-          PridejDoSL_Tab(td.Tabulka, uzel, Text(kTriggerVypnut),
-                         Format(u"ALTER TABLE %s ENABLE TRIGGER %s", {td.Tabulka, td.Jmeno}), pridatDoprostred);
+          PridejZmenu(td.Tabulka, uzel, kTriggerVypnut,
+                      Format(u"ALTER TABLE %s ENABLE TRIGGER %s", {td.Tabulka, td.Jmeno}), pridatDoprostred);
         return true;
       },
       [&](const Trigger& td) {
-        PridejDoSL_Tab(td.Tabulka, String(plgKlicTriggeru) + td.Jmeno, Text(kTriggerChybi), td.Text, pridatNaKonec);
+        PridejZmenu(td.Tabulka, String(plgKlicTriggeru) + td.Jmeno, kTriggerChybi, td.Text, pridatNaKonec);
       },
       [&](const Trigger& tc) {
-        PridejDoSL_Tab(tc.Tabulka, String(plgKlicTriggeru) + tc.Jmeno, Text(kTriggerPrebyva),
-                       Format(u"DROP TRIGGER %s", {plgJmenoSQL(tc.Jmeno)}), pridatNaZacatek);
+        PridejZmenu(tc.Tabulka, String(plgKlicTriggeru) + tc.Jmeno, kTriggerPrebyva,
+                    Format(u"DROP TRIGGER %s", {plgJmenoSQL(tc.Jmeno)}), pridatNaZacatek);
       });
 }
 
@@ -903,30 +1184,30 @@ void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
   for (const Klic& i : d) {
     const StringView tabulka = i.Tabulka;
     const StringView jmeno = i.Jmeno;
-    const String sloupce = NormalizovaneSloupce(i.Atributy);
+    String normalizovane;
+    const StringView sloupce = NormalizovaneSloupce(i.Atributy, normalizovane);
     const bool clustered = i.Typ == coIndexClustered;
-    while (zacatek < c.size() && CompareText(c[zacatek]->Jmeno, tabulka) < 0) ++zacatek;
+    while (zacatek < c.size() && plgPorovnejJmena(c[zacatek]->Jmeno, tabulka) < 0) ++zacatek;
     std::optional<size_t> nalez;
-    for (size_t k = zacatek; k < c.size() && CompareText(c[k]->Jmeno, tabulka) == 0 && !nalez; ++k)
+    for (size_t k = zacatek; k < c.size() && plgPorovnejJmena(c[k]->Jmeno, tabulka) == 0 && !nalez; ++k)
       if (!pouzity[k] && SameText(c[k]->Objekt.Atributy, sloupce)) nalez = k;
-    const auto vytvor = [&](StringView predtim) {
-      return Format(u"%s CREATE %s INDEX %s ON %s (%s)",
-                    {predtim, clustered ? u"CLUSTERED" : u"NONCLUSTERED", jmeno, tabulka, sloupce});
-    };
+    const StringView druh = clustered ? u"CLUSTERED" : u"NONCLUSTERED";
     if (!nalez) {
-      PridejDoSL_Tab(tabulka, jmeno, Text(kIndexChybi), vytvor(u""), pridatDoprostred);
+      PridejZmenu(tabulka, jmeno, kIndexChybi, {kVytvorIndex, {u"", druh, jmeno, tabulka, sloupce}}, pridatDoprostred,
+                  {.Definice = i.Definice, .StalaJmena = true});
       continue;
     }
     pouzity[*nalez] = true;
     const TIndexKontrola& index = c[*nalez]->Objekt;
     if (!SameText(index.Jmeno, jmeno))
-      PridejDoSL_Tab(tabulka, jmeno, Text(kIndexPrejmenovan),
-                     Format(u"EXEC sp_rename %s, %s, 'INDEX' ", {plgNStr(String(tabulka) + u"." + index.Jmeno), plgNStr(jmeno)}),
-                     pridatDoprostred);
+      PridejZmenu(tabulka, jmeno, kIndexPrejmenovan,
+                  {kPrejmenujIndex, {plgNStr(String(tabulka) + u"." + index.Jmeno), plgNStr(jmeno)}}, pridatDoprostred,
+                  {.Definice = i.Definice, .StalaJmena = true});
     // Dropped under the defined name: a rename recorded just before runs first.
     if (index.Clustered != clustered)
-      PridejDoSL_Tab(tabulka, jmeno, Text(kIndexZmenen), vytvor(Format(u"DROP INDEX %s.%s", {tabulka, jmeno})),
-                     pridatDoprostred);
+      PridejZmenu(tabulka, jmeno, kIndexZmenen,
+                  {kVytvorIndex, {Format(u"DROP INDEX %s.%s", {tabulka, jmeno}), druh, jmeno, tabulka, sloupce}},
+                  pridatDoprostred, {.Definice = i.Definice, .StalaJmena = true});
   }
 }
 
@@ -943,22 +1224,28 @@ String Tx::Zabal(StringView sql) const {
 // table -> its keys -> their descriptions -> their statements. Objects (procedures, functions) are
 // keys without a table. Each description text is stored once, so descriptions compare by address.
 struct Tx::Plan {
+  static constexpr int32_t kKlicuUTabulky = 4;
   struct Tabulka {
     StringView Jmeno;
     int32_t PrvniKlic = kZadny;
     int32_t PosledniKlic = kZadny;
     int32_t PocetKlicu = 0;
+    // The first keys (their cheap keys folded to 32 bits, and their nodes) kept with the table,
+    // so that telling a new key from them reads no node.
+    std::array<uint32_t, kKlicuUTabulky> Otisky{};
+    std::array<int32_t, kKlicuUTabulky> Klice{};
   };
   struct Uzel {  // a key of a table, or an object
     StringView Jmeno;
-    uint32_t Hash = 0;         // of the name, as SameText compares names
+    uint64_t Otisk = 0;        // OtiskJmena: tells most names of a table's keys apart
+    uint32_t Hash = 0;         // of the name, as SameText compares names; set once the table is indexed
     int32_t Tabulka = kZadny;  // kZadny: an object
     int32_t Dalsi = kZadny;    // the table's next key
     int32_t PrvniPopis = kZadny;
     int32_t PosledniPopis = kZadny;
   };
   struct Popis {
-    StringView Text;
+    int32_t Text = 0;        // in textyPopisu
     int32_t Dalsi = kZadny;  // the node's next description
     int32_t PrvniPrikaz = kZadny;
     int32_t PosledniPrikaz = kZadny;
@@ -969,14 +1256,23 @@ struct Tx::Plan {
   };
 
   ZasobnikTextu texty;
+  std::vector<std::unique_ptr<Platne>> drivejsiPlatne;  // the texts the plan may refer to
   std::vector<Tabulka> tabulky;
   std::vector<Uzel> uzly;
   Tabulka objekty;  // the nodes without a table
   std::vector<Popis> popisy;
   std::vector<Prikaz> prikazy;
   std::vector<StringView> textyPopisu;  // each description text once
+  std::vector<int32_t> popisyCisel;     // textyPopisu of the framework texts by number; kZadny: not yet
   TplgRejstrikPozic podleTabulky, podleUzlu, podleTextuPopisu;
-  int32_t posledniTabulka = kZadny;
+  std::array<int32_t, 2> posledniTabulky{kZadny, kZadny};  // the last two tables, the latest first
+  struct Adresa {
+    const char16_t* Text = nullptr;
+    size_t Delka = 0;
+    int32_t Tabulka = kZadny;
+  };
+  std::array<Adresa, 1024> podleAdresy{};  // tables by the address of the name last handed in
+  std::vector<int32_t> podleDefinice;      // tables by their position among the definitions
 
   StringView Uloz(StringView text) { return texty.Uloz(text); }
 
@@ -984,75 +1280,140 @@ struct Tx::Plan {
     prikazy.push_back({Uloz(sql), kZadny});
     return static_cast<int32_t>(prikazy.size());  // the Id
   }
-
-  int32_t NajdiTabulku(StringView jmeno) {
-    // Changes of one table usually come one after another.
-    if (posledniTabulka != kZadny && SameText(tabulky[static_cast<size_t>(posledniTabulka)].Jmeno, jmeno))
-      return posledniTabulka;
-    const int32_t nova = static_cast<int32_t>(tabulky.size());
-    const int32_t t = podleTabulky.NajdiNeboVloz(plgHashJmena(jmeno), nova, [&](int32_t i) { return SameText(tabulky[static_cast<size_t>(i)].Jmeno, jmeno); });
-    if (t == nova) tabulky.push_back({.Jmeno = Uloz(jmeno)});
-    return posledniTabulka = t;
+  // The template filled in straight into the plan's texts.
+  int32_t PridejPrikaz(const TplgSablona& sablona, std::initializer_list<StringView> argumenty) {
+    const size_t delka = sablona.Delka(argumenty);
+    char16_t* kam = delka > 0 ? texty.Misto(delka) : nullptr;
+    if (kam != nullptr) sablona.VyplnDo(kam, argumenty);
+    prikazy.push_back({StringView(kam, delka), kZadny});
+    return static_cast<int32_t>(prikazy.size());
   }
 
-  // The node named `jmeno` of the table (kZadny: among the objects), appended when missing. A
-  // table has a few keys, recorded at different times: its list is searched (hashes first). Only
-  // a list that grows long is indexed, so a large plan keeps no index of all its keys.
-  int32_t NajdiUzel(int32_t tabulka, StringView jmeno) {
+  // The table named `jmeno`, appended when missing; `kde`: what the caller knows of it.
+  int32_t NajdiTabulku(StringView jmeno, const KdeTabulka& kde) {
+    // A table of the definitions is found by its position there after the first time.
+    const size_t definice = static_cast<size_t>(kde.Definice);
+    if (kde.Definice >= 0 && definice < podleDefinice.size() && podleDefinice[definice] != kZadny)
+      return Posledni(podleDefinice[definice]);
+    const int32_t t = NajdiTabulkuJmenem(jmeno, kde.Hash, kde.StalaJmena);
+    if (kde.Definice >= 0) {
+      if (definice >= podleDefinice.size()) podleDefinice.resize(definice + 1, kZadny);
+      podleDefinice[definice] = t;
+    }
+    return t;
+  }
+  int32_t Posledni(int32_t t) {
+    if (posledniTabulky[0] != t) {
+      posledniTabulky[1] = posledniTabulky[0];
+      posledniTabulky[0] = t;
+    }
+    return t;
+  }
+  int32_t NajdiTabulkuJmenem(StringView jmeno, std::optional<uint32_t> hash, bool staly) {
+    // Changes of one table usually come one after another, or two tables take turns (a missing
+    // and a superfluous constraint).
+    for (const int32_t t : posledniTabulky)
+      if (t != kZadny && plgStejnaJmena(tabulky[static_cast<size_t>(t)].Jmeno, jmeno)) return Posledni(t);
+    // A name handed in again from the same place (the engine's copy of a table's name) is found
+    // by its address; what is found is still compared, so a reused address is harmless.
+    Adresa& adresa = podleAdresy[(reinterpret_cast<uintptr_t>(jmeno.data()) / alignof(char16_t)) % podleAdresy.size()];
+    if (adresa.Tabulka != kZadny && adresa.Text == jmeno.data() && adresa.Delka == jmeno.size() &&
+        plgStejnaJmena(tabulky[static_cast<size_t>(adresa.Tabulka)].Jmeno, jmeno))
+      return Posledni(adresa.Tabulka);
+    const int32_t nova = static_cast<int32_t>(tabulky.size());
+    const int32_t t = podleTabulky.NajdiNeboVloz(hash ? *hash : plgHashJmena(jmeno), nova, [&](int32_t i) {
+      return plgStejnaJmena(tabulky[static_cast<size_t>(i)].Jmeno, jmeno);
+    });
+    if (t == nova) tabulky.push_back({.Jmeno = staly ? jmeno : Uloz(jmeno)});
+    adresa = {jmeno.data(), jmeno.size(), t};
+    return Posledni(t);
+  }
+
+  // The node named `jmeno` of the table (kZadny: among the objects), appended when missing;
+  // `staly`: the name lives as long as the plan (else it is copied). A table has a few keys,
+  // recorded at different times: the first are kept with the table, the others in its list, and
+  // only a list that grows long is indexed by hash, so a large plan keeps no index of all its keys.
+  int32_t NajdiUzel(int32_t tabulka, StringView jmeno, bool staly) {
     constexpr int32_t kBezIndexu = 16;
     Tabulka& t = tabulka == kZadny ? objekty : tabulky[static_cast<size_t>(tabulka)];
-    const uint32_t hash = plgHashJmena(jmeno);
+    const uint64_t otisk = OtiskJmena(jmeno);
+    const uint32_t kratky = static_cast<uint32_t>(otisk ^ (otisk >> 32));
     const auto vIndexu = [tabulka](uint32_t h) { return h ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1); };
     const auto stejny = [&](int32_t i) {
       const Uzel& uzel = uzly[static_cast<size_t>(i)];
-      return uzel.Hash == hash && uzel.Tabulka == tabulka && SameText(uzel.Jmeno, jmeno);
+      return uzel.Otisk == otisk && uzel.Tabulka == tabulka && plgStejnaJmena(uzel.Jmeno, jmeno);
     };
+    uint32_t hash = 0;
     if (t.PocetKlicu <= kBezIndexu) {
-      for (int32_t k = t.PrvniKlic; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
-        if (stejny(k)) return k;
-    } else if (const int32_t k = podleUzlu.Najdi(vIndexu(hash), stejny); k != kZadny) {
-      return k;
+      const int32_t uTabulky = std::min(t.PocetKlicu, kKlicuUTabulky);
+      for (int32_t k = 0; k < uTabulky; ++k) {
+        const int32_t u = t.Klice[static_cast<size_t>(k)];
+        if (t.Otisky[static_cast<size_t>(k)] == kratky && plgStejnaJmena(uzly[static_cast<size_t>(u)].Jmeno, jmeno))
+          return u;
+      }
+      if (t.PocetKlicu > kKlicuUTabulky)
+        for (int32_t k = uzly[static_cast<size_t>(t.Klice.back())].Dalsi; k != kZadny;
+             k = uzly[static_cast<size_t>(k)].Dalsi)
+          if (stejny(k)) return k;
+    } else {
+      hash = plgHashJmena(jmeno);
+      if (const int32_t k = podleUzlu.Najdi(vIndexu(hash), stejny); k != kZadny) return k;
     }
     const int32_t u = static_cast<int32_t>(uzly.size());
-    uzly.push_back({.Jmeno = Uloz(jmeno), .Hash = hash, .Tabulka = tabulka});
+    uzly.push_back({.Jmeno = staly ? jmeno : Uloz(jmeno), .Otisk = otisk, .Hash = hash, .Tabulka = tabulka});
     PripojNaKonec(uzly, t.PrvniKlic, t.PosledniKlic, u);
+    if (t.PocetKlicu < kKlicuUTabulky) {
+      t.Otisky[static_cast<size_t>(t.PocetKlicu)] = kratky;
+      t.Klice[static_cast<size_t>(t.PocetKlicu)] = u;
+    }
     if (++t.PocetKlicu == kBezIndexu + 1) {
-      for (int32_t k = t.PrvniKlic; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
-        podleUzlu.Vloz(vIndexu(uzly[static_cast<size_t>(k)].Hash), k);
+      for (int32_t k = t.PrvniKlic; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi) {
+        Uzel& uzel = uzly[static_cast<size_t>(k)];
+        uzel.Hash = plgHashJmena(uzel.Jmeno);
+        podleUzlu.Vloz(vIndexu(uzel.Hash), k);
+      }
     } else if (t.PocetKlicu > kBezIndexu + 1) {
       podleUzlu.Vloz(vIndexu(hash), u);
     }
     return u;
   }
 
-  StringView TextPopisu(StringView text) {
+  int32_t TextPopisu(StringView text) {
     const int32_t nova = static_cast<int32_t>(textyPopisu.size());
     const int32_t i = podleTextuPopisu.NajdiNeboVloz(HashTextu(text), nova, [&](int32_t p) { return textyPopisu[static_cast<size_t>(p)] == text; });
     if (i == nova) textyPopisu.push_back(Uloz(text));
-    return textyPopisu[static_cast<size_t>(i)];
+    return i;
   }
 
-  // Files statement `id` under the node's description `text` (descriptions compare exactly; a
+  // The description of a framework text (`text()` gives it), found by its number after the first
+  // time.
+  template <class F>
+  int32_t PopisCislem(TplgTxt cislo, F text) {
+    if (cislo >= popisyCisel.size()) popisyCisel.resize(static_cast<size_t>(cislo) + 1, kZadny);
+    if (popisyCisel[cislo] == kZadny) popisyCisel[cislo] = TextPopisu(text());
+    return popisyCisel[cislo];
+  }
+
+  // Files statement `id` under the node's description `popis` (descriptions compare exactly; a
   // node has only a few).
-  void Zarad(int32_t uzel, StringView text, int32_t id) {
-    const StringView t = TextPopisu(text);
+  void Zarad(int32_t uzel, int32_t popis, int32_t id) {
     Uzel& u = uzly[static_cast<size_t>(uzel)];
     int32_t p = u.PrvniPopis;
-    while (p != kZadny && popisy[static_cast<size_t>(p)].Text.data() != t.data()) p = popisy[static_cast<size_t>(p)].Dalsi;
+    while (p != kZadny && popisy[static_cast<size_t>(p)].Text != popis) p = popisy[static_cast<size_t>(p)].Dalsi;
     if (p == kZadny) {
       p = static_cast<int32_t>(popisy.size());
-      popisy.push_back({.Text = t});
+      popisy.push_back({.Text = popis});
       PripojNaKonec(popisy, u.PrvniPopis, u.PosledniPopis, p);
     }
-    Popis& popis = popisy[static_cast<size_t>(p)];
-    PripojNaKonec(prikazy, popis.PrvniPrikaz, popis.PosledniPrikaz, id - 1);
+    Popis& zaznam = popisy[static_cast<size_t>(p)];
+    PripojNaKonec(prikazy, zaznam.PrvniPrikaz, zaznam.PosledniPrikaz, id - 1);
   }
 
   std::vector<TplgPopisZmeny> PopisyUzlu(int32_t uzel) const {
     std::vector<TplgPopisZmeny> vysledek;
     for (int32_t p = uzly[static_cast<size_t>(uzel)].PrvniPopis; p != kZadny; p = popisy[static_cast<size_t>(p)].Dalsi) {
       const Popis& popis = popisy[static_cast<size_t>(p)];
-      TplgPopisZmeny z{.Popis = String(popis.Text), .Prikazy = {}};
+      TplgPopisZmeny z{.Popis = String(textyPopisu[static_cast<size_t>(popis.Text)]), .Prikazy = {}};
       for (int32_t i = popis.PrvniPrikaz; i != kZadny; i = prikazy[static_cast<size_t>(i)].Dalsi) z.Prikazy.push_back(i + 1);
       vysledek.push_back(std::move(z));
     }
@@ -1060,10 +1421,34 @@ struct Tx::Plan {
   }
 };
 
+// The plan keeps views of the gathered definitions' texts: they stay with it.
+void Tx::ZapomenPlatne() {
+  if (platne_) plan_->drivejsiPlatne.push_back(std::move(platne_));
+}
+
 void Tx::PridejDoSL_Tab(StringView ATab, StringView AAtr, StringView AText, StringView ASQL, int Pridat) {
   const int prikaz = Zaznamenej(ASQL);
+  Zarad(ATab, AAtr, plan_->TextPopisu(AText), prikaz, Pridat, KdeTabulka{});
+}
+
+void Tx::PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat) {
+  PridejZmenu(ATab, AAtr, popis, sql, Pridat, KdeTabulka{});
+}
+
+void Tx::PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat,
+                     const KdeTabulka& kde) {
+  const int prikaz = ZaznamenejSql(sql);
+  Zarad(ATab, AAtr, plan_->PopisCislem(popis, [&] { return Text(popis); }), prikaz, Pridat, kde);
+}
+
+void Tx::PridejZmenu(StringView ATab, StringView AAtr, StringView AText, const Sql& sql, int Pridat) {
+  const int prikaz = ZaznamenejSql(sql);
+  Zarad(ATab, AAtr, plan_->TextPopisu(AText), prikaz, Pridat, KdeTabulka{});
+}
+
+void Tx::Zarad(StringView ATab, StringView AAtr, int32_t popis, int prikaz, int Pridat, const KdeTabulka& kde) {
   Plan& p = *plan_;
-  p.Zarad(p.NajdiUzel(p.NajdiTabulku(ATab), AAtr), AText, prikaz);
+  p.Zarad(p.NajdiUzel(p.NajdiTabulku(ATab, kde), AAtr, kde.StalaJmena), popis, prikaz);
   switch (Pridat) {
     case pridatUplneNaZacatek:
       vynuceneOdstraneni_.push_back(prikaz);
@@ -1082,7 +1467,7 @@ void Tx::PridejDoSL_Tab(StringView ATab, StringView AAtr, StringView AText, Stri
 
 void Tx::PridejDoSL_UProc(StringView AUProc, StringView AText, StringView ASQL) {
   const int prikaz = Zaznamenej(ASQL);
-  plan_->Zarad(plan_->NajdiUzel(kZadny, AUProc), AText, prikaz);
+  plan_->Zarad(plan_->NajdiUzel(kZadny, AUProc, false), plan_->TextPopisu(AText), prikaz);
   naKonec_.push_back(prikaz);
 }
 
@@ -1090,6 +1475,14 @@ int Tx::Zaznamenej(StringView sql) {
   FSL_Tab.reset();
   FSL_UProc.reset();
   return FPrepinat ? plan_->PridejPrikaz(Zabal(sql)) : plan_->PridejPrikaz(sql);
+}
+
+int Tx::ZaznamenejSql(const Sql& sql) {
+  if (sql.Sablona == nullptr) return Zaznamenej(sql.Text);
+  if (FPrepinat) return Zaznamenej((*sql.Sablona)(sql.Argumenty));
+  FSL_Tab.reset();
+  FSL_UProc.reset();
+  return plan_->PridejPrikaz(*sql.Sablona, sql.Argumenty);
 }
 
 const String& Tx::Text(TplgTxt cislo) {

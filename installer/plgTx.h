@@ -127,9 +127,9 @@ struct TplgJmenoOmezeni {
 };
 TplgJmenoOmezeni plgCtiJmenoOmezeni(StringView jmeno);
 
-// Catalog expression against definition expression. Below SQL Server 2005 (0x09000000) compared
-// ignoring case; from 2005 on every ",0)" leaves the catalog text and blanks, "(", ")", "[" and "]"
-// leave both before comparing ignoring case.
+// Catalog expression against definition expression. Texts equal ignoring case match. Below SQL
+// Server 2005 (0x09000000) nothing else does; from 2005 on every ",0)" leaves the catalog text and
+// blanks, "(", ")", "[" and "]" leave both before comparing ignoring case.
 bool plgShodneVyrazy(StringView katalog, StringView definice, int32_t verzeServeru);
 // A check's catalog text against its definition (both upper-case), by ShodneVyrazy and then by the
 // form of the definition (IN list, BETWEEN, other). `sloupec`: the column list read from the name.
@@ -208,6 +208,9 @@ class TplgRejstrikPozic {
 };
 
 // --- The engine ------------------------------------------------------------------------------------------
+
+// A statement template of the engine (plgTx.cpp).
+class TplgSablona;
 
 class Tx {
  public:
@@ -289,7 +292,7 @@ class Tx {
 
  private:
   struct Klic;  // a key or constraint of a definition
-  static String SkriptChybejicihoOmezeni(const Klic& k, std::initializer_list<StringView> prefixy);
+  void ChybejiciOmezeni(const Klic& k, std::initializer_list<StringView> prefixy);
   struct Trigger;
   struct Objekt;
 
@@ -297,16 +300,49 @@ class Tx {
   // one pass over the definitions when a step first needs them (see plgTx.cpp).
   struct Platne;
   const Platne& PlatneDefinice();
+  void ZapomenPlatne();
   String Zabal(StringView sql) const;
+  // A statement to record: a text, or one of the engine's templates with its arguments, which is
+  // filled in straight into the plan. Lives within the call that records it.
+  struct Sql {
+    Sql(StringView text) : Text(text) {}       // NOLINT(google-explicit-constructor)
+    Sql(const String& text) : Text(text) {}    // NOLINT(google-explicit-constructor)
+    Sql(const char16_t* text) : Text(text) {}  // NOLINT(google-explicit-constructor)
+    Sql(const TplgSablona& sablona, std::initializer_list<StringView> argumenty)
+        : Sablona(&sablona), Argumenty(argumenty) {}
+    StringView Text{};
+    const TplgSablona* Sablona = nullptr;
+    std::initializer_list<StringView> Argumenty{};
+  };
   int Zaznamenej(StringView sql);
+  int ZaznamenejSql(const Sql& sql);
+  // What a caller knows of the table it records a change for, which spares the plan looking the
+  // name up: the table's position in definice_.Tabulky, or the plgHashJmena of its name; and
+  // whether the table's and the key's names are the engine's copies of the definitions' texts,
+  // which the plan keeps (then it refers to them instead of copying them).
+  struct KdeTabulka {
+    int32_t Definice = -1;
+    std::optional<uint32_t> Hash{};
+    bool StalaJmena = false;
+  };
+  // Records a change described by a framework text, or by a text.
+  void PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat, const KdeTabulka& kde);
+  void PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat);
+  void PridejZmenu(StringView ATab, StringView AAtr, StringView AText, const Sql& sql, int Pridat);
+  // Files a recorded statement under the table, key and description (an index of the plan's).
+  void Zarad(StringView ATab, StringView AAtr, int32_t popis, int prikaz, int Pridat, const KdeTabulka& kde);
   const String& Text(TplgTxt cislo);
   int32_t VerzeServeru();
   // The definition's spelling of a table name; the name itself for a table it does not know.
   StringView JmenoTabulky(StringView jmeno) const;
+  // The same, when the hash of the name is known; `definice`: the table's position there, or -1.
+  StringView JmenoTabulky(StringView jmeno, uint32_t hash, int32_t* definice) const;
   // Whether definice_.Tabulky[position] is named `jmeno`, as SameText compares names.
   auto DefiniceJmenem(StringView jmeno) const;
   void PridejSloupceTabulky(const TplgTabulkaDef& tabulka);
   std::optional<size_t> NajdiAtribut(StringView jmeno);
+  bool JmenaAtributuRuzna();
+  bool ShodnyVypocet(StringView katalog, StringView definice);
   void ZmenaSloupce(const TplgAtributTabulky& atribut, const TplgKatalogSloupec& sloupec);
   void Prebytecne(StringView tabulka, StringView jmeno);
   bool ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomConstraintObject>& c);
@@ -316,6 +352,7 @@ class Tx {
   Ostrel FOstrel;
   TplgDefiniceSchematu definice_;
   TplgRejstrikPozic tabulkyPodleJmena_;  // definice_.Tabulky by name, the first of a name
+  std::vector<uint32_t> hasheTabulek_;   // plgHashJmena of each definice_.Tabulky name
   std::unique_ptr<Platne> platne_;
   String FAktDB{};
   String FTestDB{};
@@ -327,6 +364,7 @@ class Tx {
   std::vector<bool> FPole{};
   TplgPodleJmena<StringView, size_t> atributyPodleJmena_;  // built on the first column out of order
   size_t dalsiAtribut_ = 0;
+  std::optional<bool> jmenaAtributuRuzna_;  // no two attributes of FTabulka share a name
 
   TStringList PridavaneDefaulty_;
   // The recorded plan: texts, statements and tree records (plgTx.cpp describes them).

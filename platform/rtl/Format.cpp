@@ -153,18 +153,6 @@ String MoneyText(Decimal d, int decimals, const TFormatSettings& settings) {
   return negative ? u"-" + text : text;
 }
 
-String UnsignedText(uint64_t value, unsigned base) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, static_cast<int>(base));
-  String text = Widen(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
-  return UpperCase(text);
-}
-
-String ZeroPadded(String digits, int precision) {
-  if (precision > static_cast<int>(digits.size())) digits.insert(0, static_cast<size_t>(precision) - digits.size(), u'0');
-  return digits;
-}
-
 String KindName(FormatArg::Kind kind) {
   switch (kind) {
     case FormatArg::Kind::Signed:
@@ -185,12 +173,17 @@ struct Directive {
   char16_t type = 0;  // lower case
 };
 
+// The output is written straight into one text reserved up front: texts and integers never pass
+// through intermediate strings, so a template with a handful of arguments costs one allocation.
 class Formatter {
  public:
   Formatter(const TFormatSettings& settings, StringView format, std::span<const FormatArg> args)
       : settings_(settings), format_(format), args_(args) {}
 
   String Run() {
+    size_t estimate = format_.size();
+    for (const FormatArg& arg : args_) estimate += arg.kind() == FormatArg::Kind::Text ? arg.text().size() : 8;
+    out_.reserve(estimate);
     size_t i = 0;
     while (i < format_.size()) {
       const size_t percent = format_.find(u'%', i);
@@ -202,7 +195,7 @@ class Formatter {
         continue;
       }
       const Directive directive = Parse(percent);
-      Write(directive, Value(directive));
+      WriteValue(directive);
       i = directive.end;
     }
     return std::move(out_);
@@ -257,6 +250,7 @@ class Formatter {
   }
 
   Directive Parse(size_t percent) {
+    static constexpr StringView kTypes = u"duxfegnms";
     Directive directive;
     directive.start = percent;
     size_t i = percent + 1;
@@ -284,11 +278,11 @@ class Formatter {
     directive.end = std::min(i + 1, format_.size());
     if (i >= format_.size()) FailDirective(directive);
     directive.type = AnsiLowerChar(format_[i]);
-    if (String(u"duxfegnms").find(directive.type) == String::npos) FailDirective(directive);
+    if (kTypes.find(directive.type) == StringView::npos) FailDirective(directive);
     return directive;
   }
 
-  String Value(const Directive& directive) {
+  void WriteValue(const Directive& directive) {
     const FormatArg& arg = Next(directive);
     const auto kind = arg.kind();
     const bool integer = kind == FormatArg::Kind::Signed || kind == FormatArg::Kind::Unsigned;
@@ -296,35 +290,53 @@ class Formatter {
       case u's': {
         if (kind != FormatArg::Kind::Text && kind != FormatArg::Kind::Char) FailArgument(directive, arg);
         const StringView text = arg.text();
-        return String(directive.precision >= 0 ? text.substr(0, static_cast<size_t>(directive.precision)) : text);
+        Write(directive, {}, 0,
+              directive.precision >= 0 ? text.substr(0, static_cast<size_t>(directive.precision)) : text);
+        return;
       }
       case u'd':
       case u'u':
       case u'x':
         if (!integer) FailArgument(directive, arg);
-        return IntegerText(directive, arg);
-      default:
+        WriteInteger(directive, arg);
+        return;
+      default: {
         if (!integer && kind != FormatArg::Kind::Float) FailArgument(directive, arg);
-        return FloatText(directive, kind == FormatArg::Kind::Float      ? arg.floatValue()
-                               : kind == FormatArg::Kind::Signed ? static_cast<double>(arg.signedValue())
-                                                                 : static_cast<double>(arg.unsignedValue()));
+        const String text =
+            FloatText(directive, kind == FormatArg::Kind::Float    ? arg.floatValue()
+                                 : kind == FormatArg::Kind::Signed ? static_cast<double>(arg.signedValue())
+                                                                   : static_cast<double>(arg.unsignedValue()));
+        Write(directive, {}, 0, text);
+      }
     }
   }
 
-  String IntegerText(const Directive& directive, const FormatArg& arg) const {
+  // Digits in upper case, a sign for a negative %d, zeros up to the precision.
+  void WriteInteger(const Directive& directive, const FormatArg& arg) {
     const bool isSigned = arg.kind() == FormatArg::Kind::Signed;
     const int64_t s = arg.signedValue();
+    uint64_t value = 0;
+    bool negative = false;
+    unsigned base = 10;
     if (directive.type == u'd') {
-      const bool negative = isSigned && s < 0;
-      const uint64_t magnitude =
-          !isSigned ? arg.unsignedValue() : (negative ? 0 - static_cast<uint64_t>(s) : static_cast<uint64_t>(s));
-      return (negative ? u"-" : u"") + ZeroPadded(UnsignedText(magnitude, 10), directive.precision);
+      negative = isSigned && s < 0;
+      value = !isSigned ? arg.unsignedValue() : (negative ? 0 - static_cast<uint64_t>(s) : static_cast<uint64_t>(s));
+    } else {
+      // %u and %x read a negative argument as the two's complement of its own width.
+      value = !isSigned    ? arg.unsignedValue()
+              : arg.wide() ? static_cast<uint64_t>(s)
+                           : static_cast<uint64_t>(static_cast<uint32_t>(s));
+      if (directive.type == u'x') base = 16;
     }
-    // %u and %x read a negative argument as the two's complement of its own width.
-    const uint64_t bits = !isSigned ? arg.unsignedValue()
-                          : arg.wide() ? static_cast<uint64_t>(s)
-                                       : static_cast<uint64_t>(static_cast<uint32_t>(s));
-    return ZeroPadded(UnsignedText(bits, directive.type == u'x' ? 16 : 10), directive.precision);
+    char narrow[32];
+    const auto result = std::to_chars(narrow, narrow + sizeof narrow, value, static_cast<int>(base));
+    char16_t digits[32];
+    size_t count = 0;
+    for (const char* c = narrow; c != result.ptr; ++c)
+      digits[count++] = static_cast<char16_t>(*c >= 'a' && *c <= 'z' ? *c - ('a' - 'A') : *c);
+    const size_t zeros =
+        directive.precision > static_cast<int>(count) ? static_cast<size_t>(directive.precision) - count : 0;
+    Write(directive, negative ? StringView(u"-") : StringView(), zeros, StringView(digits, count));
   }
 
   String FloatText(const Directive& directive, double value) const {
@@ -346,10 +358,14 @@ class Formatter {
     }
   }
 
-  void Write(const Directive& directive, const String& value) {
-    const size_t pad = directive.width > static_cast<int>(value.size()) ? static_cast<size_t>(directive.width) - value.size() : 0;
+  // The value (a prefix, then `zeros` zeros, then the text), padded with blanks to the width.
+  void Write(const Directive& directive, StringView prefix, size_t zeros, StringView text) {
+    const size_t length = prefix.size() + zeros + text.size();
+    const size_t pad = directive.width > static_cast<int>(length) ? static_cast<size_t>(directive.width) - length : 0;
     if (!directive.leftAlign) out_.append(pad, u' ');
-    out_ += value;
+    out_.append(prefix);
+    out_.append(zeros, u'0');
+    out_.append(text);
     if (directive.leftAlign) out_.append(pad, u' ');
   }
 

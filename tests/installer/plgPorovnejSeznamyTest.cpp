@@ -120,4 +120,29 @@ TEST(PorovnejSeznamy, ZbytkySeznamuChybejiAPrebyvaji) {
   EXPECT_EQ(Rychle(d, c, TplgHledani::NejdriveDefinice), (Udalosti{"=1,0", "-0", "-2", "+1", "+2", "+3"}));
 }
 
+// The quick name comparisons agree with SameText and CompareText on pairs of names that differ in
+// a few places (letters in another case, other characters, several in one group of four code
+// units, beyond ASCII) or in length, at every position.
+TEST(JmenaPorovnani, RychlePorovnaniSouhlasiSeSameTextACompareText) {
+  std::mt19937 g(7);
+  const std::u16string znaky = u"aAbBzZ_09[\u010C\u010D\u00E9\u00C9";
+  const auto cislo = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n)(g); };
+  const auto znak = [&] { return znaky[cislo(znaky.size() - 1)]; };
+  const auto znamenko = [](int x) { return (x > 0) - (x < 0); };
+  for (int pokus = 0; pokus < 20000; ++pokus) {
+    String a;
+    for (size_t i = cislo(20); i > 0; --i) a += znak();
+    String b = a;
+    for (size_t zmen = cislo(3); zmen > 0 && !b.empty(); --zmen) {
+      char16_t& z = b[cislo(b.size() - 1)];
+      z = cislo(1) ? UpperCase(String(1, z)) == String(1, z) ? LowerCase(String(1, z))[0] : UpperCase(String(1, z))[0]
+                   : znak();
+    }
+    if (cislo(5) == 0) b.resize(cislo(b.size() + 3), u'a');
+    ASSERT_EQ(plgStejnaJmena(a, b), SameText(a, b)) << ToUtf8(a) << " " << ToUtf8(b);
+    ASSERT_EQ(znamenko(plgPorovnejJmena(a, b)), znamenko(CompareText(a, b))) << ToUtf8(a) << " " << ToUtf8(b);
+    ASSERT_EQ(znamenko(plgPorovnejJmena(b, a)), znamenko(CompareText(b, a))) << ToUtf8(a) << " " << ToUtf8(b);
+  }
+}
+
 }  // namespace

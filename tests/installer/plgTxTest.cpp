@@ -137,6 +137,24 @@ TEST(ZaznamZmen, VelkyPlanOdpovidaJednoduchemuModelu) {
   EXPECT_THROW(t.Prikaz(t.PocetPrikazu() + 1), std::out_of_range);
 }
 
+// A table's name handed in again from the same storage, now holding another name, is another
+// table: what the plan finds by the name's address it still compares.
+TEST(ZaznamZmen, JmenoTabulkyVeStejnemMisteSJinymTextemJeJinaTabulka) {
+  TxSada s;
+  Tx& t = s.T();
+  String jmeno = u"KTabA";
+  t.PridejDoSL_Tab(jmeno, u"X", u"popis", u"SQL 1", pridatDoprostred);
+  jmeno[4] = u'B';
+  t.PridejDoSL_Tab(jmeno, u"X", u"popis", u"SQL 2", pridatDoprostred);
+  t.PridejDoSL_Tab(u"KTabC", u"X", u"popis", u"SQL 3", pridatDoprostred);
+  jmeno[4] = u'a';
+  t.PridejDoSL_Tab(jmeno, u"X", u"popis", u"SQL 4", pridatDoprostred);
+  ASSERT_EQ(t.SL_Tab().size(), 3u);
+  EXPECT_EQ(U8(t.SL_Tab()[0].Tabulka), "KTabA");
+  EXPECT_EQ(U8(t.SL_Tab()[1].Tabulka), "KTabB");
+  EXPECT_THAT(t.SL_Tab()[0].Klice.at(0).Popisy.at(0).Prikazy, ElementsAre(1, 4));
+}
+
 // The trees handed out are rebuilt after a later recording; texts already in the plan stay.
 TEST(ZaznamZmen, StromPoDalsimZaznamuObsahujeNovouZmenu) {
   TxSada s;
@@ -247,6 +265,40 @@ INSTANTIATE_TEST_SUITE_P(
                        kPridejNazev}},
         PripadSloupcu{"cizi_tabulka_se_neporovnava", {Sloupec(u"TabCizi", u"X", u"int", 10, true)}, {}, {}}));
 
+// The server keeps a computed column's expression in its own form, with brackets around names
+// and parentheses around the whole and around constants: an up-to-date table compares equal, so
+// its computed columns are not dropped and added at every installation. A changed expression is
+// still re-created.
+TEST(SloupcePocitane, TextyVeTvaruServeruSeShoduji) {
+  TxSada s;
+  s.session.environment.sqlServerVersion = kSql2019;
+  s.Tabulka(
+      {.JmenoSys = u"KTabV",
+       .Atributy = {
+           {.JmenoSys = u"ID", .Typ = taIdentity, .NULL_ = nNOTNULL},
+           {.JmenoSys = u"Cena", .Typ = taInt, .NULL_ = nNULL},
+           {.JmenoSys = u"Celkem", .Typ = taInt, .Pocitany = u"Cena * 2 + ID", .NULL_ = nNULL},
+           {.JmenoSys = u"Text",
+            .Typ = taNVarChar,
+            .Delka = 10,
+            .Pocitany = u"CONVERT(nvarchar(10), ID)",
+            .NULL_ = nNULL},
+           {.JmenoSys = u"Jmeno", .Typ = taNVarChar, .Delka = 5, .Pocitany = u"isnull(N'x', '')", .NULL_ = nNOTNULL},
+           {.JmenoSys = u"Dalsi", .Typ = taInt, .Pocitany = u"ID+2", .NULL_ = nNULL}}});
+  const auto pocitany = [](StringView jmeno, StringView typ, int delka, bool nullable, StringView vyraz) {
+    return Pocitany(u"KTabV", jmeno, typ, delka, nullable, vyraz);
+  };
+  s.T().KontrolujSloupce(
+      {Sloupec(u"KTabV", u"ID", u"int", 10, false, true), Sloupec(u"KTabV", u"Cena", u"int", 10, true)},
+      {pocitany(u"Celkem", u"int", 10, true, u"(([Cena]*(2))+[ID])"),
+       pocitany(u"Text", u"nvarchar", 10, true, u"(CONVERT([nvarchar](10),[ID],0))"),
+       pocitany(u"Jmeno", u"nvarchar", 5, false, u"(isnull(N'x',''))"),
+       pocitany(u"Dalsi", u"int", 10, true, u"([ID]+(1))")});
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabV DROP COLUMN Dalsi", "ALTER TABLE KTabV ADD Dalsi AS ID+2",
+                                      "/* ALTER TABLE KTabV ADD Dalsi AS ([ID]+(1)) */"));
+  ExpectAllValidTsql(s.T().XSLTexty());
+}
+
 // Rows of two tables interleaved, in either case of letters: each table is compared once, with all
 // its stored and then its computed rows, in the order the catalog first names the tables. A table
 // visited twice would record its columns as missing at the first visit.
@@ -262,6 +314,23 @@ TEST(SloupceVice, RadkyTabulekNaPreskackuSePorovnajiPoTabulkach) {
                          {kVypocet, t_(kVypocet)});
   EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabT ALTER COLUMN Nazev NVARCHAR(30) NOT NULL",
                                       "ALTER TABLE KTabS ALTER COLUMN Nazev NVARCHAR(30) NOT NULL"));
+}
+
+// Two attributes of one name: a catalog column of that name is the first of them, even where the
+// catalog lists the columns in the definition's order; the second is then missing.
+TEST(SloupceVice, SloupecJmenaDefinovanehoDvakratJePrvnimZNich) {
+  TxSada s;
+  s.Tabulka({.JmenoSys = u"KTabD",
+             .Atributy = {{.JmenoSys = u"ID", .Typ = taIdentity, .NULL_ = nNOTNULL},
+                          {.JmenoSys = u"Kod", .Typ = taInt, .NULL_ = nNULL},
+                          {.JmenoSys = u"KOD", .Typ = taNVarChar, .Delka = 10, .NULL_ = nNULL}}});
+  s.T().KontrolujSloupce(
+      {Sloupec(u"KTabD", u"ID", u"int", 10, false, true), Sloupec(u"KTabD", u"Kod", u"int", 10, true),
+       Sloupec(u"KTabD", u"KOD", u"nvarchar", 10, true)},
+      {});
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabD ALTER COLUMN Kod INT NULL",
+                                      "ALTER TABLE KTabD ADD KOD NVARCHAR(10) NULL"));
+  ExpectAllValidTsql(s.T().XSLTexty());
 }
 
 TEST(SloupceZmenaTypu, PopisJeTypVDatabaziATypVDefinici) {
@@ -416,6 +485,55 @@ TEST(OmezeniViceTabulek, ChybejiciSePridajiPodleJmenNapricDruhy) {
                                       "ALTER TABLE KTabB ADD CONSTRAINT CK__KTabB__Cislo CHECK (Cislo >0)"));
 }
 
+// Catalog entries in no order are walked in the order of their names as CompareText orders them
+// (stable among names equal but for case), so superfluous ones are dropped in the reverse of it.
+// Names that all begin with ASCII characters are placed by their first character first; others
+// are sorted whole.
+struct PripadRazeni {
+  const char* nazev;
+  std::vector<const char16_t*> jmena;
+};
+void PrintTo(const PripadRazeni& p, std::ostream* os) { *os << p.nazev; }
+
+class RazeniKatalogu : public ::testing::TestWithParam<PripadRazeni> {};
+
+TEST_P(RazeniKatalogu, PrebytecneSeOdstraniVObracenemPoradiJmen) {
+  TxSada s;
+  TplgKatalogKlicu klice;
+  for (const char16_t* j : GetParam().jmena) klice.push_back({j, u"KTabT"});
+  s.T().KontrolujOmezeni_PK_UQ(klice);
+  std::vector<String> serazena(GetParam().jmena.begin(), GetParam().jmena.end());
+  std::stable_sort(serazena.begin(), serazena.end(),
+                   [](const String& a, const String& b) { return CompareText(a, b) < 0; });
+  std::vector<std::string> ocekavany;
+  for (auto j = serazena.rbegin(); j != serazena.rend(); ++j)
+    ocekavany.push_back("ALTER TABLE KTabT DROP CONSTRAINT " + U8(plgJmenoSQL(*j)));
+  EXPECT_EQ(s.Skript(), ocekavany);
+  ExpectAllValidTsql(s.T().XSLTexty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pripady, RazeniKatalogu,
+                         ::testing::Values(PripadRazeni{"ascii",
+                                                        {u"UQ__T__B", u"pk__T__A", u"PK__T__a", u"UQ__T__A", u"_x",
+                                                         u"DF_x", u"a", u"Z", u"pk__T__0", u"PK__T__A", u"UQ__T__a"}},
+                                           PripadRazeni{"i_mimo_ascii",
+                                                        {u"UQ__T__B", u"\u010CK_x", u"pk__T__A", u"PK__T__a",
+                                                         u"\u00C9_y", u"DF_x", u"a", u"PK__T__A"}}));
+
+// The plan refers to the engine's copies of the definitions' names; switching to another database
+// gathers the definitions again, and what was recorded for the first one stays readable.
+TEST_F(Omezeni, PlanPrezijeZmenuTestovaneDatabaze) {
+  s.T().SetAktDB(u"Ostrel");
+  s.T().SetTestDB(u"Ostrel");
+  s.T().KontrolujOmezeni_PK_UQ({});
+  s.T().SetTestDB(u"Archiv");
+  s.T().KontrolujOmezeni_PK_UQ({});
+  ASSERT_FALSE(s.T().SL_Tab().empty());
+  EXPECT_EQ(U8(s.T().SL_Tab()[0].Tabulka), "KTabK");
+  EXPECT_EQ(U8(s.T().SL_Tab()[0].Klice.at(0).Klic), "PK__KTabK__ID");
+  EXPECT_EQ(s.Skript().at(0), "ALTER TABLE KTabK ADD CONSTRAINT PK__KTabK__ID PRIMARY KEY (ID)");
+}
+
 TEST_F(Omezeni, ZakaznikuvVlastniCheckPrebyva) {
   auto o = OmezeniK();
   o.push_back({u"CK_Zakaznik_Limit", TPomConstraintObject(u"([Cislo]<(1000))", 0, u"KTabK")});
@@ -487,13 +605,18 @@ INSTANTIATE_TEST_SUITE_P(
         Vyrazy{"default_0_2000_dvoji_zavorky", kSql2000, u"((0))", u"0", nullptr, false},
         Vyrazy{"default_funkce", kSql2019, u"(getdate())", u"GETDATE()", nullptr, true},
         Vyrazy{"default_jiny", kSql2019, u"((1))", u"0", nullptr, false},
+        Vyrazy{"stejny_text_s_carkou_nula", kSql2019, u"(isnull([Cena],0))", u"ISNULL([Cena],0)", nullptr, true},
         Vyrazy{"in_2005", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(2))", u"Stav IN (1,2,3)", u"Stav", true},
-        Vyrazy{"in_ctvrta_hodnota", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(2))", u"Stav IN (1,2,3,4)", u"Stav", false},
-        Vyrazy{"in_hodnota_navic", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(5))", u"Stav IN (1,3)", u"Stav", false},
+        Vyrazy{"in_ctvrta_hodnota", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(2))", u"Stav IN (1,2,3,4)",
+               u"Stav", false},
+        Vyrazy{"in_hodnota_navic", kSql2019, u"([Stav]=(3) OR [Stav]=(1) OR [Stav]=(5))", u"Stav IN (1,3)", u"Stav",
+               false},
         Vyrazy{"in_2000", kSql2000, u"([Stav] = 3 or [Stav] = 1 or [Stav] = 2)", u"Stav IN(1, 2, 3)", u"Stav", true},
         Vyrazy{"in_texty", kSql2019, u"([Druh]=N'B' OR [Druh]=N'A')", u"Druh IN (N'A', N'B')", u"Druh", true},
-        Vyrazy{"between", kSql2019, u"([Mnozstvi]>=(1) AND [Mnozstvi]<=(9))", u"Mnozstvi BETWEEN 1 AND 9", u"Mnozstvi", true},
-        Vyrazy{"between_jiny", kSql2019, u"([Mnozstvi]>=(1) AND [Mnozstvi]<=(8))", u"Mnozstvi BETWEEN 1 AND 9", u"Mnozstvi", false},
+        Vyrazy{"between", kSql2019, u"([Mnozstvi]>=(1) AND [Mnozstvi]<=(9))", u"Mnozstvi BETWEEN 1 AND 9", u"Mnozstvi",
+               true},
+        Vyrazy{"between_jiny", kSql2019, u"([Mnozstvi]>=(1) AND [Mnozstvi]<=(8))", u"Mnozstvi BETWEEN 1 AND 9",
+               u"Mnozstvi", false},
         Vyrazy{"operator", kSql2019, u"([Mnozstvi]>(0))", u"Mnozstvi >0", u"Mnozstvi", true},
         Vyrazy{"operator_2000", kSql2000, u"([Mnozstvi] > 0)", u"Mnozstvi >0", u"Mnozstvi", true},
         Vyrazy{"funkce", kSql2019, u"(len([rada])>(0))", u"len(rada)>0", u"rada,minDelka", true},
