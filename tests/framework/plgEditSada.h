@@ -63,6 +63,16 @@ class TfedZkouska final : public TfrmPlgEditor_Korvex {
     TabSheetEdit2->SetCaption(u"Poznámka");
     lbPoznamka = &Pridej<TLabel>(TabSheetEdit2, u"lbPoznamka");
     edPoznamka = &Pridej<TDBEditOX>(TabSheetEdit2, u"edPoznamka");
+    // A layout a person can read in the window's pictures: labels left, fields right.
+    lbNazev->SetBounds(12, 16, 84, 13);
+    edNazev->SetBounds(100, 12, 260, 21);
+    lbOrg->SetBounds(12, 46, 84, 13);
+    cbOrg->SetBounds(100, 42, 80, 21);
+    cbFirma->SetBounds(184, 42, 176, 21);
+    lbCislo->SetBounds(12, 76, 84, 13);
+    edCislo->SetBounds(100, 72, 80, 21);
+    lbPoznamka->SetBounds(12, 16, 84, 13);
+    edPoznamka->SetBounds(100, 12, 260, 21);
   }
   ~TfedZkouska() override { --g_prepinace.zivych; }
 

@@ -6,11 +6,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "core/plgObjekt.h"
 #include "core/plgSpravce.h"
 #include "framework/PomFunkPlg.h"
 #include "framework/plgEdit.h"
 #include "framework/plgEditSada.h"
+#include "host/PictureDriver.h"
 #include "host/ScriptedDriver.h"
 #include "support/TsqlAssert.h"
 
@@ -288,3 +293,53 @@ TEST(EditorPoruchy, TheLockIsReleasedWhicheverHostCallFails) {
 }
 
 }  // namespace
+
+// ---- Pictures -------------------------------------------------------------------------------------
+
+// The editor and a pick from its organisation binding as a reviewer sees them. The pages go to a
+// scratch folder; BRENOL_PICTURES=DIR keeps them in DIR, with PNGs where Chromium is installed:
+//   BRENOL_PICTURES=/tmp/editor build/dev/bin/test_framework --gtest_filter='Editor.Pictures*'
+TEST_F(Editor, PicturesShowTheEditorBeforeAndAfterAPickFromItsBinding) {
+  const char* cil = std::getenv("BRENOL_PICTURES");
+  const std::filesystem::path slozka =
+      cil ? std::filesystem::path(cil) : std::filesystem::path(::testing::TempDir()) / "editor-pictures";
+  std::filesystem::remove_all(slozka);
+  std::filesystem::create_directories(slozka);
+  host.OnQueryMatching(R"(^IF EXISTS\(SELECT ID FROM TabCisOrg WHERE CisloOrg=N'12')")
+      .Returns({u"ID"}, {{Variant(77)}, {Variant(78)}});
+  host.OnQueryMatching(R"(^SELECT CisloOrg,Firma FROM TabCisOrg WHERE ID=77)")
+      .Returns({u"CisloOrg", u"Firma"}, {{Variant(12), u"Železárny Brno"}});
+  host.QueuePick(Variant(u"12"), Variant(u"77"));
+
+  ScriptedDriver driver;
+  driver.When(u"TfedZkouska").Type(u"edNazev", u"Kladivo 500 g").Type(u"cbOrg", u"12").Focus(u"edCislo").Click(
+      u"ButtonOK");
+  std::vector<PictureDriver::Page> stranky;
+  {
+    PictureDriver obrazky(driver, slozka);
+    SysSetWindowDriver(&obrazky);
+    plgSpustAkciPrehledu(Definice(), ostrel, bZkouska, GuidOprava(bZkouska));
+    SysSetWindowDriver(&driver);
+    stranky = obrazky.Pages();
+  }
+  EXPECT_THAT(driver.Failures(), IsEmpty());
+  ASSERT_GE(stranky.size(), 3u);
+  auto obsah = [](const std::filesystem::path& soubor) {
+    std::ifstream in(soubor, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string prvni = obsah(stranky.front().file);
+  EXPECT_THAT(prvni, ::testing::HasSubstr("Zkouška"));
+  EXPECT_THAT(prvni, ::testing::HasSubstr("Kladivo 5"));
+  EXPECT_THAT(obsah(stranky.back().file), ::testing::HasSubstr("Železárny Brno"));
+  if (cil) {
+    const std::filesystem::path chromium = FindChromium();
+    for (const PictureDriver::Page& stranka : stranky) {
+      std::string chyba;
+      if (chromium.empty()) break;
+      EXPECT_TRUE(RenderPng(chromium, stranka.file, stranka.size,
+                            std::filesystem::path(stranka.file).replace_extension(".png"), chyba))
+          << chyba;
+    }
+  }
+}
