@@ -515,11 +515,16 @@ HRESULT Modify(const std::vector<Change>& changes) {
   return Store(real, file, tree);
 }
 
+// Whether the file can keep `text` (null counts as the empty text): a lone surrogate has no
+// UTF-8 form, so it would come back altered.
+bool Storable(const char16_t* text) { return text == nullptr || sysrt::IsWellFormedUtf16(text); }
+
 // Checks one change of a caller and turns it into ours; false when it is malformed.
 bool Accept(const RegChange& change, std::vector<Change>& changes) {
   if (change.kind != kRegSetValue && change.kind != kRegDeleteValue && change.kind != kRegDeleteTree) return false;
   auto segments = SplitPath(change.keyPath);
   if (!segments || (change.kind == kRegSetValue && change.value == nullptr)) return false;
+  if (!Storable(change.keyPath) || !Storable(change.valueName) || !Storable(change.value)) return false;
   changes.push_back({change.kind, std::move(*segments), change.valueName, change.value});
   return true;
 }

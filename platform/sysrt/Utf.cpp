@@ -101,6 +101,15 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+bool IsWellFormedUtf16(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] < 0xD800 || text[i] > 0xDFFF) continue;
+    if (text[i] > 0xDBFF || i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+    ++i;
+  }
+  return true;
+}
+
 std::string EscapeInvalidUtf8(std::string_view bytes) {
   std::string out;
   size_t pos = 0;

@@ -87,8 +87,10 @@ struct RegChange {
   const char16_t* value;
 };
 // Applies `count` changes in order as one change of the file: S_OK when they changed anything,
-// S_FALSE when not. A malformed change (unknown kind, bad key path, a missing value to set) gives
-// E_INVALIDARG and nothing of the batch is applied; a null array gives E_POINTER.
+// S_FALSE when not. A malformed change (unknown kind, bad key path, a missing value to set, a text
+// with a lone surrogate, which the UTF-8 file could not give back) gives E_INVALIDARG and nothing
+// of the batch is applied; a null array gives E_POINTER. RegSetValue, RegDeleteValue and
+// RegDeleteTree refuse such texts likewise.
 SYSRT_API HRESULT RegApplyChanges(const RegChange* changes, int32_t count);
 
 // --- Classes. CLSIDFromProgID reads the default value of <ProgID>\Clsid (CO_E_CLASSSTRING when

@@ -132,6 +132,16 @@ TEST_F(Registry, KeepsAnyTextExactly) {
   }
 }
 
+TEST_F(Registry, RefusesTextsItCouldNotGiveBack) {
+  const std::u16string lone = std::u16string(u"a") + char16_t{0xD800} + u"b";
+  EXPECT_EQ(RegSetValue(u"Key", nullptr, lone.c_str()), E_INVALIDARG);
+  EXPECT_EQ(RegSetValue(u"Key", lone.c_str(), u"x"), E_INVALIDARG);
+  EXPECT_EQ(RegSetValue((u"Key\\" + lone).c_str(), nullptr, u"x"), E_INVALIDARG);
+  EXPECT_FALSE(std::filesystem::exists(registry.file()));
+  ASSERT_EQ(RegSetValue(u"Key", nullptr, u"pair \U0001F600"), S_OK);
+  EXPECT_EQ(Get(u"Key"), u"pair \U0001F600");
+}
+
 TEST_F(Registry, RefusesMalformedKeyPaths) {
   for (const char16_t* path :
        {static_cast<const char16_t*>(nullptr), u"", u"\\CLSID", u"CLSID\\", u"CLSID\\\\x"}) {
