@@ -18,6 +18,7 @@
 #include "host/HostText.h"
 #include "host/QueryPattern.h"
 #include "host/ScriptedSession.h"
+#include "sysrt/Descriptor.h"
 
 namespace {
 
@@ -315,21 +316,6 @@ T IntegerSetting(std::string_view setting, std::string_view value) {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-// An open descriptor closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 void ApplySetting(std::string_view setting, ScriptedSession& session) {
@@ -398,17 +384,9 @@ std::string ReadFixtureFile(const std::filesystem::path& file) {
   };
   if (static_cast<uint64_t>(status.st_size) > kFixtureSizeLimit) throw tooLarge();
   std::string text;
-  char chunk[65536];
-  for (;;) {
-    const ssize_t got = ::read(in.get(), chunk, sizeof chunk);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw EFixtureError(FromUtf8(name + " cannot be read: " + Reason(errno)));
-    }
-    text.append(chunk, static_cast<size_t>(got));
-    if (text.size() > kFixtureSizeLimit) throw tooLarge();  // it grew while being read
-  }
+  if (const int error = in.ReadAll(text, kFixtureSizeLimit))
+    throw EFixtureError(FromUtf8(name + " cannot be read: " + Reason(error)));
+  if (text.size() > kFixtureSizeLimit) throw tooLarge();  // it grew while being read
   return text;
 }
 

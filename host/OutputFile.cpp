@@ -42,36 +42,34 @@ std::optional<OutputFile> OutputFile::Create(const std::filesystem::path& target
   }
   const std::filesystem::path folder = real.has_parent_path() ? real.parent_path() : std::filesystem::path(".");
   std::string temporary = (folder / ("." + real.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
+  Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!file.valid()) {
     error = std::strerror(errno);
     return std::nullopt;
   }
-  return OutputFile(std::move(real), std::move(temporary), fd, mode);
+  return OutputFile(std::move(real), std::move(temporary), std::move(file), mode);
 }
 
-OutputFile::OutputFile(std::filesystem::path real, std::string temporary, int fd, int mode)
-    : real_(std::move(real)), temporary_(std::move(temporary)), fd_(fd), mode_(mode) {}
+OutputFile::OutputFile(std::filesystem::path real, std::string temporary, Descriptor file, int mode)
+    : real_(std::move(real)), temporary_(std::move(temporary)), file_(std::move(file)), mode_(mode) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : real_(std::move(other.real_)),
-      temporary_(std::move(other.temporary_)),
-      fd_(std::exchange(other.fd_, -1)),
+      temporary_(std::exchange(other.temporary_, std::string())),
+      file_(std::move(other.file_)),
       mode_(other.mode_),
-      writeError_(other.writeError_) {
-  other.temporary_.clear();
-}
+      writeError_(other.writeError_) {}
 
 OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Discard() {
-  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  file_.Close();
   if (!temporary_.empty()) ::unlink(std::exchange(temporary_, std::string()).c_str());
 }
 
 void OutputFile::Write(std::string_view data) {
   while (writeError_ == 0 && !data.empty()) {
-    const ssize_t written = ::write(fd_, data.data(), data.size());
+    const ssize_t written = ::write(file_.get(), data.data(), data.size());
     if (written < 0) {
       if (errno != EINTR) writeError_ = errno;
       continue;
@@ -82,8 +80,9 @@ void OutputFile::Write(std::string_view data) {
 
 bool OutputFile::Commit(std::string& error) {
   int problem = writeError_;
-  if (problem == 0 && (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0 || ::fsync(fd_) != 0)) problem = errno;
-  if (problem == 0 && ::close(std::exchange(fd_, -1)) != 0) problem = errno;
+  if (problem == 0 && (::fchmod(file_.get(), static_cast<mode_t>(mode_)) != 0 || ::fsync(file_.get()) != 0))
+    problem = errno;
+  if (problem == 0 && !file_.Close()) problem = errno;
   if (problem == 0 && ::rename(temporary_.c_str(), real_.c_str()) != 0) problem = errno;
   if (problem != 0) {
     error = std::strerror(problem);

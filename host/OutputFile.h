@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "sysrt/Descriptor.h"
+
 class OutputFile {
  public:
   // The file ready to be written, or nothing with the reason in `error`: the target exists but is
@@ -29,12 +31,12 @@ class OutputFile {
   bool Commit(std::string& error);
 
  private:
-  OutputFile(std::filesystem::path real, std::string temporary, int fd, int mode);
+  OutputFile(std::filesystem::path real, std::string temporary, Descriptor file, int mode);
   void Discard();
 
   std::filesystem::path real_;  // the file replaced: the target with its links followed
-  std::string temporary_;
-  int fd_;
+  std::string temporary_;       // empty once renamed or removed
+  Descriptor file_;
   int mode_;
   int writeError_ = 0;
 };

@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "sysrt/Descriptor.h"
 #include "sysrt/ErrorInfo.h"
 #include "sysrt/Utf.h"
 #include "sysrt/sysrt.h"
@@ -328,27 +329,6 @@ bool Apply(const Change& change, Tree& tree) {
 
 // --- The file
 
-// An open descriptor closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now and reports whether the close succeeded (a late write error shows here).
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 // Where the file is: $OSTREL_REGISTRY, else under the user's configuration folder. A relative
 // OSTREL_REGISTRY is made absolute against the working folder of the first call that sees it, so
 // that a later change of folder does not move the registry under a running process.
@@ -396,16 +376,7 @@ HRESULT Load(const std::string& file, const std::string& shownName, Tree& tree) 
   if (in.get() < 0)
     return errno == ENOENT ? S_OK : CannotRead(shownName, std::strerror(errno));  // ENOENT: nothing yet
   std::string content;
-  char chunk[65536];
-  for (;;) {
-    const ssize_t got = ::read(in.get(), chunk, sizeof chunk);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return CannotRead(shownName, std::strerror(errno));
-    }
-    content.append(chunk, static_cast<size_t>(got));
-  }
+  if (const int error = in.ReadAll(content)) return CannotRead(shownName, std::strerror(error));
   if (const auto problem = Parse(content, tree))
     return sysrt::Fail(REGDB_E_READREGDB, kErrorSource,
                        "The registry file " + shownName + " is damaged (" + *problem + "); it was left as it is.");
