@@ -436,12 +436,6 @@ TPluginObjectFactory& Tovarna() {
   return true;
 }();
 
-String TextGUID(const GUID& guid) {
-  char16_t text[kGuidTextSize];
-  StringFromGUID2(guid, text, kGuidTextSize);
-  return String(text);
-}
-
 // The file's name without folder and extension.
 String ZakladJmena(StringView cesta) {
   const size_t lomitko = cesta.find_last_of(u"/\\");
@@ -465,22 +459,19 @@ HRESULT plgDllGetClassObject(const GUID& clsid, const GUID& iid, void** out) {
 
 HRESULT plgDllCanUnloadNow() { return TPluginObject::PocetObjektu() == 0 && g_zamkyTovarny == 0 ? S_OK : S_FALSE; }
 
+// Both are one change of the registry each, so a host reading it meanwhile finds the class wholly
+// registered or not at all.
 HRESULT plgDllRegisterServer() {
   return ComCall([] {
-    const String klic = u"CLSID\\" + TextGUID(PluginKonfig().PluginClass_ID());
-    const String cesta = plgCestaModulu();
-    const String progID = ProgID(cesta);
-    OleCheck(RegSetValue(klic.c_str(), nullptr, u""));
-    OleCheck(RegSetValue((klic + u"\\InprocServer32").c_str(), nullptr, cesta.c_str()));
-    OleCheck(RegSetValue((klic + u"\\ProgID").c_str(), nullptr, progID.c_str()));
-    OleCheck(RegSetValue((progID + u"\\Clsid").c_str(), nullptr, TextGUID(PluginKonfig().PluginClass_ID()).c_str()));
+    const String progID = ProgID(plgCestaModulu());
+    OleCheck(CoRegisterInprocServer(PluginKonfig().PluginClass_ID(), progID.c_str(),
+                                    reinterpret_cast<const void*>(&plgDllRegisterServer)));
   });
 }
 
 HRESULT plgDllUnregisterServer() {
   return ComCall([] {
-    OleCheck(RegDeleteTree((u"CLSID\\" + TextGUID(PluginKonfig().PluginClass_ID())).c_str()));
-    OleCheck(RegDeleteTree(ProgID(plgCestaModulu()).c_str()));
+    OleCheck(CoUnregisterInprocServer(PluginKonfig().PluginClass_ID(), ProgID(plgCestaModulu()).c_str()));
   });
 }
 

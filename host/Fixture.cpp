@@ -1,20 +1,30 @@
-// Fixture: parses the whole file into a list of steps first, then applies them, so that a broken
-// file changes nothing.
+// Fixture: parses and checks the whole file into a list of steps first, then applies them, so
+// that a broken file changes nothing and a file that reads without error applies without one.
 #include "host/Fixture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cmath>
+#include <cstring>
 #include <functional>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/HostText.h"
+#include "host/QueryPattern.h"
 #include "host/ScriptedSession.h"
-#include "rtl/Format.h"
+#include "sysrt/Descriptor.h"
 
 namespace {
 
 using Step = std::function<void(ScriptedSession&)>;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view TrimView(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -31,8 +41,10 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
   return {text.substr(0, space), TrimView(text.substr(space))};
 }
 
+// \r, \n, \t, \s (a blank that trimming keeps) and \\; any other backslash stands for itself.
 String Unescape(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\\' || i + 1 == text.size()) {
       out += text[i];
@@ -42,6 +54,7 @@ String Unescape(std::string_view text) {
       case 'r': out += '\r'; break;
       case 'n': out += '\n'; break;
       case 't': out += '\t'; break;
+      case 's': out += ' '; break;
       case '\\': out += '\\'; break;
       default: out += '\\', out += text[i]; break;
     }
@@ -49,24 +62,36 @@ String Unescape(std::string_view text) {
   return FromUtf8(out);
 }
 
-// Whole-text integers: decimal with an optional minus, or 0x hexadecimal (64-bit patterns).
-bool ParseInteger(std::string_view text, int64_t& value) {
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    uint64_t bits = 0;
-    const auto [end, error] = std::from_chars(text.data() + 2, text.data() + text.size(), bits, 16);
-    value = static_cast<int64_t>(bits);
-    return error == std::errc() && end == text.data() + text.size();
-  }
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && !text.empty();
+// Decimal numbers as the fixture writes them: digits with an optional sign, full stop and
+// exponent; never the words inf or nan.
+bool LooksDecimal(std::string_view token) {
+  return !token.empty() && token.find_first_not_of("0123456789.eE+-") == std::string_view::npos &&
+         token.find_first_of("0123456789") != std::string_view::npos;
 }
+
+bool LooksInteger(std::string_view token) {
+  if (!token.empty() && token.front() == '-') token.remove_prefix(1);
+  if (token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) return true;
+  return !token.empty() && token.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// One answer of a script: columns and rows, or a failure.
+struct AnswerStep {
+  bool fails = false;
+  String error;
+  QueryResult result;
+  bool hasColumns = false;
+};
 
 class Parser {
  public:
   Parser(std::string_view text, std::string_view origin) : origin_(origin) {
-    std::string line;
-    std::istringstream stream{std::string(text)};
-    while (std::getline(stream, line)) lines_.push_back(line);
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    while (!text.empty()) {
+      const size_t end = text.find('\n');
+      lines_.push_back(text.substr(0, end));
+      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
   }
 
   std::vector<Step> Parse() {
@@ -82,36 +107,54 @@ class Parser {
         Script(rest);
       else if (word == "answer")
         Answer(rest);
+      else if (word.starts_with(kByteOrderMark))
+        Fail("unknown directive '" + std::string(word) + "' (a byte-order mark belongs only at the start of the file)");
       else
         Fail("unknown directive '" + std::string(word) + "'");
     }
     return std::move(steps_);
   }
 
+ private:
+  // The message names the place and shows whatever the file said with its control characters
+  // escaped.
   [[noreturn]] void Fail(const std::string& what) const {
-    throw EFixtureError(FromUtf8(std::string(origin_) + ":" + std::to_string(line_ + 1) + ": " + what));
+    throw EFixtureError(FromUtf8(Printable(std::string_view(origin_)) + ":" + std::to_string(line_ + 1) + ": " +
+                                 Printable(std::string_view(what))));
   }
 
   Variant Value(std::string_view token) const {
     token = TrimView(token);
-    int64_t integer = 0;
-    if (token.size() >= 2 && token.front() == '\'' && token.back() == '\'') {
-      std::string text;
-      for (size_t i = 1; i + 1 < token.size(); ++i) {
-        text += token[i];
-        if (token[i] == '\'') ++i;  // '' is one quote
-      }
-      return Variant(Unescape(text));
-    }
+    if (token.size() >= 2 && token.front() == '\'' && token.back() == '\'') return Variant(Unescape(Quoted(token)));
     if (token == "NULL" || token == "null") return Variant::Null();
-    if (ParseInteger(token, integer)) {
-      if (integer >= INT32_MIN && integer <= INT32_MAX) return Variant(static_cast<int32_t>(integer));
-      return Variant(integer);
+    if (LooksInteger(token)) {
+      const ParsedInteger integer = ParseHostInteger<int64_t>(token);
+      if (!integer.value) {
+        if (integer.problem == IntegerProblem::OutOfRange) Fail("the number " + std::string(token) + " is out of range");
+        Fail("not a value: '" + std::string(token) + "' (text goes in single quotes)");
+      }
+      if (*integer.value >= INT32_MIN && *integer.value <= INT32_MAX) return Variant(static_cast<int32_t>(*integer.value));
+      return Variant(*integer.value);
     }
-    double number = 0;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), number);
-    if (error == std::errc() && end == token.data() + token.size() && !token.empty()) return Variant(number);
+    if (LooksDecimal(token)) {
+      double number = 0;
+      const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), number);
+      if (error == std::errc::result_out_of_range) Fail("the number " + std::string(token) + " is out of range");
+      if (error == std::errc() && end == token.data() + token.size() && std::isfinite(number)) return Variant(number);
+    }
     Fail("not a value: '" + std::string(token) + "' (text goes in single quotes)");
+  }
+
+  // The text between the quotes, with '' as one quote; a lone quote inside is a mistake.
+  std::string Quoted(std::string_view token) const {
+    std::string text;
+    for (size_t i = 1; i + 1 < token.size(); ++i) {
+      text += token[i];
+      if (token[i] != '\'') continue;
+      if (i + 2 >= token.size() || token[i + 1] != '\'') Fail("a quote inside a text is written ''");
+      ++i;
+    }
+    return text;
   }
 
   // Column names separated by "|"; an empty name may be written ''.
@@ -135,15 +178,14 @@ class Parser {
     for (size_t i = 0; i <= text.size(); ++i) {
       if (i < text.size() && text[i] == '\'') quoted = !quoted;
       if (i == text.size() || (text[i] == '|' && !quoted)) {
+        if (quoted) Fail("unclosed quote");
         cells.push_back(Value(text.substr(start, i - start)));
         start = i + 1;
       }
     }
-    if (quoted) Fail("unclosed quote");
     return cells;
   }
 
- private:
   void Setting(std::string_view setting) {
     // Checked now against a scratch session, applied later to the real one.
     ScriptedSession scratch;
@@ -164,52 +206,65 @@ class Parser {
       Fail("strict takes 'queries' or 'statements'");
   }
 
-  struct AnswerStep {
-    bool fails = false;
-    String error;
-    QueryResult result;
-  };
+  // One line inside a script, added to the answer it belongs to.
+  void AnswerLine(std::string_view word, std::string_view value, AnswerStep& answer) const {
+    constexpr const char* kEither = "an answer either fails or has columns and rows";
+    if (word == "columns") {
+      if (answer.fails) Fail(kEither);
+      if (!answer.result.rows.empty()) Fail("columns come before the rows of an answer");
+      if (answer.hasColumns) Fail("an answer has one columns line");
+      answer.result.columns = Names(value);
+      answer.hasColumns = true;
+    } else if (word == "row") {
+      if (answer.fails) Fail(kEither);
+      std::vector<Variant> row = Cells(value);
+      if (row.size() != answer.result.columns.size())
+        Fail("the row has " + std::to_string(row.size()) + " values for " +
+             std::to_string(answer.result.columns.size()) + " columns");
+      answer.result.rows.push_back(std::move(row));
+    } else if (word == "fails") {
+      if (answer.hasColumns || !answer.result.rows.empty()) Fail(kEither);
+      if (answer.fails) Fail("an answer fails once");
+      answer.fails = true;
+      answer.error = Unescape(value);
+    } else {
+      Fail("unknown line in a script: '" + std::string(word) + "'");
+    }
+  }
 
   void Script(std::string_view rest) {
     const auto [kind, sqlText] = SplitWord(rest);
     if (kind != "exact" && kind != "containing" && kind != "matching") Fail("expected exact, containing or matching");
     if (sqlText.empty()) Fail("the SQL text is missing");
-    const std::string matchKind(kind);
-    const std::string sql(sqlText);
+    std::optional<QueryPattern> pattern;
+    if (kind == "matching") {
+      std::string error;
+      pattern = QueryPattern::Compile(sqlText, error);
+      if (!pattern) Fail("the pattern does not compile: " + error);
+    }
+    const bool containing = kind == "containing";
+    const String sql = Unescape(sqlText);
     std::vector<AnswerStep> answers(1);
     const size_t opening = line_;
     bool closed = false;
     while (!closed && ++line_ < lines_.size()) {
       const auto [word, value] = SplitWord(lines_[line_]);
-      AnswerStep& current = answers.back();
       if (word.empty() || word[0] == '#') continue;
-      if (word == "columns") {
-        current.result.columns = Names(value);
-      } else if (word == "row") {
-        std::vector<Variant> row = Cells(value);
-        if (row.size() != current.result.columns.size())
-          Fail("the row has " + std::to_string(row.size()) + " values for " +
-               std::to_string(current.result.columns.size()) + " columns");
-        current.result.rows.push_back(std::move(row));
-      } else if (word == "fails") {
-        current.fails = true;
-        current.error = Unescape(value);
-      } else if (word == "then") {
+      if (word == "then")
         answers.emplace_back();
-      } else if (word == "end") {
+      else if (word == "end")
         closed = true;
-      } else {
-        Fail("unknown line in a script: '" + std::string(word) + "'");
-      }
+      else
+        AnswerLine(word, value, answers.back());
     }
     if (!closed) {
       line_ = opening;
       Fail("the script is not closed with 'end'");
     }
-    steps_.push_back([matchKind, sql, answers](ScriptedSession& s) {
-      ScriptedSession::Answer& answer = matchKind == "matching" ? s.OnQueryMatching(sql)
-                                        : matchKind == "containing" ? s.OnQueryContaining(Unescape(sql))
-                                                                    : s.OnQuery(Unescape(sql));
+    steps_.push_back([pattern, containing, sql, answers](ScriptedSession& s) {
+      ScriptedSession::Answer& answer = pattern      ? s.OnQueryMatching(*pattern)
+                                        : containing ? s.OnQueryContaining(sql)
+                                                     : s.OnQuery(sql);
       for (const AnswerStep& step : answers) {
         if (step.fails)
           answer.Fails(step.error);
@@ -241,20 +296,25 @@ class Parser {
   }
 
   std::string_view origin_;
-  std::vector<std::string> lines_;
+  std::vector<std::string_view> lines_;
   size_t line_ = 0;
   std::vector<Step> steps_;
 };
 
 [[noreturn]] void BadSetting(std::string_view setting, std::string_view why) {
-  throw EFixtureError(FromUtf8("set " + std::string(setting) + ": " + std::string(why)));
+  throw EFixtureError(FromUtf8("set " + Printable(setting) + ": " + Printable(why)));
 }
 
-int64_t IntegerSetting(std::string_view setting, std::string_view value) {
-  int64_t result = 0;
-  if (!ParseInteger(value, result)) BadSetting(setting, "not an integer");
-  return result;
+// The setting's integer, which must fit a field of type T.
+template <class T>
+T IntegerSetting(std::string_view setting, std::string_view value) {
+  const ParsedInteger integer = ParseHostInteger<T>(value);
+  if (integer.value) return static_cast<T>(*integer.value);
+  if (integer.problem == IntegerProblem::OutOfRange) BadSetting(setting, std::string(value) + " is out of range");
+  BadSetting(setting, "not an integer");
 }
+
+std::string Reason(int error) { return std::strerror(error); }
 
 }  // namespace
 
@@ -264,27 +324,27 @@ void ApplySetting(std::string_view setting, ScriptedSession& session) {
   const std::string key(TrimView(setting.substr(0, equals)));
   const std::string_view value = TrimView(setting.substr(equals + 1));
   const String text = Unescape(value);
-  const auto integer = [&] { return IntegerSetting(setting, value); };
-  const auto int32 = [&] { return static_cast<int32_t>(integer()); };
+  const auto int64 = [&] { return IntegerSetting<int64_t>(setting, value); };
+  const auto int32 = [&] { return IntegerSetting<int32_t>(setting, value); };
   ScriptedSession::Environment& env = session.environment;
   ScriptedSession::Browse& browse = session.browse;
 
-  if (key == "hostVersion") env.hostVersion = integer();
+  if (key == "hostVersion") env.hostVersion = int64();
   else if (key == "sqlServerVersion") env.sqlServerVersion = int32();
   else if (key == "fontName") env.fontName = text;
   else if (key == "fontHeight") env.fontHeight = int32();
   else if (key == "fontCharset") env.fontCharset = int32();
   else if (key == "warehouse") env.warehouse = text;
   else if (key == "periodId") env.periodId = int32();
-  else if (key == "spid") env.spid = static_cast<int16_t>(integer());
-  else if (key == "applicationHandle") env.applicationHandle = integer();
-  else if (key == "applicationIcon") env.applicationIcon = integer();
+  else if (key == "spid") env.spid = IntegerSetting<int16_t>(setting, value);
+  else if (key == "applicationHandle") env.applicationHandle = int64();
+  else if (key == "applicationIcon") env.applicationIcon = int64();
   else if (key == "userConfigDatabase") env.userConfigDatabase = text;
   else if (key == "controllerName") env.controllerName = text;
   else if (key.starts_with("hostText.")) {
-    int64_t n = 0;
-    if (!ParseInteger(std::string_view(key).substr(9), n)) BadSetting(setting, "hostText.N needs a number");
-    env.hostTexts[static_cast<int32_t>(n)] = text;
+    const ParsedInteger n = ParseHostInteger<int32_t>(std::string_view(key).substr(9));
+    if (!n.value) BadSetting(setting, "hostText.N needs a number");
+    env.hostTexts[static_cast<int32_t>(*n.value)] = text;
   } else if (key.starts_with("attributeCaption.")) env.attributeCaptions[FromUtf8(key.substr(17))] = text;
   else if (key.starts_with("attributeConversion.")) env.attributeConversions[FromUtf8(key.substr(20))] = text;
   else if (key == "browse.id") browse.id = int32();
@@ -294,13 +354,14 @@ void ApplySetting(std::string_view setting, ScriptedSession& session) {
   else if (key == "browse.currentId") {
     browse.currentId = value == "NULL" ? Variant::Null() : Variant(int32());
   } else if (key == "browse.markedIds") {
-    browse.markedIds.clear();
+    std::vector<int32_t> ids;
     std::string_view rest = value;
     while (!rest.empty()) {
       const auto comma = rest.find(',');
-      browse.markedIds.push_back(static_cast<int32_t>(IntegerSetting(setting, TrimView(rest.substr(0, comma)))));
+      ids.push_back(IntegerSetting<int32_t>(setting, TrimView(rest.substr(0, comma))));
       rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
+    browse.markedIds = std::move(ids);
   } else {
     BadSetting(setting, "unknown key '" + key + "'");
   }
@@ -310,10 +371,25 @@ void ApplyFixture(std::string_view text, std::string_view origin, ScriptedSessio
   for (const Step& step : Parser(text, origin).Parse()) step(session);
 }
 
+std::string ReadFixtureFile(const std::filesystem::path& file) {
+  const std::string name = "the fixture " + Printable(std::string_view(file.string()));
+  // Non-blocking, so that a FIFO given by mistake is refused below rather than waited on.
+  const Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (in.get() < 0) throw EFixtureError(FromUtf8(name + " cannot be read: " + Reason(errno)));
+  struct stat status {};
+  if (::fstat(in.get(), &status) != 0) throw EFixtureError(FromUtf8(name + " cannot be read: " + Reason(errno)));
+  if (!S_ISREG(status.st_mode)) throw EFixtureError(FromUtf8(name + " is not a regular file"));
+  const auto tooLarge = [&] {
+    return EFixtureError(FromUtf8(name + " is larger than " + std::to_string(kFixtureSizeLimit >> 20) + " MiB"));
+  };
+  if (static_cast<uint64_t>(status.st_size) > kFixtureSizeLimit) throw tooLarge();
+  std::string text;
+  if (const int error = in.ReadAll(text, kFixtureSizeLimit))
+    throw EFixtureError(FromUtf8(name + " cannot be read: " + Reason(error)));
+  if (text.size() > kFixtureSizeLimit) throw tooLarge();  // it grew while being read
+  return text;
+}
+
 void ApplyFixtureFile(const std::filesystem::path& file, ScriptedSession& session) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) throw EFixtureError(FromUtf8("cannot read the fixture " + file.string()));
-  std::ostringstream text;
-  text << stream.rdbuf();
-  ApplyFixture(text.str(), file.string(), session);
+  ApplyFixture(ReadFixtureFile(file), file.string(), session);
 }

@@ -2,36 +2,46 @@
 // ScriptedSession: the host's environment values, the browse context, the answers to queries and
 // statements, and the user's answers to questions.
 //
-// The file is UTF-8, one directive per line; blank lines and lines starting with "#" are skipped.
+// The file is UTF-8 (a byte-order mark at its start is skipped), one directive per line; blank
+// lines and lines starting with "#" are skipped.
 //
 //   set KEY = VALUE          an environment or browse value (keys below)
 //   strict queries           refuse queries the fixture does not answer (default: empty result)
 //   strict statements        refuse statements the fixture does not answer (default: succeed)
 //   query exact SQL          the answer to one query text; "containing PART" or "matching REGEX"
+//                            (a QueryPattern, host/QueryPattern.h)
 //   statement exact SQL      the same for ExecSql: a script answers both kinds of call, and a
 //                            statement only succeeds or fails
 //     columns A | B          the answer's columns ...
 //     row VALUE | VALUE      ... and its rows (any number) ...
-//     fails MESSAGE          ... or the server error it raises instead
+//     fails MESSAGE          ... or, instead of both, the server error it raises
 //     then                   starts the answer to the next call of the same script
 //   end                      closes the query or statement
 //   answer yesno yes|no      queues the user's answer to AskYesNo (also: yesnocancel yes|no|cancel,
 //                            import yes|no, pick VALUE [| VALUE], pick cancel)
 //
-// In SQL texts and messages \r, \n, \t and \\ stand for a carriage return, a line feed, a tab and
-// a backslash. Values: NULL, integers (decimal or 0x hexadecimal), decimals with a full stop, or
-// text in single quotes with '' for a quote; cells are separated by "|".
+// In SQL texts, messages and text values \r, \n, \t, \s and \\ stand for a carriage return, a line
+// feed, a tab, a blank and a backslash; blanks at the ends of a line are trimmed, so a text that
+// begins or ends with one writes it as \s. Values: NULL, integers, decimals with a full stop (no
+// inf or nan), or text in single quotes with '' for a quote; cells are separated by "|". Integers
+// are decimal (leading zeros too) or 0x hexadecimal, with an optional minus, and must fit their
+// field: 32 bits for most settings, 16 for spid, 64 for hostVersion, the application handles and
+// row values.
 //
 // Keys: hostVersion, sqlServerVersion, fontName, fontHeight, fontCharset, warehouse, periodId,
 // spid, applicationHandle, applicationIcon, userConfigDatabase, controllerName, hostText.N,
 // attributeCaption.Table.Column, attributeConversion.Table.Column; browse.id, browse.command,
 // browse.currentId, browse.markedIds (a comma list), browse.systemName, browse.sessionId.
 //
-// Errors: a line the format does not allow raises EFixtureError naming the line; nothing of the
-// file is applied then.
+// Errors: everything is checked when the text is read (settings, values and their ranges, the
+// shape of every answer, that every pattern compiles); a line the format does not allow raises
+// EFixtureError naming the origin and the line, with control characters shown as escapes, and
+// nothing of the file is applied then.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "rtl/Exceptions.h"
@@ -43,6 +53,13 @@ class EFixtureError : public Exception {
   using Exception::Exception;
 };
 
+// The largest fixture file read.
+inline constexpr uint64_t kFixtureSizeLimit = uint64_t{16} << 20;
+
+// The text of a fixture file: a regular file of at most kFixtureSizeLimit bytes. Anything else
+// (a folder, a device, a FIFO, a file that cannot be opened) raises EFixtureError naming the file
+// and the reason.
+std::string ReadFixtureFile(const std::filesystem::path& file);
 // Reads a fixture file and applies it to the session.
 void ApplyFixtureFile(const std::filesystem::path& file, ScriptedSession& session);
 // Applies fixture text; `origin` names it in error messages.

@@ -1,12 +1,14 @@
 // OstrelProgram: registration and one run of the plug-in, with what the host saw printed.
 #include "host/OstrelProgram.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 #include "host/ConsoleDriver.h"
 #include "host/Fixture.h"
+#include "host/HostText.h"
+#include "host/OutputFile.h"
 #include "host/ScriptedSession.h"
 #include "host/SqlSkript.h"
 #include "host/WindowPictures.h"
@@ -42,31 +44,9 @@ std::string Hex(HRESULT result) {
   return text;
 }
 
-// One line per host call: control characters are written as escapes, so \r and the emphasis
-// marks stay visible.
-std::string Printable(StringView text) {
-  std::string out;
-  for (const char16_t c : text) {
-    if (c == u'\r') {
-      out += "\\r";
-    } else if (c == u'\n') {
-      out += "\\n";
-    } else if (c == u'\t') {
-      out += "\\t";
-    } else if (c < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(c));
-      out += escape;
-    } else {
-      out += ToUtf8(StringView(&c, 1));
-    }
-  }
-  return out;
-}
-
 // "failed: HRESULT 0x...: <text>" of a failed call, with the pending error text.
 int Failure(std::ostream& err, const std::string& what, HRESULT result) {
-  err << "ostrel: " << what << " failed: HRESULT " << Hex(result);
+  err << "ostrel: " << Printable(what) << " failed: HRESULT " << Hex(result);
   if (const String text = TakeErrorText(); !text.empty()) err << ": " << Printable(text);
   err << "\n";
   return kOstrelFailed;
@@ -97,18 +77,19 @@ int Registration(const std::vector<std::string>& arguments, const std::filesyste
   const std::filesystem::path path = LibraryPath(arguments, folder);
   void* library = SysLoadLibrary(path.c_str());
   if (!library) {
-    err << "ostrel: cannot load " << path.string() << ": " << SysLastLoadError() << "\n";
+    err << "ostrel: cannot load " << Printable(path.native()) << ": " << SysLastLoadError() << "\n";
     return kOstrelFailed;
   }
   const char* entry = registering ? "DllRegisterServer" : "DllUnregisterServer";
   using EntryFn = HRESULT (*)();
   const auto function = reinterpret_cast<EntryFn>(SysGetProcAddress(library, entry));
   if (!function) {
-    err << "ostrel: " << path.string() << " has no " << entry << "\n";
+    err << "ostrel: " << Printable(path.native()) << " has no " << entry << "\n";
     return kOstrelFailed;
   }
   if (const HRESULT result = function(); FAILED(result)) return Failure(err, entry, result);
-  out << (registering ? "registered " : "unregistered ") << path.string() << " in " << RegistryPath() << "\n";
+  out << (registering ? "registered " : "unregistered ") << Printable(path.native()) << " in "
+      << Printable(RegistryPath()) << "\n";
   return kOstrelOk;
 }
 
@@ -122,17 +103,6 @@ struct RunOptions {
   std::optional<bool> defaultYes;
   std::optional<std::filesystem::path> pictures;
 };
-
-bool ParseInt(const std::string& text, int32_t& value) {
-  try {
-    size_t used = 0;
-    const long parsed = std::stol(text, &used, 0);
-    value = static_cast<int32_t>(parsed);
-    return used == text.size() && parsed == value;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
 
 // Reads run's options; an empty optional (with the reason on err) when they are wrong.
 std::optional<RunOptions> ParseRun(const std::vector<std::string>& arguments, std::ostream& err) {
@@ -148,13 +118,13 @@ std::optional<RunOptions> ParseRun(const std::vector<std::string>& arguments, st
     };
     const auto number = [&](std::optional<int32_t>& target) {
       const auto text = value();
-      int32_t parsed = 0;
       if (!text) return false;
-      if (!ParseInt(*text, parsed)) {
-        err << "ostrel: " << option << " needs a number, not '" << *text << "'\n";
+      const ParsedInteger parsed = ParseHostInteger<int32_t>(*text);
+      if (!parsed.value) {
+        err << "ostrel: " << option << " needs an integer: " << DescribeIntegerProblem(*text, parsed.problem) << "\n";
         return false;
       }
-      target = parsed;
+      target = static_cast<int32_t>(*parsed.value);
       return true;
     };
     const auto setting = [&](const char* key) {
@@ -196,7 +166,7 @@ std::optional<RunOptions> ParseRun(const std::vector<std::string>& arguments, st
     } else if (option == "--session-id") {
       ok = setting("browse.sessionId");
     } else {
-      err << "ostrel: unknown option '" << option << "' of run\n";
+      err << "ostrel: unknown option '" << Printable(option) << "' of run\n";
       ok = false;
     }
     if (!ok) return std::nullopt;
@@ -215,7 +185,7 @@ bool PrepareSession(const RunOptions& options, ScriptedSession& session, std::os
     if (options.fixture) ApplyFixtureFile(*options.fixture, session);
     for (const std::string& setting : options.settings) ApplySetting(setting, session);
   } catch (const EFixtureError& error) {
-    err << "ostrel: " << ToUtf8(error.Message()) << "\n";
+    err << "ostrel: " << Printable(error.Message()) << "\n";
     return false;
   }
   if (options.strict) session.StrictQueries();
@@ -272,7 +242,10 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
     if (pictures) pictures->Finish(out, err);
   }
 
-  for (const HostCall& call : session.Calls()) out << "  " << Printable(call.Text()) << "\n";
+  for (const HostCall& call : session.Calls()) {
+    out << "  " << Printable(call.Text()) << "\n";
+    if (FAILED(call.result)) out << "    failed: " << Printable(call.error) << "\n";
+  }
   for (const String& violation : session.Violations()) out << "  unexpected: " << Printable(violation) << "\n";
   if (FAILED(result)) {
     out << "Run failed: HRESULT " << Hex(result) << "\n" << Printable(errorText) << "\n";
@@ -299,7 +272,7 @@ std::optional<InstallOptions> ParseInstall(const std::vector<std::string>& argum
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     if ((option != "--fixture" && option != "--out" && option != "--pictures") || i + 1 >= arguments.size()) {
-      err << "ostrel: install takes --fixture FILE, --out FILE and --pictures DIR, not '" << option << "'\n";
+      err << "ostrel: install takes --fixture FILE, --out FILE and --pictures DIR, not '" << Printable(option) << "'\n";
       return std::nullopt;
     }
     if (option == "--fixture")
@@ -336,38 +309,106 @@ std::optional<String> JournalText(StringView batch) {
   return text;
 }
 
-// Writes the executed batches as a SQL Server script and prints the steps and journal entries in
-// the order they happened; false when the file cannot be written or a batch cannot be carried by
-// a script as it stands (then no file is written).
-bool WriteInstallScript(const ScriptedSession& session, const InstallOptions& options, std::ostream& out,
-                        std::ostream& err) {
-  try {
-    CheckSqlSkript(session.ExecutedBatches());
-  } catch (const ESqlSkript& error) {
-    err << "ostrel: cannot write " << options.script.string() << ": " << Printable(error.Message()) << "\n";
-    return false;
+// What a version record of the installation (its UPDATE or INSERT of TabPluginInfo) writes.
+struct VersionRecord {
+  String version;
+  char16_t zmenyOK;
+};
+
+std::optional<VersionRecord> RecordedVersion(StringView batch) {
+  constexpr StringView kVersion = u"SET @VerzePluginu = N'";
+  constexpr StringView kChanges = u"ZmenyOK=";
+  if (batch.find(u"TabPluginInfo") == StringView::npos) return std::nullopt;
+  const size_t version = batch.find(kVersion);
+  const size_t changes = batch.find(kChanges);
+  if (version == StringView::npos || changes == StringView::npos || changes + kChanges.size() >= batch.size())
+    return std::nullopt;
+  const size_t start = version + kVersion.size();
+  const size_t end = batch.find(u'\'', start);
+  if (end == StringView::npos) return std::nullopt;
+  return VersionRecord{String(batch.substr(start, end - start)), batch[changes + kChanges.size()]};
+}
+
+// The last version record the database took: the host's view of how the installation ended.
+std::optional<VersionRecord> LastRecordedVersion(const ScriptedSession& session) {
+  std::optional<VersionRecord> last;
+  for (const HostCall& call : session.CallsOf(u"ExecSql"))
+    if (SUCCEEDED(call.result) && !call.arguments.empty())
+      if (auto record = RecordedVersion(call.arguments.front())) last = std::move(record);
+  return last;
+}
+
+// The executed batches as a SQL Server script, in order; a batch the server refused is preceded
+// by its message. Throws ESqlSkript when a batch cannot be carried by a script as it stands.
+std::string InstallScript(const ScriptedSession& session, const InstallOptions& options) {
+  std::string script = "-- ostrel install: " + std::string(kDefaultProgID) + ", command " +
+                       std::to_string(kUnattendedInstallation) + " on browse " +
+                       std::to_string(kPluginAdministration) + "\n-- database: " +
+                       (options.fixture ? Printable(options.fixture->native()) : "the embedded empty database") + "\n";
+  for (const HostCall& call : session.CallsOf(u"ExecSql")) {
+    const StringView batch = call.arguments.front();
+    if (const std::optional<String> step = StepName(batch)) script += "\n-- ==== " + ToUtf8(*step) + " ====\n";
+    if (FAILED(call.result)) script += "-- the server refused this batch: " + Printable(call.error) + "\n";
+    script += SqlSkriptBatch(batch);
   }
-  std::ofstream script(options.script, std::ios::binary);
-  script << "-- ostrel install: " << kDefaultProgID << ", command " << kUnattendedInstallation << " on browse "
-         << kPluginAdministration << "\n-- database: "
-         << (options.fixture ? options.fixture->string() : std::string("the embedded empty database")) << "\n";
-  for (const String& batch : session.ExecutedBatches()) {
-    if (const std::optional<String> step = StepName(batch)) {
-      script << "\n-- ==== " << ToUtf8(*step) << " ====\n";
-      out << "  step: " << Printable(*step) << "\n";
-    } else if (const std::optional<String> entry = JournalText(batch)) {
-      out << "  journal: " << Printable(*entry) << "\n";
+  return script;
+}
+
+// A statement as the alteration window shows it: line by line, continued lines indented.
+std::string IndentedLines(StringView text) {
+  std::string lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find_first_of(u"\r\n", start), text.size());
+    if (start > 0) lines += "\n          ";
+    lines += Printable(text.substr(start, end - start));
+    start = end + (text.substr(end).starts_with(u"\r\n") ? 2 : 1);
+  }
+  return lines;
+}
+
+// What a person would have seen of the installation, in the order it happened: the steps and
+// journal entries, every statement or query the server refused with its message, and the texts
+// of the host's message windows.
+void PrintInstallation(const ScriptedSession& session, std::ostream& out) {
+  for (const HostCall& call : session.Calls()) {
+    const StringView first = call.arguments.empty() ? StringView() : StringView(call.arguments.front());
+    if ((call.method == u"ExecSql" || call.method == u"OpenSql") && FAILED(call.result)) {
+      out << "  failed: " << IndentedLines(first) << "\n  server: " << Printable(call.error) << "\n";
+    } else if (call.method == u"ExecSql") {
+      if (const std::optional<String> step = StepName(first))
+        out << "  step: " << Printable(*step) << "\n";
+      else if (const std::optional<String> entry = JournalText(first))
+        out << "  journal: " << Printable(*entry) << "\n";
+    } else if (call.method == u"ShowError" || call.method == u"ShowInfo") {
+      out << (call.method == u"ShowError" ? "  error shown: " : "  information shown: ") << Printable(first) << "\n";
+    } else if (call.method == u"AskYesNo" || call.method == u"AskYesNoCancel") {
+      out << "  question: " << Printable(first) << "\n";
     }
-    script << SqlSkriptBatch(batch);
   }
-  script.close();
-  if (!script) {
-    err << "ostrel: cannot write " << options.script.string() << "\n";
-    return false;
+  for (const String& violation : session.Violations()) out << "  unexpected: " << Printable(violation) << "\n";
+}
+
+// The summary line: finished only when the run succeeded, the script was written and the
+// database's last version record says ZmenyOK = 1.
+bool PrintSummary(const std::optional<VersionRecord>& record, bool runSucceeded, bool written, std::ostream& out) {
+  const std::string version = record ? Printable(record->version) : std::string();
+  const bool recorded = record && record->zmenyOK == u'1';
+  if (recorded && runSucceeded && written) {
+    out << "Installation finished: version " << version << " recorded with ZmenyOK = 1.\n";
+    return true;
   }
-  out << "Script of " << session.ExecutedBatches().size() << " batches written to "
-      << std::filesystem::absolute(options.script).string() << "\n";
-  return true;
+  out << "Installation failed: ";
+  if (!record)
+    out << "no version was recorded.\n";
+  else if (!recorded)
+    out << "the last version recorded is " << version << " with ZmenyOK = " << Printable(StringView(&record->zmenyOK, 1))
+        << ".\n";
+  else if (!runSucceeded)
+    out << "the run failed after version " << version << " was recorded with ZmenyOK = 1.\n";
+  else
+    out << "the script was not written.\n";
+  return false;
 }
 
 // The host's unattended installer has no screen: while it runs, no window-system driver is in place.
@@ -382,6 +423,21 @@ class NoWindowDriver {
   IWindowDriver* previous_;
 };
 
+// The script file, checked before anything runs: it may not be the fixture (which it would
+// replace), and it must be a file that can be replaced.
+std::optional<OutputFile> OpenScript(const InstallOptions& options, std::ostream& err) {
+  const std::string name = Printable(options.script.native());
+  std::error_code error;
+  if (options.fixture && std::filesystem::equivalent(*options.fixture, options.script, error)) {
+    err << "ostrel: the script " << name << " is the fixture; write it to another --out file\n";
+    return std::nullopt;
+  }
+  std::string reason;
+  std::optional<OutputFile> file = OutputFile::Create(options.script, reason);
+  if (!file) err << "ostrel: the script " << name << " cannot be written: " << reason << "\n";
+  return file;
+}
+
 int Install(const std::vector<std::string>& arguments, const std::filesystem::path& folder, std::ostream& out,
             std::ostream& err) {
   const std::optional<InstallOptions> options = ParseInstall(arguments, err);
@@ -393,9 +449,11 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
     else
       ApplyFixture(kOstrelPrazdnaDatabaze, "the embedded empty database", session);
   } catch (const EFixtureError& error) {
-    err << "ostrel: " << ToUtf8(error.Message()) << "\n";
+    err << "ostrel: " << Printable(error.Message()) << "\n";
     return kOstrelUsage;
   }
+  std::optional<OutputFile> script = OpenScript(*options, err);
+  if (!script) return kOstrelUsage;
   session.browse.id = kPluginAdministration;
   session.browse.command = kUnattendedInstallation;
   if (options->pictures && !PreparePicturesFolder(*options->pictures, err)) return kOstrelFailed;
@@ -425,15 +483,24 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
     plugin.Reset();
     if (pictures) pictures->Finish(out, err);
   }
-  const bool written = WriteInstallScript(session, *options, out, err);
-  for (const String& violation : session.Violations()) out << "  unexpected: " << Printable(violation) << "\n";
-  if (FAILED(result)) {
-    out << "Installation failed: HRESULT " << Hex(result) << "\n" << Printable(errorText) << "\n";
-    return kOstrelFailed;
+  PrintInstallation(session, out);
+  // A script that cannot carry every batch as it ran is not written at all; the file the run
+  // replaces stays as it was (the temporary file goes with `script`).
+  std::string reason;
+  bool written = false;
+  try {
+    script->Write(InstallScript(session, *options));
+    written = script->Commit(reason);
+  } catch (const ESqlSkript& error) {
+    reason = Printable(error.Message());
   }
-  if (!written) return kOstrelFailed;
-  out << "Installation finished.\n";
-  return kOstrelOk;
+  if (written)
+    out << "Script of " << session.ExecutedBatches().size() << " batches written to "
+        << Printable(std::filesystem::absolute(options->script).native()) << "\n";
+  else
+    err << "ostrel: the script " << Printable(options->script.native()) << " cannot be written: " << reason << "\n";
+  if (FAILED(result)) out << "Run failed: HRESULT " << Hex(result) << "\n" << Printable(errorText) << "\n";
+  return PrintSummary(LastRecordedVersion(session), SUCCEEDED(result), written, out) ? kOstrelOk : kOstrelFailed;
 }
 
 }  // namespace

@@ -14,8 +14,20 @@
 //                      embedded empty database (no TabPluginInfo row, none of the plug-in's
 //                      objects) or the fixture's database, writes every batch the plug-in executed,
 //                      in order, to FILE (default install.sql) as a SQL Server script with GO
-//                      separators and a comment naming each step, and prints the steps and the
-//                      journal entries
+//                      separators, a comment naming each step and one with the server's message
+//                      before each refused batch, and prints what a person would have seen: the
+//                      steps, the journal entries, every refused statement or query with the
+//                      server's message, the texts of the host's message windows. The script file
+//                      is checked before the run (it may not be the fixture) and replaced only
+//                      when written whole (host/OutputFile.h). The last line is the verdict:
+//                      "Installation finished: ..." and kOstrelOk only when the run succeeded, the
+//                      script was written and the database's last version record says
+//                      ZmenyOK = 1; otherwise "Installation failed: <why>" and kOstrelFailed.
+//
+// Numbers on the command line are decimal or 0x hexadecimal and must fit their field
+// (host/HostText.h); a fixture or script file that cannot be used is a usage error, reported with
+// the file and the reason before anything runs. Every text printed shows control characters as
+// escapes.
 //
 // Session options of run: --set KEY=VALUE (any fixture setting, repeatable), --strict (refuse
 // queries the fixture does not answer), --yes / --no (the default answer to the host's questions

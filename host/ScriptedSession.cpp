@@ -1,7 +1,8 @@
 // ScriptedSession: serving IOstrel from a test's script, logging every call.
 #include "host/ScriptedSession.h"
 
-#include <regex>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "ostrel/Bstr.h"
@@ -140,8 +141,14 @@ ScriptedSession::Answer& ScriptedSession::OnQueryContaining(StringView part) {
 }
 
 ScriptedSession::Answer& ScriptedSession::OnQueryMatching(const std::string& regularExpression) {
-  return AddAnswer(
-      [pattern = std::regex(regularExpression)](const String& sql) { return std::regex_search(ToUtf8(sql), pattern); });
+  std::string error;
+  std::optional<QueryPattern> pattern = QueryPattern::Compile(regularExpression, error);
+  if (!pattern) throw std::invalid_argument("the pattern " + regularExpression + " does not compile: " + error);
+  return OnQueryMatching(std::move(*pattern));
+}
+
+ScriptedSession::Answer& ScriptedSession::OnQueryMatching(QueryPattern pattern) {
+  return AddAnswer([pattern = std::move(pattern)](const String& sql) { return pattern.Matches(sql); });
 }
 
 const ScriptedSession::Answer::Step* ScriptedSession::Answering(const String& sql) {
@@ -175,14 +182,24 @@ void ScriptedSession::Refuse(String violation) {
 }
 
 HRESULT ScriptedSession::Serve(StringView method, std::vector<String> arguments, const std::function<void()>& serve) {
+  const size_t index = calls_.size();
   calls_.push_back({String(method), std::move(arguments)});
   const int total = ++callCount_;
   const int ofMethod = ++callCountOf_[String(method)];
-  for (const Fault& fault : faults_) {
-    const bool hit = fault.method.empty() ? fault.n == total : fault.method == method && fault.n == ofMethod;
-    if (hit) return SetComError(fault.result, fault.text);
-  }
-  return ComCall(serve);
+  HRESULT result = S_OK;
+  const auto fault = std::find_if(faults_.begin(), faults_.end(), [&](const Fault& f) {
+    return f.method.empty() ? f.n == total : f.method == method && f.n == ofMethod;
+  });
+  if (fault != faults_.end())
+    result = SetComError(fault->result, fault->text);
+  else
+    result = ComCall(serve);
+  if (SUCCEEDED(result)) return result;
+  // The log keeps the error text; the caller still finds it as error information.
+  HostCall& call = calls_[index];  // `serve` may have run nested calls: index, not reference
+  call.result = result;
+  call.error = TakeErrorText();
+  return SetComError(result, call.error);
 }
 
 template <class T>

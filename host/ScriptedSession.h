@@ -2,7 +2,7 @@
 // scripts beforehand and whose every call it can inspect afterwards.
 //
 // A test sets the browse context and the environment (plain public values), says how queries are
-// answered (by exact text, by a part of the text or by a regular expression; with columns and rows,
+// answered (by exact text, by a part of the text or by a QueryPattern; with columns and rows,
 // or with a server error), queues the user's answers to questions and picks, hooks the window
 // operations it cares about, and may make the k-th call fail. It then hands the session to the
 // plug-in and reads the ordered call log. Like a real host, every failure carries error
@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/QueryPattern.h"
 #include "host/ScriptedQuery.h"
 #include "ostrel/ComPtr.h"
 #include "ostrel/Interfaces.h"
@@ -34,10 +35,16 @@
 #include "rtl/String.h"
 #include "rtl/Variant.h"
 
-// One host call as the log keeps it: the operation's name and its arguments as text.
+// One host call as the log keeps it: the operation's name, its arguments as text and, when it
+// failed, its HRESULT and error text (the server's message for a failed SQL call).
 struct HostCall {
+  HostCall(String method, std::vector<String> arguments, HRESULT result = S_OK, String error = {})
+      : method(std::move(method)), arguments(std::move(arguments)), result(result), error(std::move(error)) {}
+
   String method;
   std::vector<String> arguments;
+  HRESULT result;
+  String error;
   // "Method(argument, argument)", the form the ostrel program prints.
   String Text() const;
   bool operator==(const HostCall&) const = default;
@@ -122,8 +129,10 @@ class ScriptedSession final : public OstrelReservedSlots {
   // matches the same text.
   Answer& OnQuery(StringView exactText);
   Answer& OnQueryContaining(StringView part);
-  // An ECMAScript regular expression searched in the UTF-8 form of the text.
+  // A regular expression (host/QueryPattern.h) searched in the UTF-8 form of the text; one that
+  // does not compile throws std::invalid_argument.
   Answer& OnQueryMatching(const std::string& regularExpression);
+  Answer& OnQueryMatching(QueryPattern pattern);
   // Refuse an OpenSql nobody scripted (default: lenient, an empty result).
   void StrictQueries(bool on = true) { strictQueries_ = on; }
   // Refuse an ExecSql nobody scripted (default: every statement succeeds).

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "host/ConsoleDriver.h"
+#include "host/HostText.h"
 #include "host/OstrelProgram.h"
+#include "rtl/Exceptions.h"
 
 namespace {
 
@@ -60,7 +62,9 @@ bool PrintPluginIdentity(const std::string& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Main(int argc, char** argv) {
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kUsage, stdout);
     std::fputs(kOstrelProgramUsage, stdout);
@@ -77,4 +81,24 @@ int main(int argc, char** argv) {
   std::fputs(kUsage, stdout);
   std::fputs(kOstrelProgramUsage, stdout);
   return PrintPluginIdentity(PluginPath(argv[0])) ? 0 : 1;
+}
+
+}  // namespace
+
+// The last resort: whatever escapes the commands is reported as an error of the program, never an
+// abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const Exception& error) {
+    std::cout.flush();
+    std::cerr << "ostrel: " << Printable(error.Message()) << "\n";
+  } catch (const std::exception& error) {
+    std::cout.flush();
+    std::cerr << "ostrel: " << Printable(std::string_view(error.what())) << "\n";
+  } catch (...) {
+    std::cout.flush();
+    std::cerr << "ostrel: an unknown error\n";
+  }
+  return 1;
 }

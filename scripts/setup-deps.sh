@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks for building and testing the project, and only that:
 # a package already present is left alone. Runs as root (apt-get), as CI and developers do.
+# With --fuzz it also installs clang and its libFuzzer runtime, which only the fuzzing build of
+# fuzz/ needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build ccache pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev
-          libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
+          libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev libre2-dev
           icoutils elementary-xfce-icon-theme chromium)
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,11 @@
-// ComCreation: finding a class through the registry and creating its objects (declared in
-// sysrt.h). A class's library is named by the default value of CLSID\{id}\InprocServer32; it is
-// loaded once and stays loaded for the rest of the process, as objects and class factories it
-// handed out may live anywhere.
+// ComCreation: registering in-process servers, finding a class through the registry and creating
+// its objects (declared in sysrt.h). A class's library is named by the default value of
+// CLSID\{id}\InprocServer32; it is loaded once and stays loaded for the rest of the process, as
+// objects and class factories it handed out may live anywhere. A registration is one change of
+// the registry, so a concurrent reader finds a class wholly registered or not at all.
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "sysrt/ErrorInfo.h"
 #include "sysrt/Utf.h"
@@ -39,7 +42,61 @@ HRESULT LibraryOf(const GUID& clsid, std::u16string& library) {
   return hr;
 }
 
+// The path of the library holding `address`, as the loader names it (bytes, not always UTF-8).
+std::string ModulePath(const void* address) {
+  std::string path(256, '\0');
+  for (;;) {
+    const int32_t length = SysGetModuleFileName(address, path.data(), static_cast<int32_t>(path.size()));
+    if (length < static_cast<int32_t>(path.size())) {
+      path.resize(static_cast<size_t>(length));
+      return path;
+    }
+    path.assign(static_cast<size_t>(length) + 1, '\0');
+  }
+}
+
+bool IsProgId(const char16_t* progId) {
+  return progId != nullptr && *progId != u'\0' && std::u16string_view(progId).find(u'\\') == std::u16string_view::npos;
+}
+
 }  // namespace
+
+SYSRT_API HRESULT CoRegisterInprocServer(const GUID& clsid, const char16_t* progId, const void* addressInLibrary) {
+  if (!IsProgId(progId)) return sysrt::Fail(E_INVALIDARG, kErrorSource, u"A class needs a ProgID without backslashes.");
+  const std::string path = ModulePath(addressInLibrary);
+  if (path.empty())
+    return sysrt::Fail(E_INVALIDARG, kErrorSource, u"No loaded library holds the class " + TextOf(clsid) + u".");
+  if (!sysrt::IsValidUtf8(path))
+    return sysrt::Fail(E_INVALIDARG, kErrorSource,
+                       "The library " + sysrt::EscapeInvalidUtf8(path) +
+                           " cannot be registered: its path is not UTF-8 text, which the registry keeps, so the "
+                           "class could not be found from it again. Move the library to a folder whose name is "
+                           "UTF-8 and register it there.");
+  const std::u16string key = u"CLSID\\" + TextOf(clsid);
+  const std::u16string server = key + u"\\InprocServer32";
+  const std::u16string progIdKey = key + u"\\ProgID";
+  const std::u16string clsidKey = std::u16string(progId) + u"\\Clsid";
+  const std::u16string library = sysrt::FromUtf8(path);
+  const std::u16string id = TextOf(clsid);
+  const RegChange changes[] = {
+      {kRegSetValue, key.c_str(), nullptr, u""},
+      {kRegSetValue, server.c_str(), nullptr, library.c_str()},
+      {kRegSetValue, progIdKey.c_str(), nullptr, progId},
+      {kRegSetValue, clsidKey.c_str(), nullptr, id.c_str()},
+  };
+  const HRESULT hr = RegApplyChanges(changes, static_cast<int32_t>(std::size(changes)));
+  return hr == S_FALSE ? S_OK : hr;
+}
+
+SYSRT_API HRESULT CoUnregisterInprocServer(const GUID& clsid, const char16_t* progId) {
+  if (!IsProgId(progId)) return sysrt::Fail(E_INVALIDARG, kErrorSource, u"A class needs a ProgID without backslashes.");
+  const std::u16string key = u"CLSID\\" + TextOf(clsid);
+  const RegChange changes[] = {
+      {kRegDeleteTree, key.c_str(), nullptr, nullptr},
+      {kRegDeleteTree, progId, nullptr, nullptr},
+  };
+  return RegApplyChanges(changes, static_cast<int32_t>(std::size(changes)));
+}
 
 SYSRT_API HRESULT CLSIDFromProgID(const char16_t* progId, GUID* clsid) {
   if (clsid == nullptr) return E_POINTER;

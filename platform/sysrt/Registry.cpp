@@ -1,35 +1,45 @@
 // Registry: the class registry, a small tree of keys kept in one UTF-8 text file (declared in
 // sysrt.h). Every operation reads the file afresh, because other processes register and
-// unregister too; a change is made under an exclusive lock on "<file>.lock" and written to a
-// temporary file in the same folder that then replaces the file by rename, so a reader sees the
-// old tree or the new one and never half a file. A file that cannot be read or understood is
-// reported with its path and left exactly as it is.
+// unregister too. A change (one value, or a whole batch) is one read-modify-write under an
+// exclusive lock on "<file>.lock": the new text goes to a fresh temporary file made with mkstemp
+// beside the file, which then replaces it by rename, so a reader sees the old tree or the new one
+// and never half a file or half a batch. When the registry's path is a symbolic link, the link
+// stays and its target is what gets replaced; the file keeps its mode; a file its user may not
+// write (or, for root, one nobody may write) is refused, not silently rewritten. A file that
+// cannot be read or understood is reported with its path and left exactly as it is.
 //
 // The file format, line by line:
 //   ostrel-registry 1        the first line, always
 //   # ...                    a comment (blank lines are ignored too)
-//   [CLSID\{...}]            starts a key; the full path from the root
+//   [CLSID\{...}]            starts a key; the full path from the root (its ancestors exist too)
 //   =text                    the key's default value
 //   name=text                a named value of the key
 // In paths, names and texts "%XX" (two hex digits) stands for one byte; the writer uses it for
 // '%', CR and LF, and in names also for '=', '[' and '#', so every line reads back as written.
-// Keys and names compare without regard to ASCII letter case and keep the spelling they were
-// created with.
+// The writer lists the keys that hold values or have no subkeys, in the order of their folded
+// names; the other keys are implied by their subkeys. Keys and names compare without regard to
+// ASCII letter case and keep the spelling they were created with.
+//
+// Cost: reading, looking up and writing take time and memory in proportion to the file's length
+// and the length of the paths involved, whatever the depth of the keys; nothing recurses.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "sysrt/Descriptor.h"
 #include "sysrt/ErrorInfo.h"
 #include "sysrt/Utf.h"
 #include "sysrt/sysrt.h"
@@ -38,20 +48,7 @@ namespace {
 
 constexpr std::string_view kSignature = "ostrel-registry 1";
 constexpr char16_t kErrorSource[] = u"sysrt registry";
-
-struct NamedValue {
-  std::u16string name;
-  std::u16string text;
-};
-
-struct Key {
-  std::u16string path;  // as first created
-  std::optional<std::u16string> defaultValue;
-  std::vector<NamedValue> values;  // in the order they were created
-};
-
-// Keys by their folded path; the order of the map is the order of the file.
-using Tree = std::map<std::u16string, Key>;
+constexpr size_t kNone = static_cast<size_t>(-1);
 
 std::u16string Fold(std::u16string_view text) {
   std::u16string folded(text);
@@ -70,62 +67,95 @@ HRESULT CannotWrite(const std::string& file, std::string_view reason) {
                      "The registry file " + file + " cannot be written: " + std::string(reason));
 }
 
-// --- Where the file is
+// --- The tree
 
-std::optional<std::string> RegistryFile() {
-  const auto nonEmpty = [](const char* name) -> const char* {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? value : nullptr;
-  };
-  if (const char* explicitPath = nonEmpty("OSTREL_REGISTRY")) return std::string(explicitPath);
-  if (const char* config = nonEmpty("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/')
-    return std::string(config) + "/ostrel/registry";
-  if (const char* home = nonEmpty("HOME")) return std::string(home) + "/.config/ostrel/registry";
-  return std::nullopt;
-}
+struct NamedValue {
+  std::u16string name;  // as first created
+  std::u16string text;
+  uint64_t order;  // creation order, which the file keeps
+};
+
+// One key. Subkeys are indexes into the tree's node list, so that neither building, walking nor
+// freeing a tree recurses, however deep its keys lie.
+struct Node {
+  std::u16string name;  // the last segment, as first created; empty for the root
+  std::map<std::u16string, size_t> children;  // by folded name
+  std::optional<std::u16string> defaultValue;
+  std::map<std::u16string, NamedValue> values;  // by folded name
+  size_t parent = kNone;
+  bool declared = false;  // the file had a line for this very key
+};
+
+using Segments = std::vector<std::u16string>;
+
+class Tree {
+ public:
+  Tree() : nodes_(1) {}  // node 0 is the root, which is no key
+
+  Node& at(size_t index) { return nodes_[index]; }
+
+  // The key at `segments`, or kNone.
+  size_t Find(const Segments& segments) const {
+    size_t node = 0;
+    for (const std::u16string& segment : segments) {
+      const auto& children = nodes_[node].children;
+      const auto found = children.find(Fold(segment));
+      if (found == children.end()) return kNone;
+      node = found->second;
+    }
+    return node;
+  }
+
+  // The key at `segments`, created with its missing ancestors.
+  size_t Create(const Segments& segments) {
+    size_t node = 0;
+    for (const std::u16string& segment : segments) {
+      const auto [found, added] = nodes_[node].children.try_emplace(Fold(segment), nodes_.size());
+      if (added) {
+        nodes_.push_back(Node{});
+        nodes_.back().name = segment;
+        nodes_.back().parent = node;
+      }
+      node = found->second;
+    }
+    return node;
+  }
+
+  // Detaches the key from its parent; its nodes stay unreachable until the tree goes.
+  void Remove(size_t node) {
+    Node& parent = nodes_[nodes_[node].parent];
+    parent.children.erase(Fold(nodes_[node].name));
+  }
+
+  uint64_t NextOrder() { return order_++; }
+
+  std::string Serialize() const;
+
+ private:
+  std::vector<Node> nodes_;
+  uint64_t order_ = 0;
+};
 
 // --- Key paths
 
 // Splits a backslash path into its segments; nullopt for an empty path or an empty segment.
-std::optional<std::vector<std::u16string>> Segments(const char16_t* keyPath) {
-  if (keyPath == nullptr || *keyPath == u'\0') return std::nullopt;
-  std::vector<std::u16string> segments(1);
-  for (const char16_t* c = keyPath; *c != u'\0'; ++c) {
-    if (*c == u'\\')
-      segments.emplace_back();
-    else
-      segments.back() += *c;
-  }
-  for (const auto& segment : segments)
+std::optional<Segments> SplitPath(std::u16string_view path) {
+  if (path.empty()) return std::nullopt;
+  Segments segments;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = path.find(u'\\', start);
+    const std::u16string_view segment = path.substr(start, end == std::u16string_view::npos ? end : end - start);
     if (segment.empty()) return std::nullopt;
-  return segments;
-}
-
-std::u16string Join(const std::vector<std::u16string>& segments, size_t count) {
-  std::u16string path;
-  for (size_t i = 0; i < count; ++i) {
-    if (i > 0) path += u'\\';
-    path += segments[i];
+    segments.emplace_back(segment);
+    if (end == std::u16string_view::npos) return segments;
+    start = end + 1;
   }
-  return path;
 }
 
-// The key at `segments`, created with its missing ancestors.
-Key& CreateKey(Tree& tree, const std::vector<std::u16string>& segments) {
-  Key* key = nullptr;
-  for (size_t count = 1; count <= segments.size(); ++count) {
-    const std::u16string path = Join(segments, count);
-    key = &tree[Fold(path)];
-    if (key->path.empty()) key->path = path;
-  }
-  return *key;
-}
-
-NamedValue* FindValue(Key& key, std::u16string_view name) {
-  const std::u16string folded = Fold(name);
-  for (NamedValue& value : key.values)
-    if (Fold(value.name) == folded) return &value;
-  return nullptr;
+std::optional<Segments> SplitPath(const char16_t* keyPath) {
+  if (keyPath == nullptr) return std::nullopt;
+  return SplitPath(std::u16string_view(keyPath));
 }
 
 bool IsDefaultName(const char16_t* valueName) { return valueName == nullptr || *valueName == u'\0'; }
@@ -149,6 +179,7 @@ std::string Escape(std::u16string_view text, std::string_view alsoEscaped) {
 
 std::optional<std::u16string> Unescape(std::string_view text) {
   std::string bytes;
+  bytes.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%') {
       bytes += text[i];
@@ -171,101 +202,184 @@ std::optional<std::u16string> Unescape(std::string_view text) {
   return sysrt::FromUtf8(bytes);
 }
 
-std::string Serialize(const Tree& tree) {
+std::string Tree::Serialize() const {
   std::string out(kSignature);
   out += "\n# UTF-8. [key path], then =default value and name=value lines; %XX escapes a byte.\n";
-  for (const auto& [folded, key] : tree) {
-    out += '[' + Escape(key.path, "") + "]\n";
+  // Depth first with an explicit stack; `path` holds the escaped path of the key on top.
+  struct Frame {
+    size_t node;
+    std::map<std::u16string, size_t>::const_iterator next;
+    size_t pathLength;  // of the parent's path, restored when the key is left
+  };
+  std::string path;
+  std::vector<Frame> stack{{0, nodes_[0].children.begin(), 0}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next == nodes_[top.node].children.end()) {
+      path.resize(top.pathLength);
+      stack.pop_back();
+      continue;
+    }
+    const size_t index = (top.next++)->second;
+    const Node& key = nodes_[index];
+    const size_t parentLength = path.size();
+    if (!path.empty()) path += '\\';
+    path += Escape(key.name, "");
+    stack.push_back({index, key.children.begin(), parentLength});
+    if (!key.children.empty() && !key.defaultValue && key.values.empty()) continue;  // implied
+    out += '[' + path + "]\n";
     if (key.defaultValue) out += '=' + Escape(*key.defaultValue, "") + '\n';
-    for (const NamedValue& value : key.values)
-      out += Escape(value.name, "=[#") + '=' + Escape(value.text, "") + '\n';
+    std::vector<const NamedValue*> ordered;
+    for (const auto& [folded, value] : key.values) ordered.push_back(&value);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const NamedValue* a, const NamedValue* b) { return a->order < b->order; });
+    for (const NamedValue* value : ordered) out += Escape(value->name, "=[#") + '=' + Escape(value->text, "") + '\n';
   }
   return out;
 }
 
 // Parses the file's text into `tree`; on failure returns why, naming the line.
-std::optional<std::string> Parse(const std::string& content, Tree& tree) {
+std::optional<std::string> Parse(std::string_view content, Tree& tree) {
   if (content.empty()) return std::nullopt;  // an empty file is an empty registry
-  std::istringstream lines(content);
-  std::string line;
-  std::getline(lines, line);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line != kSignature) return "it does not begin with the line \"" + std::string(kSignature) + "\"";
-  Key* current = nullptr;
-  std::set<std::u16string> seen;
-  for (int number = 2; std::getline(lines, line); ++number) {
-    const auto at = [number](const std::string& what) {
-      return "line " + std::to_string(number) + ": " + what;
-    };
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  size_t key = kNone;
+  int number = 0;
+  while (!content.empty()) {
+    const size_t end = content.find('\n');
+    std::string_view line = content.substr(0, end);
+    content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto at = [number](const std::string& what) { return "line " + std::to_string(number) + ": " + what; };
+    if (number == 1) {
+      if (line != kSignature) return "it does not begin with the line \"" + std::string(kSignature) + "\"";
+      continue;
+    }
     if (line.empty() || line[0] == '#') continue;
     if (line[0] == '[') {
       if (line.size() < 3 || line.back() != ']') return at("a key line must be [path]");
-      const auto path = Unescape(std::string_view(line).substr(1, line.size() - 2));
-      const auto segments = path ? Segments(path->c_str()) : std::nullopt;
+      const auto path = Unescape(line.substr(1, line.size() - 2));
+      const auto segments = path ? SplitPath(std::u16string_view(*path)) : std::nullopt;
       if (!segments) return at("the key path is not valid");
-      if (!seen.insert(Fold(*path)).second) return at("the key appears twice");
-      current = &CreateKey(tree, *segments);
+      key = tree.Create(*segments);
+      if (tree.at(key).declared) return at("the key appears twice");
+      tree.at(key).declared = true;
       continue;
     }
-    if (current == nullptr) return at("a value comes before any key");
+    if (key == kNone) return at("a value comes before any key");
     const size_t equals = line.find('=');
-    if (equals == std::string::npos) return at("a value line must be name=text");
-    const auto name = Unescape(std::string_view(line).substr(0, equals));
-    const auto text = Unescape(std::string_view(line).substr(equals + 1));
+    if (equals == std::string_view::npos) return at("a value line must be name=text");
+    auto name = Unescape(line.substr(0, equals));
+    auto text = Unescape(line.substr(equals + 1));
     if (!name || !text) return at("a malformed escape or text that is not UTF-8");
+    Node& node = tree.at(key);
     if (name->empty()) {
-      if (current->defaultValue) return at("the default value appears twice");
-      current->defaultValue = *text;
+      if (node.defaultValue) return at("the default value appears twice");
+      node.defaultValue = std::move(*text);
     } else {
-      if (FindValue(*current, *name) != nullptr) return at("the value name appears twice");
-      current->values.push_back({*name, *text});
+      std::u16string folded = Fold(*name);
+      const auto [value, added] =
+          node.values.try_emplace(std::move(folded), NamedValue{std::move(*name), std::move(*text), tree.NextOrder()});
+      if (!added) return at("the value name appears twice");
     }
   }
   return std::nullopt;
 }
 
-// --- The file
+// --- The changes
 
-// An open descriptor closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now and reports whether the close succeeded (a late write error shows here).
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
+struct Change {
+  int32_t kind;
+  Segments segments;
+  const char16_t* valueName;
+  const char16_t* value;
 };
 
-HRESULT Load(const std::string& file, Tree& tree) {
+// Applies one change; true when the tree changed.
+bool Apply(const Change& change, Tree& tree) {
+  if (change.kind == kRegSetValue) {
+    Node& key = tree.at(tree.Create(change.segments));
+    if (IsDefaultName(change.valueName)) {
+      if (key.defaultValue == change.value) return false;
+      key.defaultValue = change.value;
+      return true;
+    }
+    const auto [found, added] = key.values.try_emplace(Fold(change.valueName), NamedValue{change.valueName, change.value, 0});
+    if (added) {
+      found->second.order = tree.NextOrder();
+      return true;
+    }
+    if (found->second.text == change.value) return false;
+    found->second.text = change.value;
+    return true;
+  }
+  const size_t index = tree.Find(change.segments);
+  if (index == kNone) return false;
+  if (change.kind == kRegDeleteTree) {
+    tree.Remove(index);
+    return true;
+  }
+  Node& key = tree.at(index);  // kRegDeleteValue
+  if (IsDefaultName(change.valueName)) {
+    if (!key.defaultValue) return false;
+    key.defaultValue.reset();
+    return true;
+  }
+  return key.values.erase(Fold(change.valueName)) != 0;
+}
+
+// --- The file
+
+// Where the file is: $OSTREL_REGISTRY, else under the user's configuration folder. A relative
+// OSTREL_REGISTRY is made absolute against the working folder of the first call that sees it, so
+// that a later change of folder does not move the registry under a running process.
+std::optional<std::string> RegistryFile() {
+  const auto nonEmpty = [](const char* name) -> const char* {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+  };
+  if (const char* explicitPath = nonEmpty("OSTREL_REGISTRY")) {
+    if (explicitPath[0] == '/') return std::string(explicitPath);
+    static std::mutex guard;
+    static std::map<std::string, std::string> absolute;
+    const std::lock_guard lock(guard);
+    const auto [found, added] = absolute.try_emplace(explicitPath);
+    if (added) {
+      std::error_code error;
+      found->second = std::filesystem::absolute(explicitPath, error).lexically_normal().string();
+      if (error) found->second = explicitPath;
+    }
+    return found->second;
+  }
+  if (const char* config = nonEmpty("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/')
+    return std::string(config) + "/ostrel/registry";
+  if (const char* home = nonEmpty("HOME")) return std::string(home) + "/.config/ostrel/registry";
+  return std::nullopt;
+}
+
+// The file that `file` names once symbolic links are followed; the name itself when it is no link
+// (or a link whose chain cannot be followed, which the write then reports).
+std::string RealFile(const std::string& file) {
+  namespace fs = std::filesystem;
+  fs::path path = file;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error)) || error) break;
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path.lexically_normal().string();
+}
+
+HRESULT Load(const std::string& file, const std::string& shownName, Tree& tree) {
   Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0)
-    return errno == ENOENT ? S_OK : CannotRead(file, std::strerror(errno));  // ENOENT: nothing yet
+    return errno == ENOENT ? S_OK : CannotRead(shownName, std::strerror(errno));  // ENOENT: nothing yet
   std::string content;
-  char chunk[8192];
-  for (;;) {
-    const ssize_t got = ::read(in.get(), chunk, sizeof chunk);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return CannotRead(file, std::strerror(errno));
-    }
-    content.append(chunk, static_cast<size_t>(got));
-  }
+  if (const int error = in.ReadAll(content)) return CannotRead(shownName, std::strerror(error));
   if (const auto problem = Parse(content, tree))
     return sysrt::Fail(REGDB_E_READREGDB, kErrorSource,
-                       "The registry file " + file + " is damaged (" + *problem + "); it was left as it is.");
+                       "The registry file " + shownName + " is damaged (" + *problem + "); it was left as it is.");
   return S_OK;
 }
 
@@ -281,24 +395,52 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-HRESULT Store(const std::string& file, const Tree& tree) {
-  const std::string temporary = file + ".tmp-" + std::to_string(::getpid());
+// Refuses a file its user may not write. Root may write anything, so for root a file without any
+// write permission is the sign that it is meant to stay as it is.
+HRESULT CheckWritable(const std::string& real, const std::string& shownName, const struct stat& status) {
+  if (::access(real.c_str(), W_OK) != 0) return CannotWrite(shownName, std::strerror(errno));
+  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+    return CannotWrite(shownName, std::string("it is read-only (mode ") + mode + ")");
+  }
+  return S_OK;
+}
+
+// Replaces `real` by a file holding the tree: written whole to a new temporary file beside it
+// (mkstemp: a fresh name, created exclusively, never through a link), given the old file's mode
+// and owner, flushed, then renamed over it.
+HRESULT Store(const std::string& real, const std::string& shownName, const Tree& tree) {
+  struct stat status {};
+  const bool exists = ::stat(real.c_str(), &status) == 0;
+  if (exists) {
+    if (const HRESULT hr = CheckWritable(real, shownName, status); FAILED(hr)) return hr;
+  } else if (errno != ENOENT) {
+    return CannotWrite(shownName, std::strerror(errno));
+  }
+  const std::filesystem::path target(real);
+  std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  Descriptor out(::mkstemp(temporary.data()));
+  if (out.get() < 0) return CannotWrite(shownName, std::strerror(errno));
   const auto failure = [&](int error) {
     ::unlink(temporary.c_str());
-    return CannotWrite(file, std::strerror(error));
+    return CannotWrite(shownName, std::strerror(error));
   };
-  Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (out.get() < 0) return CannotWrite(file, std::strerror(errno));
-  if (!WriteAll(out.get(), Serialize(tree)) || ::fsync(out.get()) != 0 || !out.Close()) return failure(errno);
-  if (::rename(temporary.c_str(), file.c_str()) != 0) return failure(errno);
+  if (::fchmod(out.get(), exists ? status.st_mode & 07777 : 0644) != 0) return failure(errno);
+  if (exists && (status.st_uid != ::geteuid() || status.st_gid != ::getegid())) {
+    // Only root may give the file back to its owner; anyone else writes a file of their own.
+    [[maybe_unused]] const int ignored = ::fchown(out.get(), status.st_uid, status.st_gid);
+  }
+  if (!WriteAll(out.get(), tree.Serialize()) || ::fsync(out.get()) != 0 || !out.Close()) return failure(errno);
+  if (::rename(temporary.c_str(), real.c_str()) != 0) return failure(errno);
   return S_OK;
 }
 
 // Holds the exclusive change lock of the registry file for its lifetime.
 class ChangeLock {
  public:
-  explicit ChangeLock(const std::string& file)
-      : lock_(::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+  explicit ChangeLock(const std::string& real)
+      : lock_(::open((real + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)) {
     if (lock_.get() >= 0)
       while (::flock(lock_.get(), LOCK_EX) != 0 && errno == EINTR) {
       }
@@ -321,106 +463,103 @@ HRESULT FileOrFail(std::string& file) {
 HRESULT Read(Tree& tree) {
   std::string file;
   if (const HRESULT hr = FileOrFail(file); FAILED(hr)) return hr;
-  return Load(file, tree);
+  return Load(file, file, tree);
 }
 
-// Loads the tree under the change lock, lets `change` alter it, and stores it when `change`
-// reports S_OK (S_FALSE means nothing changed).
-template <typename Change>
-HRESULT Modify(Change change) {
+// Loads the tree under the change lock, applies the changes in order and stores the tree when any
+// of them changed it: S_OK then, S_FALSE when nothing changed.
+HRESULT Modify(const std::vector<Change>& changes) {
   std::string file;
   if (const HRESULT hr = FileOrFail(file); FAILED(hr)) return hr;
+  const std::string real = RealFile(file);
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
+  if (const auto folder = std::filesystem::path(real).parent_path(); !folder.empty())
+    std::filesystem::create_directories(folder, error);
   if (error) return CannotWrite(file, error.message());
-  const ChangeLock lock(file);
-  if (!lock.Held())
-    return CannotWrite(file, std::string("its lock cannot be taken: ") + std::strerror(errno));
+  const ChangeLock lock(real);
+  if (!lock.Held()) return CannotWrite(file, std::string("its lock cannot be taken: ") + std::strerror(errno));
   Tree tree;
-  if (const HRESULT hr = Load(file, tree); FAILED(hr)) return hr;
-  const HRESULT hr = change(tree);
-  if (hr != S_OK) return hr;
-  return Store(file, tree);
+  if (const HRESULT hr = Load(real, file, tree); FAILED(hr)) return hr;
+  bool changed = false;
+  for (const Change& change : changes) changed = Apply(change, tree) || changed;
+  if (!changed) return S_FALSE;
+  return Store(real, file, tree);
+}
+
+// Whether the file can keep `text` (null counts as the empty text): a lone surrogate has no
+// UTF-8 form, so it would come back altered.
+bool Storable(const char16_t* text) { return text == nullptr || sysrt::IsWellFormedUtf16(text); }
+
+// Checks one change of a caller and turns it into ours; false when it is malformed.
+bool Accept(const RegChange& change, std::vector<Change>& changes) {
+  if (change.kind != kRegSetValue && change.kind != kRegDeleteValue && change.kind != kRegDeleteTree) return false;
+  auto segments = SplitPath(change.keyPath);
+  if (!segments || (change.kind == kRegSetValue && change.value == nullptr)) return false;
+  if (!Storable(change.keyPath) || !Storable(change.valueName) || !Storable(change.value)) return false;
+  changes.push_back({change.kind, std::move(*segments), change.valueName, change.value});
+  return true;
+}
+
+HRESULT ModifyOne(const RegChange& change) {
+  std::vector<Change> changes;
+  if (!Accept(change, changes)) return E_INVALIDARG;
+  return Modify(changes);
+}
+
+// The key at `keyPath` of a freshly read tree: S_OK and its index, S_FALSE when it is missing.
+HRESULT ReadKey(const char16_t* keyPath, Tree& tree, size_t& index) {
+  const auto segments = SplitPath(keyPath);
+  if (!segments) return E_INVALIDARG;
+  if (const HRESULT hr = Read(tree); FAILED(hr)) return hr;
+  index = tree.Find(*segments);
+  return index == kNone ? S_FALSE : S_OK;
 }
 
 }  // namespace
 
+SYSRT_API HRESULT RegApplyChanges(const RegChange* changes, int32_t count) {
+  if (count < 0) return E_INVALIDARG;
+  if (count == 0) return S_FALSE;
+  if (changes == nullptr) return E_POINTER;
+  std::vector<Change> accepted;
+  for (int32_t i = 0; i < count; ++i)
+    if (!Accept(changes[i], accepted)) return E_INVALIDARG;
+  return Modify(accepted);
+}
+
 SYSRT_API HRESULT RegSetValue(const char16_t* keyPath, const char16_t* valueName, const char16_t* value) {
-  const auto segments = Segments(keyPath);
-  if (!segments || value == nullptr) return E_INVALIDARG;
-  return Modify([&](Tree& tree) {
-    Key& key = CreateKey(tree, *segments);
-    if (IsDefaultName(valueName)) {
-      if (key.defaultValue == value) return S_FALSE;
-      key.defaultValue = value;
-    } else if (NamedValue* named = FindValue(key, valueName)) {
-      if (named->text == value) return S_FALSE;
-      named->text = value;
-    } else {
-      key.values.push_back({valueName, value});
-    }
-    return S_OK;
-  });
+  return ModifyOne({kRegSetValue, keyPath, valueName, value});
 }
 
 SYSRT_API HRESULT RegGetValue(const char16_t* keyPath, const char16_t* valueName, BSTR* value) {
   if (value == nullptr) return E_POINTER;
   *value = nullptr;
-  if (!Segments(keyPath)) return E_INVALIDARG;
   Tree tree;
-  if (const HRESULT hr = Read(tree); FAILED(hr)) return hr;
-  const auto found = tree.find(Fold(keyPath));
-  if (found == tree.end()) return REGDB_E_KEYMISSING;
-  Key& key = found->second;
+  size_t index = kNone;
+  const HRESULT hr = ReadKey(keyPath, tree, index);
+  if (hr != S_OK) return hr == S_FALSE ? REGDB_E_KEYMISSING : hr;
+  Node& key = tree.at(index);
   const std::u16string* text = nullptr;
-  if (IsDefaultName(valueName))
-    text = key.defaultValue ? &*key.defaultValue : nullptr;
-  else if (const NamedValue* named = FindValue(key, valueName))
-    text = &named->text;
+  if (IsDefaultName(valueName)) {
+    if (key.defaultValue) text = &*key.defaultValue;
+  } else if (const auto found = key.values.find(Fold(valueName)); found != key.values.end()) {
+    text = &found->second.text;
+  }
   if (text == nullptr) return REGDB_E_KEYMISSING;
   *value = SysAllocStringLen(text->data(), static_cast<uint32_t>(text->size()));
   return *value != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 SYSRT_API HRESULT RegDeleteValue(const char16_t* keyPath, const char16_t* valueName) {
-  if (!Segments(keyPath)) return E_INVALIDARG;
-  return Modify([&](Tree& tree) {
-    const auto found = tree.find(Fold(keyPath));
-    if (found == tree.end()) return S_FALSE;
-    Key& key = found->second;
-    if (IsDefaultName(valueName)) {
-      if (!key.defaultValue) return S_FALSE;
-      key.defaultValue.reset();
-      return S_OK;
-    }
-    const NamedValue* named = FindValue(key, valueName);
-    if (named == nullptr) return S_FALSE;
-    key.values.erase(key.values.begin() + (named - key.values.data()));
-    return S_OK;
-  });
+  return ModifyOne({kRegDeleteValue, keyPath, valueName, nullptr});
 }
 
-SYSRT_API HRESULT RegDeleteTree(const char16_t* keyPath) {
-  if (!Segments(keyPath)) return E_INVALIDARG;
-  return Modify([&](Tree& tree) {
-    const std::u16string folded = Fold(keyPath);
-    const std::u16string below = folded + u'\\';
-    bool removed = tree.erase(folded) != 0;
-    // The subkeys sort together right after "<key>\", not necessarily right after the key.
-    auto it = tree.lower_bound(below);
-    while (it != tree.end() && it->first.compare(0, below.size(), below) == 0) {
-      it = tree.erase(it);
-      removed = true;
-    }
-    return removed ? S_OK : S_FALSE;
-  });
-}
+SYSRT_API HRESULT RegDeleteTree(const char16_t* keyPath) { return ModifyOne({kRegDeleteTree, keyPath, nullptr, nullptr}); }
 
 SYSRT_API HRESULT RegKeyExists(const char16_t* keyPath) {
-  if (!Segments(keyPath)) return E_INVALIDARG;
   Tree tree;
-  if (const HRESULT hr = Read(tree); FAILED(hr)) return hr;
-  return tree.count(Fold(keyPath)) != 0 ? S_OK : S_FALSE;
+  size_t index = kNone;
+  return ReadKey(keyPath, tree, index);
 }
 
 SYSRT_API int32_t SysGetRegistryPath(char* buffer, int32_t size) {

@@ -101,6 +101,34 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+bool IsWellFormedUtf16(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] < 0xD800 || text[i] > 0xDFFF) continue;
+    if (text[i] > 0xDBFF || i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+    ++i;
+  }
+  return true;
+}
+
+std::string EscapeInvalidUtf8(std::string_view bytes) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    const size_t start = pos;
+    if (DecodeUtf8(bytes, pos)) {
+      out.append(bytes.substr(start, pos - start));
+      continue;
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(bytes[start]);
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+    pos = start + 1;  // the bytes after a bad lead byte may start a good sequence
+  }
+  return out;
+}
+
 int32_t CopyToBuffer(std::string_view text, char* buffer, int32_t size) {
   if (buffer != nullptr && size > 0) {
     const size_t copied = std::min(text.size(), static_cast<size_t>(size) - 1);

@@ -50,10 +50,15 @@ SYSRT_API HRESULT CLSIDFromString(const char16_t* text, GUID* guid);
 // ~/.config/ostrel/registry. Key paths are backslash paths from the root, such as
 // CLSID\{...}\InprocServer32, without empty segments; keys and value names compare without
 // regard to ASCII case. Each key has a default value (value name null or empty) and named text
-// values. Each call reads the file afresh; changes are written whole to a temporary file in the
-// same folder and renamed over it, under an exclusive lock on the file "<registry>.lock". A file
-// that cannot be read or is damaged gives REGDB_E_READREGDB with error information naming the
-// file, and is never overwritten; a failed write gives REGDB_E_WRITEREGDB, likewise explained.
+// values. Each call reads the file afresh; a change (one call, or one batch of RegApplyChanges) is
+// one read-modify-write under an exclusive lock on the file "<registry>.lock", written whole to a
+// fresh temporary file beside the file and renamed over it, so other processes see all of it or
+// none. A relative OSTREL_REGISTRY is taken from the working folder of its first use. A registry
+// path that is a symbolic link stays one: its target is replaced. The file keeps its mode; a file
+// the user may not write, or for root one without any write permission, is refused. A file that
+// cannot be read or is damaged gives REGDB_E_READREGDB with error information naming the file,
+// and is never overwritten; a failed or refused write gives REGDB_E_WRITEREGDB, likewise
+// explained.
 inline constexpr HRESULT REGDB_E_READREGDB = static_cast<HRESULT>(0x80040150u);
 inline constexpr HRESULT REGDB_E_WRITEREGDB = static_cast<HRESULT>(0x80040151u);
 inline constexpr HRESULT REGDB_E_KEYMISSING = static_cast<HRESULT>(0x80040152u);
@@ -70,6 +75,23 @@ SYSRT_API HRESULT RegDeleteTree(const char16_t* keyPath);
 SYSRT_API HRESULT RegKeyExists(const char16_t* keyPath);
 // Copies the registry file's path (UTF-8, zero-terminated, cut to fit) and returns its full length.
 SYSRT_API int32_t SysGetRegistryPath(char* buffer, int32_t size);
+// One change of a batch: RegSetValue, RegDeleteValue or RegDeleteTree with the same arguments
+// (`valueName` and `value` are not read where those calls take none).
+inline constexpr int32_t kRegSetValue = 1;
+inline constexpr int32_t kRegDeleteValue = 2;
+inline constexpr int32_t kRegDeleteTree = 3;
+struct RegChange {
+  int32_t kind;
+  const char16_t* keyPath;
+  const char16_t* valueName;
+  const char16_t* value;
+};
+// Applies `count` changes in order as one change of the file: S_OK when they changed anything,
+// S_FALSE when not. A malformed change (unknown kind, bad key path, a missing value to set, a text
+// with a lone surrogate, which the UTF-8 file could not give back) gives E_INVALIDARG and nothing
+// of the batch is applied; a null array gives E_POINTER. RegSetValue, RegDeleteValue and
+// RegDeleteTree refuse such texts likewise.
+SYSRT_API HRESULT RegApplyChanges(const RegChange* changes, int32_t count);
 
 // --- Classes. CLSIDFromProgID reads the default value of <ProgID>\Clsid (CO_E_CLASSSTRING when
 // it is missing or malformed). CoGetClassObject reads the library path from the default value of
@@ -82,6 +104,14 @@ inline constexpr HRESULT CO_E_ERRORINDLL = static_cast<HRESULT>(0x800401F9u);
 SYSRT_API HRESULT CLSIDFromProgID(const char16_t* progId, GUID* clsid);
 SYSRT_API HRESULT CoGetClassObject(const GUID& clsid, const GUID& iid, void** out);
 SYSRT_API HRESULT CoCreateInstance(const GUID& clsid, IUnknown* outer, const GUID& iid, void** out);
+// Registers an in-process server in one change of the registry: CLSID\{id} (empty default
+// value), CLSID\{id}\InprocServer32 (default value: the path of the library that contains
+// `addressInLibrary`), CLSID\{id}\ProgID and <ProgID>\Clsid. A library whose path is not UTF-8
+// text is refused (E_INVALIDARG, explained), since the registry could not give that path back; so
+// are a missing or malformed ProgID and an address in no library. CoUnregisterInprocServer
+// removes both trees in one change (S_FALSE when neither was there).
+SYSRT_API HRESULT CoRegisterInprocServer(const GUID& clsid, const char16_t* progId, const void* addressInLibrary);
+SYSRT_API HRESULT CoUnregisterInprocServer(const GUID& clsid, const char16_t* progId);
 
 // --- Libraries. SysLoadLibrary resolves every symbol at once (a library with a missing symbol
 // fails to load) and keeps the library's symbols to itself. A failed load, lookup or unload

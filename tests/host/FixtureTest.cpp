@@ -108,4 +108,108 @@ TEST(Fixture, ABrokenLineIsNamedAndNothingIsApplied) {
   EXPECT_EQ(host.environment.fontName, u"Tahoma");
 }
 
+// Everything a fixture says is checked when the file is read: the line is named, and the message
+// shows control characters as escapes rather than sending them to the terminal.
+TEST(Fixture, EveryMistakeIsFoundWhenTheFileIsRead) {
+  const std::vector<std::pair<std::string_view, std::string_view>> pripady = {
+      {"query matching (\nend\n", "f.fix:1: the pattern does not compile: missing ): ("},
+      {"query exact SELECT 1\n  columns A\n  row 1\n  columns A | B\nend\n",
+       "f.fix:4: columns come before the rows of an answer"},
+      {"query exact SELECT 1\n  columns A\n  row 1\n  fails no\nend\n",
+       "f.fix:4: an answer either fails or has columns and rows"},
+      {"query exact SELECT 1\n  fails no\n  row 1\nend\n", "f.fix:3: an answer either fails or has columns and rows"},
+      {"query exact SELECT 1\n  columns A\n  row inf\nend\n", "f.fix:3: not a value: 'inf' (text goes in single quotes)"},
+      {"query exact SELECT 1\n  columns A\n  row -nan\nend\n", "f.fix:3: not a value: '-nan' (text goes in single quotes)"},
+      {"query exact SELECT 1\n  columns A\n  row 1e400\nend\n", "f.fix:3: the number 1e400 is out of range"},
+      {"query exact SELECT 1\n  columns A\n  row 9223372036854775808\nend\n",
+       "f.fix:3: the number 9223372036854775808 is out of range"},
+      {"set fontHeight = 0x100000000\n", "f.fix:1: set fontHeight = 0x100000000: 0x100000000 is out of range"},
+      {"set browse.id = 0x100000367\n", "f.fix:1: set browse.id = 0x100000367: 0x100000367 is out of range"},
+      {"set spid = 70000\n", "f.fix:1: set spid = 70000: 70000 is out of range"},
+      {"set browse.markedIds = 1, 4294967296\n",
+       "f.fix:1: set browse.markedIds = 1, 4294967296: 4294967296 is out of range"},
+      {"set hostText.4294967296 = x\n", "f.fix:1: set hostText.4294967296 = x: hostText.N needs a number"},
+      {"set periodId = 1.5\n", "f.fix:1: set periodId = 1.5: not an integer"},
+      {"set periodId = 0x\n", "f.fix:1: set periodId = 0x: not an integer"},
+      {"set periodId = +1\n", "f.fix:1: set periodId = +1: not an integer"},
+      {"drop\x1b[2J table\n", "f.fix:1: unknown directive 'drop\\x1B[2J'"},
+      {"set fontName\x07 = x\n", "f.fix:1: set fontName\\x07 = x: unknown key 'fontName\\x07'"},
+      {"query exact SELECT 1\n  columns A\n  row 'x\x9b'\nend\n", ""},  // C1 control: a valid value
+  };
+  for (const auto& [text, chyba] : pripady) {
+    if (chyba.empty()) {
+      ScriptedSession session;
+      EXPECT_NO_THROW(ApplyFixture(text, "f.fix", session)) << text;
+      continue;
+    }
+    EXPECT_EQ(ToUtf8(Chyba(text)), chyba);
+  }
+}
+
+TEST(Fixture, IntegersAreDecimalOrHexadecimalAndFitTheirField) {
+  ScriptedSession host;
+  ApplyFixture(
+      "set fontHeight = -0x10\n"
+      "set periodId = 010\n"
+      "set spid = 32767\n"
+      "set browse.id = 0x367\n"
+      "set browse.currentId = 2147483647\n"
+      "set hostVersion = 0x7FFFFFFFFFFFFFFF\n"
+      "query exact SELECT 1\n  columns A | B\n  row 0x10 | -9223372036854775808\nend\n",
+      "f.fix", host);
+  EXPECT_EQ(host.environment.fontHeight, -16);
+  EXPECT_EQ(host.environment.periodId, 10);  // leading zeros are decimal, never octal
+  EXPECT_EQ(host.environment.spid, 32767);
+  EXPECT_EQ(host.browse.id, 871);
+  EXPECT_EQ(host.browse.currentId.ToInt(), 2147483647);
+  EXPECT_EQ(host.environment.hostVersion, INT64_MAX);
+  const Ostrel session(&host);
+  const OxQuery row = session.OpenSql(u"SELECT 1");
+  EXPECT_EQ(row.GetField(0).ToInt(), 16);
+  EXPECT_EQ(row.GetField(1).ToInt64(), INT64_MIN);
+}
+
+TEST(Fixture, BlanksAtTheEndsOfATextAreWrittenAsBackslashS) {
+  ScriptedSession host;
+  ApplyFixture(
+      "statement exact \\sBEGIN TRAN\\s\\s\n  fails Blanks: \\s\nend\n"
+      "query containing \\sFROM\\s\n  columns A\n  row 1\nend\n"
+      "query exact a\\\\sb\n  columns A\n  row 2\nend\n",
+      "f.fix", host);
+  const Ostrel session(&host);
+  try {
+    session.ExecSql(u" BEGIN TRAN  ");
+    ADD_FAILURE() << "the statement with its blanks fails";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), u"Blanks:  ");
+  }
+  EXPECT_NO_THROW(session.ExecSql(u"BEGIN TRAN"));
+  EXPECT_EQ(session.OpenSql(u"SELECT A FROM B").GetField(0).ToInt(), 1);
+  EXPECT_TRUE(session.OpenSql(u"SELECT A\rFROM B").Eof());
+  EXPECT_EQ(session.OpenSql(u"a\\sb").GetField(0).ToInt(), 2);  // "\\" is still one backslash
+}
+
+TEST(Fixture, AByteOrderMarkAtTheStartIsAccepted) {
+  ScriptedSession host;
+  ApplyFixture("\xEF\xBB\xBFset fontName = Arial\n", "f.fix", host);
+  EXPECT_EQ(host.environment.fontName, u"Arial");
+  EXPECT_EQ(ToUtf8(Chyba("set fontName = Arial\n\xEF\xBB\xBFset fontHeight = 1\n")),
+            "f.fix:2: unknown directive '\xEF\xBB\xBFset' (a byte-order mark belongs only at the start of the file)");
+}
+
+TEST(Fixture, PatternsMatchInLinearTime) {
+  ScriptedSession host;
+  ApplyFixture(
+      "statement matching ([\\s\\S])*QQQ\n  fails found\nend\n"
+      "statement matching ((((([\\s\\S])))))*QQQ\n  fails found\nend\n"
+      "query matching ^SELECT COUNT\\(\\*\\) FROM KTab\\w+$\n  columns N\n  row 3\nend\n",
+      "f.fix", host);
+  const Ostrel session(&host);
+  const String dlouhy(1 << 20, u'x');
+  EXPECT_NO_THROW(session.ExecSql(dlouhy));
+  EXPECT_THROW(session.ExecSql(dlouhy + u"QQQ"), Exception);
+  EXPECT_EQ(session.OpenSql(u"SELECT COUNT(*) FROM KTabQDDoklady").GetField(0).ToInt(), 3);
+  EXPECT_TRUE(session.OpenSql(u"SELECT COUNT(*) FROM KTabQDDoklady WHERE 1=1").Eof());
+}
+
 }  // namespace

@@ -2,11 +2,13 @@
 // test's own, a run by ProgID on a session served from a fixture, and what it prints.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "host/OstrelProgram.h"
 #include "plugin/PluginLibrary.h"
+#include "sysrt/sysrt.h"
 
 namespace {
 
@@ -129,6 +131,86 @@ TEST_F(OstrelProgram, RegisteringALibraryThatIsNoneFails) {
   const Vystup vystup = Ostrel({"register", Fixture("not a library")});
   EXPECT_EQ(vystup.code, kOstrelFailed);
   EXPECT_NE(vystup.err.find("cannot load"), std::string::npos);
+}
+
+TEST_F(OstrelProgram, NumbersAreDecimalOrHexadecimalAndFitTheirField) {
+  // Leading zeros are decimal, never octal; 0x is hexadecimal.
+  for (const auto& [browse, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"010", "on browse 10,"}, {"08", "on browse 8,"}, {"0x367", "on browse 871,"}, {"-5", "on browse -5,"}}) {
+    const Vystup vystup = Ostrel({"run", "--browse", browse, "--command", "-2"});
+    EXPECT_NE(vystup.out.find(shown), std::string::npos) << browse << "\n" << vystup.out << vystup.err;
+  }
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"run", "--browse", "4294967296", "--command", "-7"},
+           {"run", "--browse", "0x100000367", "--command", "-7"},
+           {"run", "--browse", " 871", "--command", "-7"},
+           {"run", "--browse", "+871", "--command", "-7"},
+           {"run", "--browse", "871", "--command", "-7", "--current-id", "0x100000000"},
+           {"run", "--browse", "871", "--command", "-7", "--session-id", "2147483648"},
+           {"run", "--browse", "871", "--command", "-7", "--marked-ids", "1,4294967296"},
+           {"run", "--browse", "871", "--command", "-7", "--set", "browse.id=0x100000367"},
+           {"run", "--browse", "871", "--command", "-7", "--set", "fontHeight=1e3"}}) {
+    const Vystup vystup = Ostrel(arguments);
+    EXPECT_EQ(vystup.code, kOstrelUsage) << arguments[2] << " " << arguments.back() << "\n" << vystup.out;
+    EXPECT_NE(vystup.err.find(arguments.back() == "-7" ? arguments[2] : arguments.back()), std::string::npos)
+        << vystup.err;
+    EXPECT_EQ(vystup.out.find("Run of"), std::string::npos);  // nothing ran
+  }
+}
+
+TEST_F(OstrelProgram, TheFixtureMustBeARegularFileOfSensibleSize) {
+  const std::filesystem::path folder = registry_.file().parent_path();
+  const std::filesystem::path velky = folder / "big.fix";
+  std::ofstream(velky) << "# comments\n";
+  std::filesystem::resize_file(velky, 17 << 20);
+  for (const auto& [fixture, reason] : std::vector<std::pair<std::string, std::string>>{
+           {"/dev/zero", "is not a regular file"},
+           {folder.string(), "is not a regular file"},
+           {(folder / "missing.fix").string(), "No such file or directory"},
+           {velky.string(), "is larger than"}}) {
+    const Vystup vystup = Ostrel({"run", "--browse", "871", "--command", "-7", "--fixture", fixture});
+    EXPECT_EQ(vystup.code, kOstrelUsage) << fixture;
+    EXPECT_NE(vystup.err.find(fixture), std::string::npos) << vystup.err;
+    EXPECT_NE(vystup.err.find(reason), std::string::npos) << vystup.err;
+  }
+}
+
+TEST_F(OstrelProgram, AFixtureThatCrashedTheProgramIsAnErrorOfItsLine) {
+  for (const auto& [text, chyba] : std::vector<std::pair<std::string, std::string>>{
+           {"query matching (\nend\n", "db.fix:1: the pattern does not compile"},
+           {"query exact X\n  columns A\n  row 1\n  columns A | B\nend\n", "db.fix:4: columns come before"},
+           {"statement matching ([\\s\\S])*QQQ\n  fails no\nend\n", ""}}) {
+    const Vystup vystup = Ostrel({"run", "--browse", "871", "--command", "-7", "--fixture", Fixture(text)});
+    if (chyba.empty()) {
+      EXPECT_EQ(vystup.code, kOstrelOk) << vystup.out << vystup.err;
+    } else {
+      EXPECT_EQ(vystup.code, kOstrelUsage);
+      EXPECT_NE(vystup.err.find(chyba), std::string::npos) << vystup.err;
+    }
+  }
+}
+
+TEST_F(OstrelProgram, RegisteringFromAFolderWhoseNameIsNotUtf8IsRefusedClearly) {
+  const std::filesystem::path folder = registry_.file().parent_path() / "plug-ins \xFF";
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(plugin_test::PluginPath(), folder / "PlugKorvex2Brenol.so");
+  ASSERT_EQ(Ostrel({"unregister"}).code, kOstrelOk);
+  const Vystup vystup = Ostrel({"register", (folder / "PlugKorvex2Brenol.so").string()});
+  EXPECT_EQ(vystup.code, kOstrelFailed);
+  EXPECT_NE(vystup.err.find("plug-ins \\xFF/PlugKorvex2Brenol.so"), std::string::npos) << vystup.err;
+  EXPECT_NE(vystup.err.find("not UTF-8"), std::string::npos) << vystup.err;
+  EXPECT_EQ(RegKeyExists(u"PlugKorvex2Brenol.PlugKorvex2BrenolRun"), S_FALSE);
+}
+
+TEST_F(OstrelProgram, ARelativeRegistryPathWorks) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(registry_.file().parent_path());
+  ::setenv("OSTREL_REGISTRY", "relative-registry", 1);  // the fixture restores the variable
+  const Vystup registrace = Ostrel({"register"});
+  const Vystup beh = Ostrel({"run", "--browse", "871", "--command", "-7"});
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(registrace.code, kOstrelOk) << registrace.err;
+  EXPECT_EQ(beh.code, kOstrelOk) << beh.out << beh.err;
 }
 
 }  // namespace

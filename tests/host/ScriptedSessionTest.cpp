@@ -125,6 +125,16 @@ TEST_F(ScriptedSessionTest, StatementsSucceedUnlessScriptedToFail) {
 
   EXPECT_THAT(session.ExecutedBatches(), ElementsAre(u"UPDATE KTabQDKonfigurace SET Verze = 2", u"DROP TABLE KTabX"));
   EXPECT_THAT(session.Violations(), IsEmpty());
+  // The log keeps how each call ended, so a host can show the server's message afterwards.
+  const std::vector<HostCall> calls = session.CallsOf(u"ExecSql");
+  EXPECT_EQ(calls[0].result, S_OK);
+  EXPECT_EQ(calls[1].result, E_FAIL);
+  EXPECT_EQ(calls[1].error, u"Cannot drop the table 'KTabX', because it does not exist.");
+}
+
+TEST_F(ScriptedSessionTest, APatternThatDoesNotCompileIsRefusedWhereItIsGiven) {
+  EXPECT_THROW(session.OnQueryMatching("(unclosed"), std::invalid_argument);
+  EXPECT_THROW(session.OnQueryMatching("(?<=lookbehind)x"), std::invalid_argument);
 }
 
 TEST_F(ScriptedSessionTest, LenientSessionAnswersAnUnscriptedQueryWithNoRows) {

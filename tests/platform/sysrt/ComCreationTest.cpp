@@ -1,5 +1,6 @@
 // Creating objects through the registry: by class ID and by ProgID, from a library that is loaded
 // on demand, with every way of not finding the class explained.
+#include <filesystem>
 #include <fstream>
 
 #include "SysrtTestSupport.h"
@@ -133,6 +134,49 @@ TEST_F(ComCreation, ADamagedRegistryIsReportedNotMistakenForAnUnregisteredClass)
   void* out = nullptr;
   EXPECT_EQ(CoCreateInstance(CLSID_PeerGreeter, nullptr, IID_IUnknown, &out), REGDB_E_READREGDB);
   EXPECT_TRUE(Contains(TakeErrorDescription(), Utf16(registry.file().string())));
+}
+
+TEST_F(ComCreation, RegistersALoadedLibraryAsOneChangeAndUnregistersIt) {
+  void* const peer = sysrt_test::PeerHandle();
+  const void* inPeer = SysGetProcAddress(peer, "DllGetClassObject");
+  ASSERT_EQ(CoRegisterInprocServer(CLSID_PeerGreeter, u"Brenol.SysrtPeer", inPeer), S_OK);
+  EXPECT_EQ(CoRegisterInprocServer(CLSID_PeerGreeter, u"Brenol.SysrtPeer", inPeer), S_OK);  // again: no change
+  GUID clsid{};
+  ASSERT_EQ(CLSIDFromProgID(u"Brenol.SysrtPeer", &clsid), S_OK);
+  IUnknown* object = nullptr;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)), S_OK);
+  object->Release();
+  BSTR progId = nullptr;
+  ASSERT_EQ(RegGetValue((u"CLSID\\" + TextOf(CLSID_PeerGreeter) + u"\\ProgID").c_str(), nullptr, &progId), S_OK);
+  EXPECT_EQ(Take(progId), u"Brenol.SysrtPeer");
+
+  ASSERT_EQ(CoUnregisterInprocServer(CLSID_PeerGreeter, u"Brenol.SysrtPeer"), S_OK);
+  EXPECT_EQ(RegKeyExists((u"CLSID\\" + TextOf(CLSID_PeerGreeter)).c_str()), S_FALSE);
+  EXPECT_EQ(RegKeyExists(u"Brenol.SysrtPeer"), S_FALSE);
+  EXPECT_EQ(CoUnregisterInprocServer(CLSID_PeerGreeter, u"Brenol.SysrtPeer"), S_FALSE);
+}
+
+TEST_F(ComCreation, RefusesToRegisterWhatItCouldNotFindAgain) {
+  EXPECT_EQ(CoRegisterInprocServer(CLSID_PeerGreeter, u"Nested\\ProgID", &kForeignClass), E_INVALIDARG);
+  EXPECT_EQ(CoRegisterInprocServer(CLSID_PeerGreeter, nullptr, &kForeignClass), E_INVALIDARG);
+  int onTheStack = 0;
+  EXPECT_EQ(CoRegisterInprocServer(CLSID_PeerGreeter, u"Brenol.SysrtPeer", &onTheStack), E_INVALIDARG);
+  EXPECT_FALSE(std::filesystem::exists(registry.file()));
+}
+
+TEST_F(ComCreation, ALibraryInAFolderWhoseNameIsNotUtf8IsRefusedNotStoredAltered) {
+  // A copy, so that the loader sees a library of its own and names it by this path.
+  const std::filesystem::path folder = registry.folder() / "plug-ins \xFF\xFE";
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(SYSRT_PEER_PATH, folder / "peer.so");
+  void* const copy = SysLoadLibrary((folder / "peer.so").c_str());
+  ASSERT_NE(copy, nullptr) << SysLastLoadError();
+  EXPECT_EQ(CoRegisterInprocServer(CLSID_PeerGreeter, u"Brenol.SysrtPeer", SysGetProcAddress(copy, "DllGetClassObject")),
+            E_INVALIDARG);
+  const std::u16string message = TakeErrorDescription();
+  EXPECT_TRUE(Contains(message, u"plug-ins \\xFF\\xFE/peer.so")) << std::string(message.begin(), message.end());
+  EXPECT_TRUE(Contains(message, u"not UTF-8"));
+  EXPECT_FALSE(std::filesystem::exists(registry.file()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The class registry: a tree of keys in a file that outlives the process, survives concurrent
 // writers, and is never overwritten when it cannot be understood.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +130,16 @@ TEST_F(Registry, KeepsAnyTextExactly) {
     EXPECT_EQ(Get(u"Texts", text.c_str()), text);
     EXPECT_EQ(Get((u"Keys\\" + std::u16string(text == u"back\\slash" ? u"plain" : text)).c_str()), text);
   }
+}
+
+TEST_F(Registry, RefusesTextsItCouldNotGiveBack) {
+  const std::u16string lone = std::u16string(u"a") + char16_t{0xD800} + u"b";
+  EXPECT_EQ(RegSetValue(u"Key", nullptr, lone.c_str()), E_INVALIDARG);
+  EXPECT_EQ(RegSetValue(u"Key", lone.c_str(), u"x"), E_INVALIDARG);
+  EXPECT_EQ(RegSetValue((u"Key\\" + lone).c_str(), nullptr, u"x"), E_INVALIDARG);
+  EXPECT_FALSE(std::filesystem::exists(registry.file()));
+  ASSERT_EQ(RegSetValue(u"Key", nullptr, u"pair \U0001F600"), S_OK);
+  EXPECT_EQ(Get(u"Key"), u"pair \U0001F600");
 }
 
 TEST_F(Registry, RefusesMalformedKeyPaths) {
@@ -274,6 +285,123 @@ TEST_F(Registry, ReportsWhereItsFileIs) {
   const int32_t length = SysGetRegistryPath(buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer), registry.file().string());
   EXPECT_EQ(length, static_cast<int32_t>(registry.file().string().size()));
+}
+
+TEST_F(Registry, AKeyOfThirtyThousandSegmentsCostsTimeInProportionToItsLength) {
+  std::u16string deep = u"Deep";
+  for (int i = 0; i < 30000; ++i) deep += u"\\s";
+  WriteFile("ostrel-registry 1\n[" + std::string(deep.begin(), deep.end()) + "]\n=bottom\n[Other]\n=x\n");
+  EXPECT_EQ(Get(u"Other"), u"x");
+  EXPECT_EQ(Get(deep.c_str()), u"bottom");
+  ASSERT_EQ(RegSetValue((deep + u"\\t").c_str(), nullptr, u"below"), S_OK);
+  EXPECT_EQ(Get((deep + u"\\T").c_str()), u"below");
+  ASSERT_EQ(RegDeleteTree(u"Deep\\s"), S_OK);
+  EXPECT_EQ(RegKeyExists(u"Deep"), S_OK);
+  EXPECT_EQ(RegKeyExists(deep.c_str()), S_FALSE);
+  EXPECT_EQ(Get(u"Other"), u"x");
+}
+
+TEST_F(Registry, AKeyWithManyValuesCostsTimeInProportionToThem) {
+  std::string content = "ostrel-registry 1\n[Many]\n";
+  for (int i = 0; i < 20000; ++i) content += "v" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  WriteFile(content);
+  EXPECT_EQ(Get(u"Many", u"V19999"), u"19999");
+  ASSERT_EQ(RegSetValue(u"Many", u"v0", u"changed"), S_OK);
+  EXPECT_EQ(Get(u"Many", u"v0"), u"changed");
+}
+
+TEST_F(Registry, AReadOnlyFileIsRefusedAndLeftAsItIs) {
+  ASSERT_EQ(RegSetValue(u"Key", nullptr, u"old"), S_OK);
+  const std::string before = FileContent();
+  ASSERT_EQ(chmod(registry.file().c_str(), 0444), 0);
+  EXPECT_EQ(RegSetValue(u"Key", nullptr, u"new"), REGDB_E_WRITEREGDB);
+  const std::u16string message = TakeErrorDescription();
+  EXPECT_TRUE(Contains(message, Utf16(registry.file().string())));
+  EXPECT_TRUE(Contains(message, u"read-only"));
+  EXPECT_EQ(FileContent(), before);
+  struct stat status {};
+  ASSERT_EQ(stat(registry.file().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0444u);
+  EXPECT_EQ(RegSetValue(u"Key", nullptr, u"old"), S_FALSE);  // nothing to change, nothing refused
+}
+
+TEST_F(Registry, AWriteKeepsTheModeOfTheFile) {
+  ASSERT_EQ(RegSetValue(u"Key", nullptr, u"old"), S_OK);
+  ASSERT_EQ(chmod(registry.file().c_str(), 0640), 0);
+  ASSERT_EQ(RegSetValue(u"Key", nullptr, u"new"), S_OK);
+  struct stat status {};
+  ASSERT_EQ(stat(registry.file().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST_F(Registry, ThroughASymbolicLinkTheTargetIsReplacedAndTheLinkStays) {
+  const std::filesystem::path target = registry.folder() / "real-registry";
+  std::filesystem::create_symlink("real-registry", registry.file());  // relative, as people make them
+  ASSERT_EQ(RegSetValue(u"Key", nullptr, u"through the link"), S_OK);
+  EXPECT_TRUE(std::filesystem::is_symlink(registry.file()));
+  std::ifstream in(target, std::ios::binary);
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(content.find("=through the link"), std::string::npos) << content;
+  EXPECT_EQ(Get(u"Key"), u"through the link");
+}
+
+TEST_F(Registry, APlantedLinkAtATemporaryNameIsNeverFollowed) {
+  ASSERT_EQ(RegSetValue(u"Key", nullptr, u"old"), S_OK);
+  const std::filesystem::path victim = registry.folder() / "victim";
+  std::ofstream(victim) << "precious\n";
+  // Links at every name a writer might predictably choose for its temporary file.
+  for (const std::string& name : {"registry.tmp-" + std::to_string(getpid()), std::string("registry.tmp"),
+                                  std::string("registry.new"), std::string(".registry.tmp")})
+    std::filesystem::create_symlink(victim, registry.folder() / name);
+  ASSERT_EQ(RegSetValue(u"Key", nullptr, u"new"), S_OK);
+  std::ifstream in(victim, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "precious\n");
+  EXPECT_EQ(Get(u"Key"), u"new");
+}
+
+TEST_F(Registry, ARelativePathIsTakenFromTheFolderOfItsFirstUse) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(registry.folder());
+  ::setenv("OSTREL_REGISTRY", "sub/relative-registry", 1);  // restored by the fixture
+  const HRESULT written = RegSetValue(u"Key", nullptr, u"relative");
+  std::filesystem::current_path("/");
+  const std::u16string read = Get(u"Key");
+  char buffer[4096];
+  SysGetRegistryPath(buffer, sizeof buffer);
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(written, S_OK);
+  EXPECT_EQ(read, u"relative");
+  EXPECT_EQ(std::string(buffer), (registry.folder() / "sub/relative-registry").string());
+  EXPECT_TRUE(std::filesystem::exists(registry.folder() / "sub/relative-registry"));
+}
+
+TEST_F(Registry, ABatchOfChangesIsWrittenWholeOrNotAtAll) {
+  ASSERT_EQ(RegSetValue(u"Old\\Key", nullptr, u"gone"), S_OK);
+  const RegChange changes[] = {
+      {kRegSetValue, u"New\\Key", nullptr, u"one"},
+      {kRegSetValue, u"New\\Key", u"Name", u"two"},
+      {kRegDeleteTree, u"Old", nullptr, nullptr},
+  };
+  ASSERT_EQ(RegApplyChanges(changes, 3), S_OK);
+  EXPECT_EQ(Get(u"New\\Key"), u"one");
+  EXPECT_EQ(Get(u"New\\Key", u"Name"), u"two");
+  EXPECT_EQ(RegKeyExists(u"Old"), S_FALSE);
+  EXPECT_EQ(RegApplyChanges(changes, 3), S_FALSE);  // already so: nothing written
+
+  const std::string before = FileContent();
+  const RegChange broken[] = {
+      {kRegDeleteTree, u"New", nullptr, nullptr},
+      {kRegSetValue, u"Bad\\\\Path", nullptr, u"x"},
+  };
+  EXPECT_EQ(RegApplyChanges(broken, 2), E_INVALIDARG);
+  const RegChange unknown[] = {{99, u"New", nullptr, nullptr}};
+  EXPECT_EQ(RegApplyChanges(unknown, 1), E_INVALIDARG);
+  const RegChange noValue[] = {{kRegSetValue, u"New", nullptr, nullptr}};
+  EXPECT_EQ(RegApplyChanges(noValue, 1), E_INVALIDARG);
+  EXPECT_EQ(RegApplyChanges(nullptr, 1), E_POINTER);
+  EXPECT_EQ(RegApplyChanges(changes, -1), E_INVALIDARG);
+  EXPECT_EQ(FileContent(), before);
+  EXPECT_EQ(RegApplyChanges(nullptr, 0), S_FALSE);
 }
 
 }  // namespace

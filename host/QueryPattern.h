@@ -1,0 +1,34 @@
+// QueryPattern: a regular expression that picks the queries and statements a script answers.
+//
+// The syntax is RE2's (Perl-like, without backreferences and lookaround), searched anywhere in
+// the UTF-8 form of the SQL text unless anchored with ^ and $. Matching takes time in proportion
+// to the text's length whatever the pattern, and uses no recursion, so no pattern and no text
+// can hang or crash the host; a pattern that does not compile is reported when it is made.
+// Copies share the compiled expression, which is immutable and safe to share.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "rtl/String.h"
+
+namespace re2 {
+class RE2;
+}
+
+class QueryPattern {
+ public:
+  // The compiled pattern, or nothing with the reason in `error`.
+  static std::optional<QueryPattern> Compile(std::string_view pattern, std::string& error);
+
+  bool Matches(StringView sql) const;
+  const std::string& Text() const { return text_; }
+
+ private:
+  QueryPattern(std::string text, std::shared_ptr<const re2::RE2> expression);
+
+  std::string text_;
+  std::shared_ptr<const re2::RE2> expression_;
+};
