@@ -52,6 +52,10 @@ TfedQDRady::TfedQDRady(TComponent* aOwner, const Ostrel& aOstrel, TplgAkcePrehle
   SetBorderStyle(TFormBorderStyle::bsSingle);
   SetClientWidth(kSirkaKlienta);
   SetClientHeight(kVyskaKlienta);
+  // OK and Storno stay at the right edge of the wider form, the zero-width edit just before OK.
+  ButtonStorno->SetLeft(kSirkaKlienta - ButtonStorno->Width() - 8);
+  ButtonOK->SetLeft(ButtonStorno->Left() - ButtonOK->Width() - 9);
+  EditProFocusPredButtonOK->SetLeft(ButtonOK->Left() - 2);
   TWinControl* strana = TabSheetEdit1;
 
   lbRada = Pridej<TLabel>(*this, strana, u"lbRada", kPopisekX, 19, 220, 13);
@@ -117,7 +121,8 @@ void TfedQDRady::FormCreate() {
                   .titulekPrenos = plgHlaska(qdHlaska(5050096))},  // "Řada výdejky"
                  cbRadaOZ, TplgKlicDB{.field_Name = u"RadaOZ", .DataSource = DataSourceEdit});
 
-  SetCaption(plgHlaska(qdHlaska(5050075)));  // "Řada Brenolu"
+  SetCaption(plgHlaska(qdHlaska(5050075)));                     // "Řada Brenolu"
+  TabSheetEdit1->SetCaption(plgHlaska(qdHlaska(5050001)));      // "Řada"
   gbVstupy->SetCaption(plgHlaska(qdHlaska(5050111)));          // "Definice vstupů"
   gbVydejDoSpotreby->SetCaption(plgHlaska(qdHlaska(5050112)));  // "Výdej do spotřeby"
   lbVstupOrg->SetCaption(Popisek(5050005));                     // "Organizace"

@@ -170,4 +170,28 @@ TEST_F(Editory, TheIssueNoteSeriesIsPickedFromIssueKindsOnly) {
                                         u"DatZmeny=GETDATE()\rWHERE ID=7\rSELECT 7"));
 }
 
+// The two editors as a reviewer sees them (BRENOL_PICTURES=DIR keeps the pages and PNGs):
+//   BRENOL_PICTURES=/tmp/editory build/dev/bin/test_dispensary --gtest_filter='Editory.Pictures*'
+TEST_F(Editory, PicturesShowTheSeriesAndTheConfigurationEditors) {
+  Rada(u"VYD");
+  host.OnQueryContaining(u"UPDATE KTabQDRady SET").Returns({u""}, {{Variant(7)}});
+  host.OnQuery(u"SELECT ID,VyberPolBC,AutoZahPorPrvPol,Autor,DatPorizeni,Zmenil,DatZmeny FROM KTabQDKonfigurace "
+               u"WHERE ID=0")
+      .Returns({u"ID", u"VyberPolBC", u"AutoZahPorPrvPol", u"Autor", u"DatPorizeni", u"Zmenil", u"DatZmeny"},
+               {{Variant(0), Variant(true), Variant(false), Variant(u"sa"), Variant::Null(), Variant::Null(),
+                 Variant::Null()}});
+  ScriptedDriver driver;
+  driver.When(u"TfedQDRady").Tick(u"chVstupSpotreba", true).Tick(u"chRealizaceQD", true).Click(u"ButtonOK");
+  driver.When(u"TfedQDKonfigurace").Click(u"ButtonStorno");
+  const auto stranky = Vyfot(driver, "editory", [&] {
+    plgSpustAkciPrehledu(Vydejna(), ostrel, bQDRady, kGuidOpravaRady);
+    VPrehledu(host, bQDKonfigurace, Variant(0));
+    plgSpustAkciPrehledu(Vydejna(), ostrel, bQDKonfigurace, kGuidOpravaKonfigurace);
+  });
+  EXPECT_THAT(driver.Failures(), IsEmpty());
+  ASSERT_GE(stranky.size(), 2u);
+  EXPECT_THAT(Obsah(stranky.front().file), ::testing::HasSubstr("Definice vstupů"));
+  EXPECT_THAT(Obsah(stranky.back().file), ::testing::HasSubstr("Výběr položky čárovým kódem"));
+}
+
 }  // namespace
