@@ -105,6 +105,15 @@ TEST_F(CarovyKod, AScannedCodeArrivesAsMeantOnEveryLayoutAndEnterLooksItUpOnce) 
   EXPECT_THAT(Hledani(), ElementsAre(kHledaniVydeje));
 }
 
+// OK by its accelerator leaves the focus in the field: the pending code is looked up on the way and
+// the window closes with its item.
+TEST_F(CarovyKod, OkWhileACodeIsPendingLooksItUpFirst) {
+  host.OnQuery(kHledaniVydeje).Returns(kSloupce, {{Variant(501), Variant(0)}});
+  EXPECT_EQ(Okno(true, [](auto& s) { s.Scan(u"123-45").Expect(u"ButtonOK", u"Caption", u"&OK").Press(scAlt | 'O'); }),
+            (Vysledek{true, 501, 0}));
+  EXPECT_THAT(Hledani(), ElementsAre(kHledaniVydeje));
+}
+
 // Loan mode from a production order's operation: only the tools it names, open and current.
 TEST_F(CarovyKod, LoanModeFindsTheStockItemOfTheCurrentWarehouseAmongTheOrdersTools) {
   host.environment.warehouse = u"S'2";
@@ -261,6 +270,66 @@ TEST_F(CarovyKod, AnyCodeFindsItsItemOrNoneAndNeverChangesTheQuery) {
     EXPECT_EQ(v, (p.nalezen ? Vysledek{true, 66, 0} : Vysledek{false, -1, -1}));
     EXPECT_THAT(Hledani(), ElementsAre(hledani));
   }
+}
+
+// The window as a storekeeper sees it: empty, with a scanned code, and ready again after a code
+// that was not found (BRENOL_PICTURES=DIR keeps the pages and PNGs):
+//   BRENOL_PICTURES=/tmp/carovy-kod build/dev/bin/test_dispensary --gtest_filter='CarovyKod.Pictures*'
+TEST_F(CarovyKod, PicturesShowTheWindowEmptyWithACodeAndAfterACodeNotFound) {
+  host.OnQueryContaining(u"from tabBarCodeZbo BC").Returns(kSloupce);
+  ScriptedDriver driver;
+  driver.When(u"TfrmZadejBarCode").Scan(u"123-45").Scan(u"\r").Press(VK_ESCAPE);
+  const auto stranky = Vyfot(driver, "carovy-kod", [&] {
+    int32_t stavSkladu = 0;
+    int32_t kolega = 0;
+    EXPECT_FALSE(TfrmZadejBarCode::go(ostrel, true, stavSkladu, kolega, 0, 0, u"", 0, 0, 0, u"", 0, 0));
+  });
+  EXPECT_THAT(driver.Failures(), IsEmpty());
+  ASSERT_GE(stranky.size(), 2u);
+  EXPECT_NE(Obsah(stranky.front().file).find("Čárový kód:"), std::string::npos);
+  EXPECT_NE(Obsah(stranky[1].file).find("123-45"), std::string::npos);
+}
+
+// The reader object runs the handlers it replaced first and puts them back when it goes; on a
+// field that no form owns it attaches to nothing.
+TEST(BarCodeEd, ChainsTheHandlersItReplacesAndPutsThemBack) {
+  SysSetKeyboardLayout(kLayoutUS);
+  const Owned<TForm> form = Make<TForm>(nullptr);
+  TEdit& edit = New<TEdit>(*form);
+  edit.SetParent(form.get());
+  std::vector<std::string> udalosti;
+  edit.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { udalosti.push_back("down " + std::to_string(key)); };
+  edit.OnKeyPress = [&](TObject*, char16_t& key) { udalosti.push_back("press " + std::to_string(key)); };
+  edit.OnChange = [&](TObject*) { udalosti.push_back("change"); };
+  edit.OnExit = [&](TObject*) { udalosti.push_back("exit"); };
+  form->OnCloseQuery = [&](TObject*, bool&) { udalosti.push_back("close query"); };
+  std::vector<String> kody;
+  {
+    TBarCodeEd ctecka(&edit, [&](const String& kod) { kody.push_back(kod); });
+    ASSERT_TRUE(ctecka.Pripojeno());
+    uint16_t klavesa = 'A';
+    edit.OnKeyDown(&edit, klavesa, {});
+    char16_t znak = u'a';
+    edit.OnKeyPress(&edit, znak);
+    EXPECT_EQ(znak, u'A');
+    edit.SetText(u"A");
+    edit.OnExit(&edit);
+    bool lzeZavrit = true;
+    form->OnCloseQuery(form.get(), lzeZavrit);
+    EXPECT_THAT(udalosti, ElementsAre("down 65", "press 97", "change", "exit", "close query"));
+  }
+  EXPECT_THAT(kody, ElementsAre(u"A"));
+  udalosti.clear();
+  char16_t znak = u'x';
+  edit.OnKeyPress(&edit, znak);
+  bool lzeZavrit = true;
+  form->OnCloseQuery(form.get(), lzeZavrit);
+  EXPECT_THAT(udalosti, ElementsAre("press 120", "close query"));
+
+  const Owned<TEdit> samotne = Make<TEdit>(nullptr);
+  const TBarCodeEd nic(samotne.get(), [](const String&) {});
+  EXPECT_FALSE(nic.Pripojeno());
+  EXPECT_FALSE(static_cast<bool>(samotne->OnKeyDown));
 }
 
 }  // namespace
