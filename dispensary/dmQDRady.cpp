@@ -6,9 +6,9 @@
 namespace {
 
 // The switches of a new series that start at 0 (hidden input, loan and return) or False.
-constexpr StringView kNuloveVstupy[] = {u"Pohyb",         u"VstupOrg",     u"VstupZakazka",
-                                        u"VstupStredisko", u"VstupPrac",    u"VstupPrikaz",
-                                        u"VstupOperace",   u"VstupZam",     u"VstupDatumPozadVraceni"};
+constexpr StringView kNuloveVstupy[] = {u"Pohyb",          u"VstupOrg",  u"VstupZakazka",
+                                        u"VstupStredisko", u"VstupPrac", u"VstupPrikaz",
+                                        u"VstupOperace",   u"VstupZam",  u"VstupDatumPozadVraceni"};
 constexpr StringView kVypnutePrepinace[] = {u"VstupSpotreba", u"AutoGenerVydejkyDoSpotreby", u"RealizaceOZ",
                                             u"RealizaceQD"};
 

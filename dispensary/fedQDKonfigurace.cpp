@@ -3,6 +3,7 @@
 
 #include "core/plgHlasky.h"
 #include "dispensary/qdDefinice.h"
+#include "dispensary/qdOvladace.h"
 #include "framework/DBEditOX.h"
 #include "vcl/ComCtrls.h"
 
@@ -11,15 +12,6 @@ namespace {
 constexpr int32_t kSirkaKlienta = 420;
 constexpr int32_t kVyskaKlienta = 150;
 
-TDBCheckBoxOx* Zaskrtavatko(TComponent& vlastnik, TWinControl* rodic, StringView jmeno, int32_t y) {
-  TDBCheckBoxOx& c = New<TDBCheckBoxOx>(vlastnik);
-  c.SetName(String(jmeno));
-  c.SetParent(rodic);
-  c.SetBounds(16, y, 380, 17);
-  c.SetTabStop(true);
-  return &c;
-}
-
 }  // namespace
 
 TfedQDKonfigurace::TfedQDKonfigurace(TComponent* aOwner, const Ostrel& aOstrel, TplgAkcePrehledu* aAkcePrehledu,
@@ -27,8 +19,8 @@ TfedQDKonfigurace::TfedQDKonfigurace(TComponent* aOwner, const Ostrel& aOstrel, 
     : TfrmPlgEditor_Korvex(aOwner, aOstrel, aAkcePrehledu, aDataSource) {
   SetClientWidth(kSirkaKlienta);
   SetClientHeight(kVyskaKlienta);
-  chVyberPolBC = Zaskrtavatko(*this, TabSheetEdit1, u"chVyberPolBC", 16);
-  chAutoZahPorPrvPol = Zaskrtavatko(*this, TabSheetEdit1, u"chAutoZahPorPrvPol", 42);
+  chVyberPolBC = qdPridejOvladac<TDBCheckBoxOx>(*this, TabSheetEdit1, u"chVyberPolBC", 16, 16, 380, 17);
+  chAutoZahPorPrvPol = qdPridejOvladac<TDBCheckBoxOx>(*this, TabSheetEdit1, u"chAutoZahPorPrvPol", 16, 42, 380, 17);
 }
 
 void TfedQDKonfigurace::FormCreate() {
@@ -37,6 +29,6 @@ void TfedQDKonfigurace::FormCreate() {
   // zahájení pořízení první položky" with the hint that explains it.
   SetLabelAndDBEdit(nullptr, chVyberPolBC, u"VyberPolBC");
   SetLabelAndDBEdit(nullptr, chAutoZahPorPrvPol, u"AutoZahPorPrvPol");
-  SetCaption(plgHlaska(qdHlaska(5050105)));                  // "Konfigurace Brenolu"
+  SetCaption(plgHlaska(qdHlaska(5050105)));                 // "Konfigurace Brenolu"
   TabSheetEdit1->SetCaption(plgHlaska(qdHlaska(5050109)));  // "Nastavení"
 }

@@ -3,6 +3,7 @@
 
 #include "core/plgHlasky.h"
 #include "dispensary/qdDefinice.h"
+#include "dispensary/qdOvladace.h"
 #include "framework/DBEditOX.h"
 #include "framework/NapojPlgCiselniky.h"
 #include "rtl/String.h"
@@ -23,20 +24,9 @@ constexpr int32_t kRadek = 28;
 constexpr int32_t kBrowseDruhyDokladuZbozi = 34;
 constexpr StringView kJenVydejky = u"TabDruhDokZbo.DruhPohybuZbo in (4)";
 
-template <class C>
-C* Pridej(TComponent& vlastnik, TWinControl* rodic, StringView jmeno, int32_t x, int32_t y, int32_t sirka,
-          int32_t vyska) {
-  C& c = New<C>(vlastnik);
-  c.SetName(String(jmeno));
-  c.SetParent(rodic);
-  c.SetBounds(x, y, sirka, vyska);
-  if constexpr (std::is_base_of_v<TWinControl, C> && !std::is_same_v<C, TGroupBox>) c.SetTabStop(true);
-  return &c;
-}
-
 // A drop-down list of a column's conversion values; a stored value is never cleared to NULL.
 TDBComboBoxOx* Seznam(TComponent& vlastnik, TWinControl* rodic, StringView jmeno, int32_t y) {
-  auto* seznam = Pridej<TDBComboBoxOx>(vlastnik, rodic, jmeno, kPoleX, y, 220, 21);
+  auto* seznam = qdPridejOvladac<TDBComboBoxOx>(vlastnik, rodic, jmeno, kPoleX, y, 220, 21);
   seznam->SetStyle(TComboBoxStyle::csDropDownList);
   seznam->SetEnableNull(false);
   return seznam;
@@ -58,18 +48,18 @@ TfedQDRady::TfedQDRady(TComponent* aOwner, const Ostrel& aOstrel, TplgAkcePrehle
   EditProFocusPredButtonOK->SetLeft(ButtonOK->Left() - 2);
   TWinControl* strana = TabSheetEdit1;
 
-  lbRada = Pridej<TLabel>(*this, strana, u"lbRada", kPopisekX, 19, 220, 13);
-  edRada = Pridej<TDBEditOX>(*this, strana, u"edRada", kPoleX, 16, 100, 21);
+  lbRada = qdPridejOvladac<TLabel>(*this, strana, u"lbRada", kPopisekX, 19, 220, 13);
+  edRada = qdPridejOvladac<TDBEditOX>(*this, strana, u"edRada", kPoleX, 16, 100, 21);
   edRada->OnExit = [this](TObject*) { OrezRadu(); };
-  lbNazev = Pridej<TLabel>(*this, strana, u"lbNazev", kPopisekX, 47, 220, 13);
-  edNazev = Pridej<TDBEditOX>(*this, strana, u"edNazev", kPoleX, 44, 390, 21);
-  lbPohyb = Pridej<TLabel>(*this, strana, u"lbPohyb", kPopisekX, 75, 220, 13);
+  lbNazev = qdPridejOvladac<TLabel>(*this, strana, u"lbNazev", kPopisekX, 47, 220, 13);
+  edNazev = qdPridejOvladac<TDBEditOX>(*this, strana, u"edNazev", kPoleX, 44, 390, 21);
+  lbPohyb = qdPridejOvladac<TLabel>(*this, strana, u"lbPohyb", kPopisekX, 75, 220, 13);
   cbPohyb = Seznam(*this, strana, u"cbPohyb", 72);
 
-  gbVstupy = Pridej<TGroupBox>(*this, strana, u"gbVstupy", 8, 104, 650, 284);
+  gbVstupy = qdPridejOvladac<TGroupBox>(*this, strana, u"gbVstupy", 8, 104, 650, 284, false);
   int32_t y = 24;
   const auto vstup = [&](TLabel*& popisek, TDBComboBoxOx*& seznam, StringView sloupec) {
-    popisek = Pridej<TLabel>(*this, gbVstupy, u"lb" + String(sloupec), kPopisekX - 8, y + 3, 225, 13);
+    popisek = qdPridejOvladac<TLabel>(*this, gbVstupy, u"lb" + String(sloupec), kPopisekX - 8, y + 3, 225, 13);
     seznam = Seznam(*this, gbVstupy, u"cb" + String(sloupec), y);
     seznam->SetLeft(kPoleX - 8);
     y += kRadek;
@@ -82,19 +72,20 @@ TfedQDRady::TfedQDRady(TComponent* aOwner, const Ostrel& aOstrel, TplgAkcePrehle
   vstup(lbVstupOperace, cbVstupOperace, u"VstupOperace");
   vstup(lbVstupZam, cbVstupZam, u"VstupZam");
   vstup(lbVstupDatumPozadVraceni, cbVstupDatumPozadVraceni, u"VstupDatumPozadVraceni");
-  chVstupSpotreba = Pridej<TDBCheckBoxOx>(*this, gbVstupy, u"chVstupSpotreba", kPopisekX - 8, y + 8, 400, 17);
+  chVstupSpotreba = qdPridejOvladac<TDBCheckBoxOx>(*this, gbVstupy, u"chVstupSpotreba", kPopisekX - 8, y + 8, 400, 17);
 
-  chRealizaceQD = Pridej<TDBCheckBoxOx>(*this, strana, u"chRealizaceQD", kPopisekX, 400, 400, 17);
+  chRealizaceQD = qdPridejOvladac<TDBCheckBoxOx>(*this, strana, u"chRealizaceQD", kPopisekX, 400, 400, 17);
 
-  gbVydejDoSpotreby = Pridej<TGroupBox>(*this, strana, u"gbVydejDoSpotreby", 8, 428, 650, 104);
-  lbRadaOZ = Pridej<TLabel>(*this, gbVydejDoSpotreby, u"lbRadaOZ", kPopisekX - 8, 27, 225, 13);
+  gbVydejDoSpotreby = qdPridejOvladac<TGroupBox>(*this, strana, u"gbVydejDoSpotreby", 8, 428, 650, 104, false);
+  lbRadaOZ = qdPridejOvladac<TLabel>(*this, gbVydejDoSpotreby, u"lbRadaOZ", kPopisekX - 8, 27, 225, 13);
   // The label names the code list's column until the binding asks the host for its caption.
   lbRadaOZ->SetCaption(u"RadaDokladu");
-  cbRadaOZ = Pridej<TComboEditOX>(*this, gbVydejDoSpotreby, u"cbRadaOZ", kPoleX - 8, 24, 80, 21);
+  cbRadaOZ = qdPridejOvladac<TComboEditOX>(*this, gbVydejDoSpotreby, u"cbRadaOZ", kPoleX - 8, 24, 80, 21);
   lbRadaOZ->SetFocusControl(cbRadaOZ);
-  chAutoGenerVydejkyDoSpotreby =
-      Pridej<TDBCheckBoxOx>(*this, gbVydejDoSpotreby, u"chAutoGenerVydejkyDoSpotreby", kPopisekX - 8, 56, 400, 17);
-  chRealizaceOZ = Pridej<TDBCheckBoxOx>(*this, gbVydejDoSpotreby, u"chRealizaceOZ", kPopisekX - 8, 78, 400, 17);
+  chAutoGenerVydejkyDoSpotreby = qdPridejOvladac<TDBCheckBoxOx>(
+      *this, gbVydejDoSpotreby, u"chAutoGenerVydejkyDoSpotreby", kPopisekX - 8, 56, 400, 17);
+  chRealizaceOZ =
+      qdPridejOvladac<TDBCheckBoxOx>(*this, gbVydejDoSpotreby, u"chRealizaceOZ", kPopisekX - 8, 78, 400, 17);
 }
 
 void TfedQDRady::FormCreate() {
@@ -121,19 +112,19 @@ void TfedQDRady::FormCreate() {
                   .titulekPrenos = plgHlaska(qdHlaska(5050096))},  // "Řada výdejky"
                  cbRadaOZ, TplgKlicDB{.field_Name = u"RadaOZ", .DataSource = DataSourceEdit});
 
-  SetCaption(plgHlaska(qdHlaska(5050075)));                     // "Řada Brenolu"
-  TabSheetEdit1->SetCaption(plgHlaska(qdHlaska(5050001)));      // "Řada"
-  gbVstupy->SetCaption(plgHlaska(qdHlaska(5050111)));          // "Definice vstupů"
-  gbVydejDoSpotreby->SetCaption(plgHlaska(qdHlaska(5050112)));  // "Výdej do spotřeby"
-  lbVstupOrg->SetCaption(Popisek(5050005));                     // "Organizace"
-  lbVstupZakazka->SetCaption(Popisek(5050122));                 // "Zakázka"
-  lbVstupStredisko->SetCaption(Popisek(5050015));               // "Středisko"
-  lbVstupPrac->SetCaption(Popisek(5050014));                    // "Pracoviště"
-  lbVstupPrikaz->SetCaption(Popisek(5050155));                  // "Výrobní příkaz"
-  lbVstupOperace->SetCaption(Popisek(5050156));                 // "Výrobní operace"
+  SetCaption(plgHlaska(qdHlaska(5050075)));                                          // "Řada Brenolu"
+  TabSheetEdit1->SetCaption(plgHlaska(qdHlaska(5050001)));                           // "Řada"
+  gbVstupy->SetCaption(plgHlaska(qdHlaska(5050111)));                                // "Definice vstupů"
+  gbVydejDoSpotreby->SetCaption(plgHlaska(qdHlaska(5050112)));                       // "Výdej do spotřeby"
+  lbVstupOrg->SetCaption(Popisek(5050005));                                          // "Organizace"
+  lbVstupZakazka->SetCaption(Popisek(5050122));                                      // "Zakázka"
+  lbVstupStredisko->SetCaption(Popisek(5050015));                                    // "Středisko"
+  lbVstupPrac->SetCaption(Popisek(5050014));                                         // "Pracoviště"
+  lbVstupPrikaz->SetCaption(Popisek(5050155));                                       // "Výrobní příkaz"
+  lbVstupOperace->SetCaption(Popisek(5050156));                                      // "Výrobní operace"
   lbVstupZam->SetCaption(plgHlaska(qdHlaska(5050008)) + u" / " + Popisek(5050123));  // employee / contact person
-  lbVstupDatumPozadVraceni->SetCaption(Popisek(5050117));  // "Datum požadovaného vrácení"
-  lbRadaOZ->SetCaption(Popisek(5050072));                  // "Řada výdejky oběhu zboží"
+  lbVstupDatumPozadVraceni->SetCaption(Popisek(5050117));                            // "Datum požadovaného vrácení"
+  lbRadaOZ->SetCaption(Popisek(5050072));                                            // "Řada výdejky oběhu zboží"
 }
 
 void TfedQDRady::OrezRadu() {

@@ -4,6 +4,7 @@
 #include "core/plgHlasky.h"
 #include "core/plgMain.h"
 #include "dispensary/qdDefinice.h"
+#include "dispensary/qdOvladace.h"
 #include "framework/DBEditOX.h"
 #include "rtl/Format.h"
 #include "vcl/ComCtrls.h"
@@ -20,16 +21,6 @@ constexpr int32_t kMinVyska = 190;
 // The host's browse of stock items.
 constexpr int32_t kBrowseStavSkladu = 8;
 
-template <class C>
-C* Pridej(TComponent& vlastnik, TWinControl* rodic, StringView jmeno, int32_t x, int32_t y, int32_t sirka,
-          int32_t vyska) {
-  C& c = New<C>(vlastnik);
-  c.SetName(String(jmeno));
-  c.SetParent(rodic);
-  c.SetBounds(x, y, sirka, vyska);
-  return &c;
-}
-
 // A value the host handed back as an integer; 0 when it holds none.
 int32_t CeleCislo(const Variant& hodnota) { return hodnota.IsNullOrEmpty() ? 0 : hodnota.ToInt(); }
 
@@ -44,14 +35,16 @@ int32_t PrehledVydejuKVraceni(const Ostrel& ostrel) {
 // ---- Conditions -------------------------------------------------------------------------------
 
 String PodminkaNaradiPrikazu(StringView sloupec, int32_t idPrikaz, int32_t doklad, StringView alt) {
-  const String operace =
-      doklad > 0 ? Format(u"AND dbo.hf_GetPrPDokladForPrNV(PrNV.ID)=%d AND (ISNULL(PrNV.AltOperace,'')='' OR "
-                          u"PrNV.AltOperace=%s)",
-                          {doklad, plgNStr(alt)})
-                 : String();
-  return Format(u"%s IN (SELECT PrNV.Naradi FROM TabPrNVazby PrNV WHERE PrNV.IDPrikaz=%d %s AND PrNV.Uzavreno=0 "
-                u"AND PrNV.IDOdchylkyDo IS NULL)",
-                {sloupec, idPrikaz, operace});
+  const String operace = doklad > 0
+                             ? Format(
+                                   u"AND dbo.hf_GetPrPDokladForPrNV(PrNV.ID)=%d AND (ISNULL(PrNV.AltOperace,'')='' OR "
+                                   u"PrNV.AltOperace=%s)",
+                                   {doklad, plgNStr(alt)})
+                             : String();
+  return Format(
+      u"%s IN (SELECT PrNV.Naradi FROM TabPrNVazby PrNV WHERE PrNV.IDPrikaz=%d %s AND PrNV.Uzavreno=0 "
+      u"AND PrNV.IDOdchylkyDo IS NULL)",
+      {sloupec, idPrikaz, operace});
 }
 
 String FiltrDokladu(const TFiltrHlavicky& filtr) {
@@ -62,8 +55,8 @@ String FiltrDokladu(const TFiltrHlavicky& filtr) {
   if (filtr.IDPrac > 0) podminka += Format(u" and D.IDPrac=%d", {filtr.IDPrac});
   if (filtr.Operace_IDPrikaz > 0) podminka += Format(u" and D.Operace_IDPrikaz=%d", {filtr.Operace_IDPrikaz});
   if (filtr.Operace_Doklad > 0)
-    podminka += Format(u" and D.Operace_Doklad=%d and D.Operace_Alt=%s",
-                       {filtr.Operace_Doklad, plgNStr(filtr.Operace_Alt)});
+    podminka +=
+        Format(u" and D.Operace_Doklad=%d and D.Operace_Alt=%s", {filtr.Operace_Doklad, plgNStr(filtr.Operace_Alt)});
   if (filtr.IDZam > 0) podminka += Format(u" and D.IDZam=%d", {filtr.IDZam});
   return podminka;
 }
@@ -84,32 +77,27 @@ TfrmZadejBarCode::TfrmZadejBarCode(TComponent* owner, const Ostrel& session) : T
   Constraints().SetMinHeight(kMinVyska);
   SetKeyPreview(true);
 
-  PageControlVstup = Pridej<TPageControl>(*this, this, u"PageControlVstup", 6, 6, kSirkaKlienta - 12, 104);
+  PageControlVstup =
+      qdPridejOvladac<TPageControl>(*this, this, u"PageControlVstup", 6, 6, kSirkaKlienta - 12, 104, false);
   PageControlVstup->SetAnchors(akLeft | akTop | akRight | akBottom);
-  PageControlVstup->SetTabStop(false);
-  TabSheetVstup = Pridej<TTabSheet>(*this, PageControlVstup, u"TabSheetVstup", 0, 0, 0, 0);
+  TabSheetVstup = qdPridejOvladac<TTabSheet>(*this, PageControlVstup, u"TabSheetVstup", 0, 0, 0, 0, false);
   TabSheetVstup->SetPageControl(PageControlVstup);
-  LabelBarCode = Pridej<TLabel>(*this, TabSheetVstup, u"LabelBarCode", 10, 12, 200, 13);
-  EditBarCode = Pridej<TEditOx>(*this, TabSheetVstup, u"EditBarCode", 10, 30, 264, 21);
+  LabelBarCode = qdPridejOvladac<TLabel>(*this, TabSheetVstup, u"LabelBarCode", 10, 12, 200, 13);
+  EditBarCode = qdPridejOvladac<TEditOx>(*this, TabSheetVstup, u"EditBarCode", 10, 30, 264, 21);
   EditBarCode->SetAnchors(akLeft | akTop | akRight);
-  EditBarCode->SetTabStop(true);
   LabelBarCode->SetFocusControl(EditBarCode);
-  ButtonVyber = Pridej<TButton>(*this, TabSheetVstup, u"ButtonVyber", 278, 30, 25, 21);
+  ButtonVyber = qdPridejOvladac<TButton>(*this, TabSheetVstup, u"ButtonVyber", 278, 30, 25, 21);
   ButtonVyber->SetCaption(u"...");
   ButtonVyber->SetAnchors(akTop | akRight);
-  ButtonVyber->SetTabStop(true);
   ButtonVyber->OnClick = [this](TObject*) { ButtonVyberClick(); };
 
-  ButtonOK = Pridej<TButton>(*this, this, u"ButtonOK", kSirkaKlienta - 168, kVyskaKlienta - 33, 75, 25);
+  ButtonOK = qdPridejOvladac<TButton>(*this, this, u"ButtonOK", kSirkaKlienta - 168, kVyskaKlienta - 33, 75, 25);
   ButtonOK->SetModalResult(mrOk);
   ButtonOK->SetDefault(true);
-  ButtonStorno = Pridej<TButton>(*this, this, u"ButtonStorno", kSirkaKlienta - 87, kVyskaKlienta - 33, 75, 25);
+  ButtonStorno = qdPridejOvladac<TButton>(*this, this, u"ButtonStorno", kSirkaKlienta - 87, kVyskaKlienta - 33, 75, 25);
   ButtonStorno->SetModalResult(mrCancel);
   ButtonStorno->SetCancel(true);
-  for (TButton* tlacitko : {ButtonOK, ButtonStorno}) {
-    tlacitko->SetAnchors(akRight | akBottom);
-    tlacitko->SetTabStop(true);
-  }
+  for (TButton* tlacitko : {ButtonOK, ButtonStorno}) tlacitko->SetAnchors(akRight | akBottom);
   SetActiveControl(EditBarCode);
 
   OnKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) { FormKeyDown(key, shift); };
@@ -144,11 +132,11 @@ bool TfrmZadejBarCode::go(const Ostrel& aOstrel, bool avydej, int32_t& aIDStavSk
 }
 
 void TfrmZadejBarCode::NastaveniCtiOznamu() {
-  SetCaption(plgHlaska(qdHlaska(5050103)));                        // "Výběr položky čárovým kódem"
-  TabSheetVstup->SetCaption(plgHlaska(qdHlaska(5050151)));         // "Vstup"
+  SetCaption(plgHlaska(qdHlaska(5050103)));                       // "Výběr položky čárovým kódem"
+  TabSheetVstup->SetCaption(plgHlaska(qdHlaska(5050151)));        // "Vstup"
   LabelBarCode->SetCaption(plgHlaska(qdHlaska(5050108)) + u":");  // "Čárový kód"
-  ButtonOK->SetCaption(plgHlaska(qdHlaska(5050133)));              // "OK"
-  ButtonStorno->SetCaption(plgHlaska(qdHlaska(5050152)));          // "Storno"
+  ButtonOK->SetCaption(plgHlaska(qdHlaska(5050133)));             // "OK"
+  ButtonStorno->SetCaption(plgHlaska(qdHlaska(5050152)));         // "Storno"
   TfrmPlgPredek_Korvex::NastaveniCtiOznamu();
 }
 
@@ -183,10 +171,11 @@ void TfrmZadejBarCode::FormKeyDown(uint16_t& key, TShiftState shift) {
 void TfrmZadejBarCode::FormCloseQuery(bool& canClose) { canClose = ModalResult() != mrOk || IDStavSkladu > 0; }
 
 String TfrmZadejBarCode::SQLHledani(const String& kod, const String& sklad) const {
-  const String zasoba = Format(u"  inner join tabStavSkladu SS on SS.IDKmenZbozi=BC.IDKmenZbo and SS.IDSklad=%s \r",
-                               {plgNStr(sklad)});
+  const String zasoba =
+      Format(u"  inner join tabStavSkladu SS on SS.IDKmenZbozi=BC.IDKmenZbo and SS.IDSklad=%s \r", {plgNStr(sklad)});
   if (vydej) {
-    String sql = u"select SS.ID, 0 \r  from tabBarCodeZbo BC \r" + zasoba + u"  where BC.BarCode=" + plgNStr(kod) + u" ";
+    String sql =
+        u"select SS.ID, 0 \r  from tabBarCodeZbo BC \r" + zasoba + u"  where BC.BarCode=" + plgNStr(kod) + u" ";
     if (Operace_IDPrikaz > 0)
       sql += u" AND " + PodminkaNaradiPrikazu(u"SS.IDKmenZbozi", Operace_IDPrikaz, Operace_Doklad, Operace_Alt);
     return sql;

@@ -21,7 +21,8 @@ TBarCodeEd::TBarCodeEd(TCustomEdit* edit, TProcBarCodeSet procBarCodeSet)
   auto* form = edit ? dynamic_cast<TCustomForm*>(edit->Owner()) : nullptr;
   if (!form) return;
   FForm = form;
-  FOldKeyDown = std::exchange(edit->OnKeyDown, [this](TObject* s, uint16_t& k, TShiftState sh) { EditKeyDown(s, k, sh); });
+  FOldKeyDown =
+      std::exchange(edit->OnKeyDown, [this](TObject* s, uint16_t& k, TShiftState sh) { EditKeyDown(s, k, sh); });
   FOldKeyPress = std::exchange(edit->OnKeyPress, [this](TObject* s, char16_t& k) { EditKeyPress(s, k); });
   FOldChange = std::exchange(edit->OnChange, [this](TObject* s) { EditChange(s); });
   FOldEnter = std::exchange(edit->OnEnter, [this](TObject* s) { EditEnter(s); });

@@ -4,6 +4,7 @@
 // installed).
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,12 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "core/plgSpravce.h"
 #include "definitions/plgDefinice.h"
 #include "dispensary/qdDefinice.h"
+#include "framework/PomFunkPlg.h"
 #include "host/PictureDriver.h"
 #include "host/ScriptedDriver.h"
 #include "host/ScriptedSession.h"
 #include "rtl/Format.h"
+#include "support/TsqlAssert.h"
 #include "sysrt/sysrt.h"
 
 namespace vydejna_test {
@@ -49,8 +53,8 @@ inline void Prostredi(ScriptedSession& host) {
     host.OnQuery(u"SELECT Cislo FROM TabObecnyPrehled WHERE NazevSys=N'" + view + u"'")
         .Returns({u"Cislo"}, {{Variant(CisloVTabObecnyPrehled(browse))}});
   }
-  host.OnQueryContaining(u"FROM TabVelikostEditOkna").Returns({u"FormLeft", u"FormTop", u"FormWidth", u"FormHeight",
-                                                               u"Maximized"});
+  host.OnQueryContaining(u"FROM TabVelikostEditOkna")
+      .Returns({u"FormLeft", u"FormTop", u"FormWidth", u"FormHeight", u"Maximized"});
 }
 
 // The session stands in a dispensary browse on the row `currentId`.
@@ -71,6 +75,31 @@ inline std::vector<String> Zapisy(const ScriptedSession& host) {
   }
   return zapisy;
 }
+
+// A strict host in the dispensary's world: a query or statement nobody scripted, or a question
+// without an answer, fails the test; the session is registered as a run's is; every batch it
+// received must be valid T-SQL.
+class PrisnyHostitel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HGlob().Zapomen();
+    Prostredi(host);
+    host.StrictQueries();
+    host.StrictStatements();
+    host.RequireQueuedAnswers();
+    SpravceOstrelu().PridejOstrel(ostrel);
+  }
+  void TearDown() override {
+    SpravceOstrelu().OdeberOstrel(ostrel);
+    HGlob().Zapomen();
+    EXPECT_THAT(host.Violations(), ::testing::IsEmpty());
+    ExpectAllValidTsql(host.OpenedQueries());
+    ExpectAllValidTsql(host.ExecutedBatches());
+  }
+
+  ScriptedSession host;
+  Ostrel ostrel{&host};
+};
 
 // Plays `beh` with the windows it shows pictured as pages (and PNGs, with BRENOL_PICTURES) in a
 // folder of the test's name; answers the pages written.

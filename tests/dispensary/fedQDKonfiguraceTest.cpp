@@ -26,8 +26,7 @@ const String kNacteni =
 // An installed plug-in of this version, as every run checks it.
 void Instalovano(ScriptedSession& h) {
   Prostredi(h);
-  h.OnQueryContaining(u"FROM TabPluginInfo")
-      .Returns({u"VerzePluginu", u""}, {{Variant(u"020020250301"), Variant(1)}});
+  h.OnQueryContaining(u"FROM TabPluginInfo").Returns({u"VerzePluginu", u""}, {{Variant(u"020020250301"), Variant(1)}});
   h.OnQuery(u"SELECT Legislativa FROM TabHGlob").Returns({u"Legislativa"}, {{Variant(1)}});
 }
 
@@ -51,14 +50,14 @@ TEST(Konfigurace, TheConfigurationCommandEditsTheOneRowEveryTimeItIsOpened) {
   vnoreny.SetOwner(&host);
   vnoreny.browse.systemName = u"hvw_QDKonfigurace";
   vnoreny.browse.currentId = Variant(0);
-  vnoreny.OnQuery(Format(u"SELECT CAST(CAST(GUID AS UNIQUEIDENTIFIER) AS NVARCHAR(36))\rFROM TabExtKom WHERE ID=%d",
-                         {kPrikazOpravy}))
+  vnoreny
+      .OnQuery(Format(u"SELECT CAST(CAST(GUID AS UNIQUEIDENTIFIER) AS NVARCHAR(36))\rFROM TabExtKom WHERE ID=%d",
+                      {kPrikazOpravy}))
       .Returns({u""}, {{Variant(kGuidOpravaKonfigurace)}});
   vnoreny.OnQueryContaining(u"IF OBJECT_ID(N'dbo.epx_PlugKorvex2Brenol_").Returns({u""}, {{Variant(0)}});
-  vnoreny.OnQuery(kNacteni)
-      .Returns({u"ID", u"VyberPolBC", u"AutoZahPorPrvPol", u"Autor", u"DatPorizeni", u"Zmenil", u"DatZmeny"},
-               {{Variant(0), Variant(false), Variant(true), Variant(u"sa"), Variant::Null(), Variant::Null(),
-                 Variant::Null()}});
+  vnoreny.OnQuery(kNacteni).Returns(
+      {u"ID", u"VyberPolBC", u"AutoZahPorPrvPol", u"Autor", u"DatPorizeni", u"Zmenil", u"DatZmeny"},
+      {{Variant(0), Variant(false), Variant(true), Variant(u"sa"), Variant::Null(), Variant::Null(), Variant::Null()}});
   vnoreny.OnQueryContaining(u"UPDATE KTabQDKonfigurace SET").Returns({u""}, {{Variant(0)}});
   std::vector<String> otevreno;
   host.onEditRecord = [&](int32_t browse, const String& podminka) {
@@ -90,8 +89,9 @@ TEST(Konfigurace, TheConfigurationCommandEditsTheOneRowEveryTimeItIsOpened) {
   std::vector<String> nacteni;
   for (const String& sql : vnoreny.OpenedQueries())
     if (sql.find(u"KTabQDKonfigurace") != String::npos) nacteni.push_back(sql);
-  EXPECT_THAT(nacteni, ElementsAre(kNacteni, u"UPDATE KTabQDKonfigurace SET \rVyberPolBC=1,\rZmenil=SUSER_SNAME(),\r"
-                                             u"DatZmeny=GETDATE()\rWHERE ID=0\rSELECT 0",
+  EXPECT_THAT(nacteni, ElementsAre(kNacteni,
+                                   u"UPDATE KTabQDKonfigurace SET \rVyberPolBC=1,\rZmenil=SUSER_SNAME(),\r"
+                                   u"DatZmeny=GETDATE()\rWHERE ID=0\rSELECT 0",
                                    kNacteni));
   EXPECT_THAT(vnoreny.ExecutedBatches(), IsEmpty());
   ExpectAllValidTsql(vnoreny.OpenedQueries());

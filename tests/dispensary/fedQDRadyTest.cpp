@@ -26,33 +26,33 @@ const String kNacteniRady =
     u"SELECT ID,Rada,Nazev,Pohyb,VstupOrg,VstupZakazka,VstupStredisko,VstupPrac,VstupPrikaz,VstupOperace,VstupZam,"
     u"VstupDatumPozadVraceni,VstupSpotreba,AutoGenerVydejkyDoSpotreby,RadaOZ,RealizaceOZ,RealizaceQD,Autor,"
     u"DatPorizeni,Zmenil,DatZmeny FROM KTabQDRady WHERE ID=7";
-const std::vector<String> kSloupceRady{u"ID",           u"Rada",         u"Nazev",
-                                       u"Pohyb",        u"VstupOrg",     u"VstupZakazka",
-                                       u"VstupStredisko", u"VstupPrac",  u"VstupPrikaz",
-                                       u"VstupOperace", u"VstupZam",     u"VstupDatumPozadVraceni",
-                                       u"VstupSpotreba", u"AutoGenerVydejkyDoSpotreby", u"RadaOZ",
-                                       u"RealizaceOZ",  u"RealizaceQD",  u"Autor",
-                                       u"DatPorizeni",  u"Zmenil",       u"DatZmeny"};
+const std::vector<String> kSloupceRady{u"ID",
+                                       u"Rada",
+                                       u"Nazev",
+                                       u"Pohyb",
+                                       u"VstupOrg",
+                                       u"VstupZakazka",
+                                       u"VstupStredisko",
+                                       u"VstupPrac",
+                                       u"VstupPrikaz",
+                                       u"VstupOperace",
+                                       u"VstupZam",
+                                       u"VstupDatumPozadVraceni",
+                                       u"VstupSpotreba",
+                                       u"AutoGenerVydejkyDoSpotreby",
+                                       u"RadaOZ",
+                                       u"RealizaceOZ",
+                                       u"RealizaceQD",
+                                       u"Autor",
+                                       u"DatPorizeni",
+                                       u"Zmenil",
+                                       u"DatZmeny"};
 
-class Editory : public ::testing::Test {
+class Editory : public PrisnyHostitel {
  protected:
-  void SetUp() override {
-    HGlob().Zapomen();
-    Prostredi(host);
-    host.StrictQueries();
-    host.StrictStatements();
-    host.RequireQueuedAnswers();
-    SpravceOstrelu().PridejOstrel(ostrel);
-  }
-  void TearDown() override {
-    SpravceOstrelu().OdeberOstrel(ostrel);
-    HGlob().Zapomen();
-    EXPECT_THAT(host.Violations(), IsEmpty());
-    ExpectAllValidTsql(host.OpenedQueries());
-    ExpectAllValidTsql(host.ExecutedBatches());
-  }
   // The host's command on the series browse; the user plays `kroky` in the series editor.
-  std::vector<std::u16string> PrikazRady(StringView guid, const std::function<void(ScriptedDriver::FormScript&)>& kroky) {
+  std::vector<std::u16string> PrikazRady(StringView guid,
+                                         const std::function<void(ScriptedDriver::FormScript&)>& kroky) {
     ScriptedDriver driver;
     kroky(driver.When(u"TfedQDRady"));
     plgSpustAkciPrehledu(Vydejna(), ostrel, bQDRady, guid);
@@ -62,14 +62,12 @@ class Editory : public ::testing::Test {
   void Rada(const String& kod) {
     VPrehledu(host, bQDRady, Variant(7));
     host.OnQuery(kNacteniRady)
-        .Returns(kSloupceRady, {{Variant(7), Variant(kod), Variant(u"Dílna"), Variant(0), Variant(1), Variant(0),
-                                 Variant(0), Variant(2), Variant(0), Variant(0), Variant(1), Variant(0), Variant(false),
-                                 Variant(false), Variant::Null(), Variant(false), Variant(false), Variant(u"sa"),
-                                 Variant::Null(), Variant::Null(), Variant::Null()}});
+        .Returns(kSloupceRady,
+                 {{Variant(7),      Variant(kod),    Variant(u"Dílna"), Variant(0),     Variant(1),     Variant(0),
+                   Variant(0),      Variant(2),      Variant(0),        Variant(0),     Variant(1),     Variant(0),
+                   Variant(false),  Variant(false),  Variant::Null(),   Variant(false), Variant(false), Variant(u"sa"),
+                   Variant::Null(), Variant::Null(), Variant::Null()}});
   }
-
-  ScriptedSession host;
-  Ostrel ostrel{&host};
 };
 
 TEST_F(Editory, ANewSeriesStartsWithEveryInputHiddenAndStoresItsCodeTrimmed) {
@@ -80,9 +78,9 @@ TEST_F(Editory, ANewSeriesStartsWithEveryInputHiddenAndStoresItsCodeTrimmed) {
         .ExpectFocus(u"edRada")
         .Check([](IFormView& f) {
           EXPECT_EQ(f.Control(u"cbPohyb")->text, u"Zápůjčka i vratka");
-          for (const char16_t* vstup : {u"cbVstupOrg", u"cbVstupZakazka", u"cbVstupStredisko", u"cbVstupPrac",
-                                        u"cbVstupPrikaz", u"cbVstupOperace", u"cbVstupZam",
-                                        u"cbVstupDatumPozadVraceni"})
+          for (const char16_t* vstup :
+               {u"cbVstupOrg", u"cbVstupZakazka", u"cbVstupStredisko", u"cbVstupPrac", u"cbVstupPrikaz",
+                u"cbVstupOperace", u"cbVstupZam", u"cbVstupDatumPozadVraceni"})
             EXPECT_EQ(f.Control(vstup)->text, u"Nezobrazovat") << ToUtf8(vstup);
           for (const char16_t* prepinac :
                {u"chVstupSpotreba", u"chRealizaceQD", u"chAutoGenerVydejkyDoSpotreby", u"chRealizaceOZ"})
@@ -146,8 +144,9 @@ TEST_F(Editory, TheIssueNoteSeriesIsPickedFromIssueKindsOnly) {
   host.QueuePick(Variant(u"V02"), Variant(u"V02"));
   host.OnQueryContaining(u"FROM TabDruhDokZbo X INNER JOIN TabDruhDokZboDef D")
       .Returns({u"", u"", u"", u""}, {{Variant(u"V02 Výdej do spotřeby"), Variant(0), Variant(0), Variant::Null()}});
-  host.OnQuery(u"SELECT RadaDokladu FROM TabDruhDokZbo WHERE RadaDokladu=N'V02'  AND ((TabDruhDokZbo.DruhPohybuZbo "
-               u"in (4)))")
+  host.OnQuery(
+          u"SELECT RadaDokladu FROM TabDruhDokZbo WHERE RadaDokladu=N'V02'  AND ((TabDruhDokZbo.DruhPohybuZbo "
+          u"in (4)))")
       .Returns({u"RadaDokladu"}, {{Variant(u"V02")}});
   host.OnQueryContaining(u"UPDATE KTabQDRady SET").Returns({u""}, {{Variant(7)}});
   const auto selhani = PrikazRady(kGuidOpravaRady, [](auto& s) {
@@ -175,8 +174,9 @@ TEST_F(Editory, TheIssueNoteSeriesIsPickedFromIssueKindsOnly) {
 TEST_F(Editory, PicturesShowTheSeriesAndTheConfigurationEditors) {
   Rada(u"VYD");
   host.OnQueryContaining(u"UPDATE KTabQDRady SET").Returns({u""}, {{Variant(7)}});
-  host.OnQuery(u"SELECT ID,VyberPolBC,AutoZahPorPrvPol,Autor,DatPorizeni,Zmenil,DatZmeny FROM KTabQDKonfigurace "
-               u"WHERE ID=0")
+  host.OnQuery(
+          u"SELECT ID,VyberPolBC,AutoZahPorPrvPol,Autor,DatPorizeni,Zmenil,DatZmeny FROM KTabQDKonfigurace "
+          u"WHERE ID=0")
       .Returns({u"ID", u"VyberPolBC", u"AutoZahPorPrvPol", u"Autor", u"DatPorizeni", u"Zmenil", u"DatZmeny"},
                {{Variant(0), Variant(true), Variant(false), Variant(u"sa"), Variant::Null(), Variant::Null(),
                  Variant::Null()}});

@@ -33,21 +33,15 @@ std::ostream& operator<<(std::ostream& out, const Vysledek& v) {
 
 const std::vector<String> kSloupce{u"ID", u"ID"};
 
-class CarovyKod : public ::testing::Test {
+class CarovyKod : public PrisnyHostitel {
  protected:
   void SetUp() override {
-    HGlob().Zapomen();
-    Prostredi(host);
-    host.StrictQueries();
-    host.StrictStatements();
-    host.RequireQueuedAnswers();
+    PrisnyHostitel::SetUp();
     SysSetKeyboardLayout(kLayoutUS);
   }
   void TearDown() override {
     SysSetKeyboardLayout(kLayoutUS);
-    HGlob().Zapomen();
-    EXPECT_THAT(host.Violations(), IsEmpty());
-    ExpectAllValidTsql(host.OpenedQueries());
+    PrisnyHostitel::TearDown();
   }
   // Shows the window through its entry point while the user plays `kroky`.
   Vysledek Okno(bool vydej, const std::function<void(ScriptedDriver::FormScript&)>& kroky,
@@ -55,8 +49,8 @@ class CarovyKod : public ::testing::Test {
     ScriptedDriver driver;
     kroky(driver.When(u"TfrmZadejBarCode"));
     Vysledek v;
-    v.ok = TfrmZadejBarCode::go(ostrel, vydej, v.stavSkladu, v.kolega, f.IDOrg, f.IDZakazka, f.CisloStrediska,
-                                f.IDPrac, f.Operace_IDPrikaz, f.Operace_Doklad, f.Operace_Alt, f.IDZam, 9);
+    v.ok = TfrmZadejBarCode::go(ostrel, vydej, v.stavSkladu, v.kolega, f.IDOrg, f.IDZakazka, f.CisloStrediska, f.IDPrac,
+                                f.Operace_IDPrikaz, f.Operace_Doklad, f.Operace_Alt, f.IDZam, 9);
     EXPECT_THAT(driver.Failures(), IsEmpty());
     return v;
   }
@@ -67,9 +61,6 @@ class CarovyKod : public ::testing::Test {
       if (sql.find(u"tabBarCodeZbo") != String::npos) dotazy.push_back(sql);
     return dotazy;
   }
-
-  ScriptedSession host;
-  Ostrel ostrel{&host};
 };
 
 const String kHledaniVydeje =
@@ -124,8 +115,8 @@ TEST_F(CarovyKod, LoanModeFindsTheStockItemOfTheCurrentWarehouseAmongTheOrdersTo
       u"PrNV.IDPrikaz=300 AND dbo.hf_GetPrPDokladForPrNV(PrNV.ID)=20 AND (ISNULL(PrNV.AltOperace,'')='' OR "
       u"PrNV.AltOperace=N'B') AND PrNV.Uzavreno=0 AND PrNV.IDOdchylkyDo IS NULL)";
   host.OnQuery(hledani).Returns(kSloupce, {{Variant(77), Variant(0)}});
-  const Vysledek v = Okno(
-      true, [](auto& s) { s.Scan(u"K7\r"); }, {.IDOrg = 5, .Operace_IDPrikaz = 300, .Operace_Doklad = 20, .Operace_Alt = u"B"});
+  const Vysledek v = Okno(true, [](auto& s) { s.Scan(u"K7\r"); },
+                          {.IDOrg = 5, .Operace_IDPrikaz = 300, .Operace_Doklad = 20, .Operace_Alt = u"B"});
   EXPECT_EQ(v, (Vysledek{true, 77, 0}));
   EXPECT_THAT(Hledani(), ElementsAre(hledani));
 }
@@ -163,7 +154,9 @@ TEST_F(CarovyKod, ReturnModeClosesWithTheLoanOrWithTheStockItemAloneWhenThereAre
     SCOPED_TRACE(p.nazev);
     host.ClearLog();
     host.OnQuery(kHledaniVratky).Returns(kSloupce, p.radky);
-    EXPECT_EQ(Okno(false, [](auto& s) { s.Scan(u"K7\r"); }, kHlavicka), p.vysledek);
+    EXPECT_EQ(Okno(
+                  false, [](auto& s) { s.Scan(u"K7\r"); }, kHlavicka),
+              p.vysledek);
     EXPECT_THAT(Hledani(), ElementsAre(kHledaniVratky));
   }
 }
@@ -222,7 +215,9 @@ TEST_F(CarovyKod, TheManualPickOffersWhatTheLookupWouldFind) {
                        u"Výběr nářadí k zapůjčení", u"0"}}));
 
   host.QueuePick(Variant(77), Variant(901));
-  EXPECT_EQ(Okno(false, [](auto& s) { s.Click(u"ButtonVyber"); }, kHlavicka), (Vysledek{true, 77, 901}));
+  EXPECT_EQ(Okno(
+                false, [](auto& s) { s.Click(u"ButtonVyber"); }, kHlavicka),
+            (Vysledek{true, 77, 901}));
   const auto vratky = host.CallsOf(u"SelectFromBrowseEx");
   ASSERT_EQ(vratky.size(), 1u);
   EXPECT_EQ(vratky[0],
@@ -248,20 +243,19 @@ TEST_F(CarovyKod, AnyCodeFindsItsItemOrNoneAndNeverChangesTheQuery) {
     bool nalezen;
   };
   const Pripad pripady[] = {
-      {u"AB'12", u"AB'12", true},
-      {u"X'; DELETE FROM KTABQDPOHYBY; --", u"X'; DELETE FROM KTABQDPOHYBY; --", false},
+      {u"AB'12", u"AB'12", true}, {u"X'; DELETE FROM KTABQDPOHYBY; --", u"X'; DELETE FROM KTABQDPOHYBY; --", false},
       {u"7/*", u"7/8", false},  // the reader's digit key wins over the shifted character
-      {u"ŘEZ-1", u"ŘEZ-1", true},
-      {u"ab'; --", u"AB'; --", true},
+      {u"ŘEZ-1", u"ŘEZ-1", true}, {u"ab'; --", u"AB'; --", true},
   };
   for (const Pripad& p : pripady) {
     SCOPED_TRACE(ToUtf8(p.kod));
     host.ClearLog();
     host.OnQueryContaining(u"from tabBarCodeZbo BC").Returns(kSloupce);
-    const String hledani = u"select SS.ID, 0 \r  from tabBarCodeZbo BC \r"
-                           u"  inner join tabStavSkladu SS on SS.IDKmenZbozi=BC.IDKmenZbo and SS.IDSklad=N'001' \r"
-                           u"  where BC.BarCode=" +
-                           plgNStr(p.kod) + u" ";
+    const String hledani =
+        u"select SS.ID, 0 \r  from tabBarCodeZbo BC \r"
+        u"  inner join tabStavSkladu SS on SS.IDKmenZbozi=BC.IDKmenZbo and SS.IDSklad=N'001' \r"
+        u"  where BC.BarCode=" +
+        plgNStr(p.kod) + u" ";
     if (p.nalezen) host.OnQuery(hledani).Returns(kSloupce, {{Variant(66), Variant(0)}});
     const Vysledek v = Okno(true, [&](auto& s) {
       s.TypeKeys(p.napsano).Press(VK_RETURN);
