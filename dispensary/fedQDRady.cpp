@@ -54,7 +54,9 @@ TfedQDRady::TfedQDRady(TComponent* aOwner, const Ostrel& aOstrel, TplgAkcePrehle
   lbNazev = qdPridejOvladac<TLabel>(*this, strana, u"lbNazev", kPopisekX, 47, 220, 13);
   edNazev = qdPridejOvladac<TDBEditOX>(*this, strana, u"edNazev", kPoleX, 44, 390, 21);
   lbPohyb = qdPridejOvladac<TLabel>(*this, strana, u"lbPohyb", kPopisekX, 75, 220, 13);
+  lbPohyb->SetCaption(u"Určeno pro:");
   cbPohyb = Seznam(*this, strana, u"cbPohyb", 72);
+  lbPohyb->SetFocusControl(cbPohyb);
 
   gbVstupy = qdPridejOvladac<TGroupBox>(*this, strana, u"gbVstupy", 8, 104, 650, 284, false);
   int32_t y = 24;
@@ -92,7 +94,8 @@ void TfedQDRady::FormCreate() {
   TfrmPlgEditor_Korvex::FormCreate();
   SetLabelAndDBEdit(lbRada, edRada, u"Rada");
   SetLabelAndDBEdit(lbNazev, edNazev, u"Nazev");
-  SetLabelAndDBEdit(lbPohyb, cbPohyb, u"Pohyb");
+  // The list keeps its own label, which says what the series is for more plainly than the column.
+  SetLabelAndDBEdit(nullptr, cbPohyb, u"Pohyb");
   SetLabelAndDBEdit(lbVstupOrg, cbVstupOrg, u"VstupOrg");
   SetLabelAndDBEdit(lbVstupZakazka, cbVstupZakazka, u"VstupZakazka");
   SetLabelAndDBEdit(lbVstupStredisko, cbVstupStredisko, u"VstupStredisko");

@@ -75,6 +75,9 @@ TEST_F(Editory, ANewSeriesStartsWithEveryInputHiddenAndStoresItsCodeTrimmed) {
   host.OnQueryContaining(u"INSERT KTabQDRady(").Returns({u""}, {{Variant(12)}});
   const auto selhani = PrikazRady(kGuidNovaRada, [](auto& s) {
     s.Expect(u"", u"Caption", u"Řada Brenolu")
+        .Expect(u"lbPohyb", u"Caption", u"&Určeno pro:")
+        .Expect(u"lbVstupZam", u"Caption", u"Za&městnanec / Kontaktní osoba:")
+        .Expect(u"lbRadaOZ", u"Caption", u"Řada výde&jky oběhu zboží:")
         .ExpectFocus(u"edRada")
         .Check([](IFormView& f) {
           EXPECT_EQ(f.Control(u"cbPohyb")->text, u"Zápůjčka i vratka");
