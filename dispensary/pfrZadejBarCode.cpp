@@ -106,8 +106,7 @@ TfrmZadejBarCode::TfrmZadejBarCode(TComponent* owner, const Ostrel& session) : T
   BarCodeEd = std::make_unique<TBarCodeEd>(EditBarCode, [this](const String& kod) { BarCodeSet(kod); });
 }
 
-// The reader puts the field's and the form's handlers back while both are whole.
-TfrmZadejBarCode::~TfrmZadejBarCode() { BarCodeEd.reset(); }
+TfrmZadejBarCode::~TfrmZadejBarCode() = default;
 
 bool TfrmZadejBarCode::go(const Ostrel& aOstrel, bool avydej, int32_t& aIDStavSkladu, int32_t& aIDKolegy,
                           int32_t aIDOrg, int32_t aIDZakazka, const String& aCisloStrediska, int32_t aIDPrac,
