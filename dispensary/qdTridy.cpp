@@ -7,6 +7,9 @@
 #include "dispensary/dmQDDoklady.h"
 #include "dispensary/dmQDPohyby.h"
 #include "dispensary/dmQDRady.h"
+#include "dispensary/fedQDKonfigurace.h"
+#include "dispensary/fedQDRady.h"
+#include "framework/plgEdit.h"
 
 constinit const TplgTridaAkci TridaTdmQDDokladyVydej = plgTridaAkci<TdmQDDokladyVydej>(u"TdmQDDokladyVydej");
 constinit const TplgTridaAkci TridaTdmQDDokladyPrijem = plgTridaAkci<TdmQDDokladyPrijem>(u"TdmQDDokladyPrijem");
@@ -24,6 +27,7 @@ constinit const TplgTridaAkci TridaTdmStrom = plgTridaAkci<TdmStrom>(u"TdmStrom"
 constinit const TplgTridaAkci TridaTdmPrikaz = plgTridaAkci<TdmPrikaz>(u"TdmPrikaz");
 
 constinit const TplgTridaEditoru TridaTfedQDDoklady{.Jmeno = u"TfedQDDoklady"};
-constinit const TplgTridaEditoru TridaTfedQDRady{.Jmeno = u"TfedQDRady"};
+constinit const TplgTridaEditoru TridaTfedQDRady = plgTridaEditoru<TfedQDRady>(u"TfedQDRady");
 constinit const TplgTridaEditoru TridaTfedQDPohyby{.Jmeno = u"TfedQDPohyby"};
-constinit const TplgTridaEditoru TridaTfedQDKonfigurace{.Jmeno = u"TfedQDKonfigurace"};
+constinit const TplgTridaEditoru TridaTfedQDKonfigurace =
+    plgTridaEditoru<TfedQDKonfigurace>(u"TfedQDKonfigurace");
