@@ -464,9 +464,12 @@ class Renderer {
     int32_t left = 0;
     for (size_t i = 0; i < c.items.size(); ++i) {
       const int32_t w = i < c.columnWidths.size() ? c.columnWidths[i] : 50;
+      // A panel its owner drew on shows what was drawn, not its text.
+      const bool drawn = std::any_of(c.drawings.begin(), c.drawings.end(),
+                                     [&](const DrawingView& d) { return d.x >= left && d.x < left + w; });
       out += "<span style='position:absolute;left:" + Px(left) + ";top:0;width:" + Px(w) + ";height:" + Px(height) +
              ";box-sizing:border-box;border-right:1px solid #d7d7d7;padding-left:3px;line-height:" + Px(height) + "'>" +
-             Html(c.items[i], false) + "</span>";
+             (drawn ? std::string() : Html(c.items[i], false)) + "</span>";
       left += w;
     }
     return out + Drawings(c);
@@ -479,7 +482,7 @@ class Renderer {
       if (d.image >= 0 && static_cast<size_t>(d.image) < c.images.size()) {
         const ImageView& image = c.images[static_cast<size_t>(d.image)];
         out += Image(image, image.width, image.height,
-                     "position:absolute;left:" + Px(d.x) + ";top:" + Px(d.y));
+                     "position:absolute;left:" + Px(d.x) + ";top:" + Px(d.y) + (d.blended ? ";opacity:0.4" : ""));
       } else if (!d.text.empty()) {
         out += "<span style='position:absolute;left:" + Px(d.x) + ";top:" + Px(d.y) + ";" + FontCss(d.font) + "'>" +
                Html(d.text, false) + "</span>";

@@ -68,6 +68,22 @@ TEST(Modeless, TheUserActsOnAModelessWindowWhileItsCallerKeepsWorking) {
                                         u"hide TfrmPrubeh \"Průběh\""));
 }
 
+TEST(Modeless, AWaitStepHoldsTheRestOfTheScriptUntilTheCallerWaitsForTheUser) {
+  bool stop = false;
+  const Owned<TfrmPrubeh> okno = Make<TfrmPrubeh>(nullptr, stop);
+  ScriptedDriver driver;
+  driver.When(u"Průběh").Wait().Click(u"bStop");
+  okno->ShowForm();
+  EXPECT_EQ(Pracuj(stop, 10), 10) << "the click waits while the caller works";
+  EXPECT_FALSE(stop);
+  EXPECT_TRUE(Application().HandleMessage());  // the wait passes
+  Application().ProcessMessages();             // the click
+  EXPECT_TRUE(stop);
+  EXPECT_FALSE(Application().HandleMessage()) << "the script is used up";
+  okno->HideForm();
+  EXPECT_THAT(driver.Failures(), IsEmpty());
+}
+
 TEST(Modeless, AWindowUnderAModalOneTakesNoInput) {
   bool stop = false;
   const Owned<TfrmPrubeh> prubeh = Make<TfrmPrubeh>(nullptr, stop);
