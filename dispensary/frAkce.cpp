@@ -118,6 +118,8 @@ Owned<TAkce> TAkce::Vytvor(int32_t typ, const String& aLabel1, const String& aLa
   a.FZobrazForLabel1_NzN = aZobrazForLabel1_NzN;
   a.FForm = Screen().ActiveForm();
   a.FWindowList = DisableTaskWindows(&a);
+  // Borderless, the window shows no caption; the first text names it to those who list windows.
+  a.SetCaption(aLabel1);
   a.bPrerusit->SetVisible(aStop != nullptr);
   a.ProgressBar1->SetVisible(typ >= 1);
   a.Label2->SetVisible(typ == 2);
