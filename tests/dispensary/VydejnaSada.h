@@ -69,23 +69,29 @@ inline constinit const TplgTridaEditoru TridaZkusebnihoEditoru{.Jmeno = u"TZkuse
 
 // ---- The session ----------------------------------------------------------------------------------
 
+// A strict session (every query scripted, every question answered) that knows the host's settings
+// and the dispensary's browse numbers, started from a current row with ID 1.
+inline void PripravHostitele(ScriptedSession& host) {
+  host.StrictQueries();
+  host.RequireQueuedAnswers();
+  host.OnQuery(u"SELECT * FROM TabHGlob")
+      .Returns({u"DelkaPoziceKV", u"ZarovnaniPoziceKV", u"DelkaRegCislaZbozi", u"ZarovnaniRegCislaZbozi"},
+               {{Variant(4), Variant(2), Variant(6), Variant(2)}});
+  for (int b = 1; b <= Vydejna().PosledniPrehled(); ++b) {
+    const TplgVychoziNastaveniBrowse& p = *Vydejna().Prehled(b);
+    host.OnQuery(u"SELECT Cislo FROM TabObecnyPrehled WHERE NazevSys=" + plgNStr(p.JmenoView))
+        .Returns({u"Cislo"}, {{Variant(b)}});
+  }
+  host.browse.currentId = Variant(1);
+}
+
 // A test with the dispensary's definitions in force and a strict session: every query must be
 // scripted, every question answered. At the end every batch the session saw must be valid T-SQL
 // and nothing may have been refused.
 class SezeniVydejny : public ::testing::Test {
  protected:
   SezeniVydejny() : definice_(Vydejna()) {
-    host.StrictQueries();
-    host.RequireQueuedAnswers();
-    host.OnQuery(u"SELECT * FROM TabHGlob")
-        .Returns({u"DelkaPoziceKV", u"ZarovnaniPoziceKV", u"DelkaRegCislaZbozi", u"ZarovnaniRegCislaZbozi"},
-                 {{Variant(4), Variant(2), Variant(6), Variant(2)}});
-    for (int b = 1; b <= Vydejna().PosledniPrehled(); ++b) {
-      const TplgVychoziNastaveniBrowse& p = *Vydejna().Prehled(b);
-      host.OnQuery(u"SELECT Cislo FROM TabObecnyPrehled WHERE NazevSys=" + plgNStr(p.JmenoView))
-          .Returns({u"Cislo"}, {{Variant(b)}});
-    }
-    host.browse.currentId = Variant(1);
+    PripravHostitele(host);
     DokladKRealizaci = 0;
   }
   ~SezeniVydejny() override {
@@ -132,7 +138,8 @@ inline String SVazbami(StringView podminka) {
 // A result window's rows as "state|series|number|text".
 inline std::vector<std::string> RadkyVysledku(const IFormView& okno) {
   std::vector<std::string> radky;
-  for (const ListRowView& r : okno.Control(u"ListView")->rows) {
+  const std::optional<ControlView> seznam = okno.Control(u"ListView");
+  for (const ListRowView& r : seznam->rows) {
     std::string radek = std::to_string(r.imageIndex);
     for (const auto& bunka : r.cells) radek += "|" + ToUtf8(bunka);
     radky.push_back(radek);
