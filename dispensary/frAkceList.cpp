@@ -115,16 +115,16 @@ TAkceList::TAkceList(TComponent* owner) : TForm(owner) {
   ToolBar = &New<TToolBar>(*this);
   ToolBar->SetName(u"ToolBar");
   ToolBar->SetParent(this);
-  ToolBar->SetHeight(24);
+  ToolBar->SetHeight(30);
   ToolBar->SetAlign(TAlign::alTop);
   ToolBar->SetImages(Obrazky);
   ToolBar->SetShowCaptions(true);
-  tbUlozit = &NoveTlacitko(*this, *ToolBar, u"tbUlozit", plgText(u"Uložit"), kObrazekUlozit, 0, 84);
+  tbUlozit = &NoveTlacitko(*this, *ToolBar, u"tbUlozit", plgText(u"Uložit"), kObrazekUlozit, 0, 70);
   tbUlozit->SetStyle(TToolButtonStyle::tbsDropDown);
   tbUlozit->SetDropdownMenu(pmUlozit);
   tbUlozit->OnClick = [this](TObject*) { miUlozit->Click(); };
   tbVypisovani =
-      &NoveTlacitko(*this, *ToolBar, u"tbVypisovani", plgText(u"Vypisování výsledku"), kObrazekVypisovani, 84, 150);
+      &NoveTlacitko(*this, *ToolBar, u"tbVypisovani", plgText(u"Vypisování výsledku"), kObrazekVypisovani, 70, 130);
   tbVypisovani->SetStyle(TToolButtonStyle::tbsCheck);
   tbVypisovani->SetDown(true);
   tbVypisovani->OnClick = [this](TObject*) { NastavVypisovani(tbVypisovani->Down()); };
@@ -162,12 +162,13 @@ TAkceList::TAkceList(TComponent* owner) : TForm(owner) {
   bTlacitko->SetAnchors(akTop | akRight);
   bTlacitko->OnClick = [this](TObject*) { bTlacitkoClick(); };
 
-  // The label lies under the list and shows while the listing is switched off.
+  // The label lies under the list and shows instead of it while the listing is switched off.
   LabelVypisovani = &New<TLabel>(*this);
   LabelVypisovani->SetName(u"LabelVypisovani");
   LabelVypisovani->SetParent(this);
   LabelVypisovani->SetCaption(plgText(u"Vypisování je dočasně zakázáno."));
   LabelVypisovani->SetAlign(TAlign::alClient);
+  LabelVypisovani->SetVisible(false);
   ListView = &New<TListView>(*this);
   ListView->SetName(u"ListView");
   ListView->SetParent(this);
@@ -445,6 +446,7 @@ void TAkceList::setModalAndKill(Owned<TAkceList>& okno, bool goWhenAllOK) {
 void TAkceList::NastavVypisovani(bool zobrazit) {
   FZakazano = !zobrazit;
   ListView->SetVisible(zobrazit);
+  LabelVypisovani->SetVisible(!zobrazit);
   if (zobrazit && !ListViewLast.empty()) ListViewLast.back()->MakeVisible();
 }
 

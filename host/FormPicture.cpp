@@ -304,8 +304,14 @@ class Renderer {
     if (c.className != u"TToolButton" || Has(c, u"showcaptions") || c.images.empty()) inner += Html(c.text, false);
     if (Has(c, u"separator")) return "";
     const std::string border = c.className == u"TToolButton" && Has(c, u"down") ? "border:1px solid #7da2ce;background:#cce4f7;" : "";
-    return "<div style='position:absolute;left:0;top:0;right:0;bottom:0;display:flex;align-items:center;"
-           "justify-content:center;text-align:center;white-space:pre;" + border + "'>" + inner + "</div>";
+    // A drop-down button's arrow part, at its right edge.
+    const std::string sipka = Has(c, u"dropdown") ? "<div class=c style='right:0;top:0;bottom:0;width:13px;"
+                                                    "display:flex;align-items:center;justify-content:center;"
+                                                    "font-size:8px;color:#333'>&#x25BC;</div>"
+                                                  : std::string();
+    return "<div style='position:absolute;left:0;top:0;right:" + Px(sipka.empty() ? 0 : 13) +
+           ";bottom:0;display:flex;align-items:center;justify-content:center;text-align:center;white-space:pre;" +
+           border + "'>" + inner + "</div>" + sipka;
   }
 
   static std::string Check(const ControlView& c, int32_t height) {
