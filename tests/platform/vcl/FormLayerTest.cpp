@@ -295,6 +295,16 @@ TEST(Alignment, AlignedAndAnchoredControlsFollowTheirParent) {
   EXPECT_EQ(ok.BoundsRect(), (TRect{310, 8, 390, 33}));
 }
 
+TEST(Canvas, TextWidthGrowsWithTheTextAndTheFont) {
+  TCanvas platno;
+  platno.Font().SetHeight(-11);
+  EXPECT_EQ(platno.TextWidth(u""), 0);
+  EXPECT_EQ(platno.TextWidth(u"Probíhá"), 43);  // 7 characters of 6.05 pixels, rounded up
+  EXPECT_EQ(platno.TextHeight(u"Probíhá"), 14);
+  platno.Font().SetHeight(-22);
+  EXPECT_EQ(platno.TextWidth(u"Probíhá"), 85);
+}
+
 TEST(ProgressBar, AMarqueeBarShowsNoPosition) {
   const Owned<TForm> form = Make<TForm>(nullptr);
   TProgressBar& bar = New<TProgressBar>(*form);
