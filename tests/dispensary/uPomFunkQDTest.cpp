@@ -85,6 +85,33 @@ void OcekavejZrusene(const ScriptedSession& host) {
   }
 }
 
+// Runs a command once to count its host calls, then once more for each call, that call failing:
+// whatever fails, no temporary table and no window is left.
+void PoruchaKazdehoVolani(const std::function<void(ScriptedSession&)>& spust, size_t nejmene) {
+  const TplgDefiniceAkci vynuceni(Vydejna());
+  ScriptedDriver driver;
+  driver.AllowUnscriptedForms(true);
+  size_t volani = 0;
+  {
+    ScriptedSession cista;
+    spust(cista);
+    volani = cista.Calls().size();
+  }
+  ASSERT_GT(volani, nejmene);
+  for (size_t k = 1; k <= volani; ++k) {
+    ScriptedSession host;
+    host.FailNthCall(static_cast<int>(k), E_FAIL, u"porucha");
+    try {
+      spust(host);
+    } catch (const Exception& chyba) {
+      EXPECT_EQ(chyba.Message(), u"porucha") << k;
+    }
+    SCOPED_TRACE(ToUtf8(host.Calls().at(k - 1).Text()));
+    OcekavejZrusene(host);
+    EXPECT_EQ(Screen().FormCount(), 0);
+  }
+}
+
 class Realizace : public SezeniVydejny {
  protected:
   void SpustRealizaci() {
@@ -179,37 +206,16 @@ TEST_F(Realizace, AListThatIsNotOneOfIntegersIsRefusedBeforeAnythingIsSentAndNoL
 }
 
 TEST(RealizacePoruchy, AFaultOfAnyHostCallLeavesNoTemporaryTableAndNoWindow) {
-  const TplgDefiniceAkci vynuceni(Vydejna());
-  const auto spust = [](ScriptedSession& host) {
-    PripravHostitele(host);
-    SkriptujRealizaciSVydejkami(host);
-    host.browse.markedIds = {1, 2, 3};
-    host.browse.systemName = u"hvw_QDDokladyVydej";
-    const Ostrel ostrel(&host);
-    TdmQDDokladyVydej akce(ostrel, bQDDokladyVydej, nullptr);
-    akce.SpustAkci(u"{1433F315-8D7B-4D39-8C5B-7A31E6B78134}");
-  };
-  ScriptedDriver driver;
-  driver.AllowUnscriptedForms(true);
-  size_t volani = 0;
-  {
-    ScriptedSession cista;
-    spust(cista);
-    volani = cista.Calls().size();
-  }
-  ASSERT_GT(volani, 20u);
-  for (size_t k = 1; k <= volani; ++k) {
-    ScriptedSession host;
-    host.FailNthCall(static_cast<int>(k), E_FAIL, u"porucha");
-    try {
-      spust(host);
-    } catch (const Exception& chyba) {
-      EXPECT_EQ(chyba.Message(), u"porucha") << k;
-    }
-    SCOPED_TRACE(ToUtf8(host.Calls().at(k - 1).Text()));
-    OcekavejZrusene(host);
-    EXPECT_EQ(Screen().FormCount(), 0);
-  }
+  PoruchaKazdehoVolani(
+      [](ScriptedSession& host) {
+        PripravHostitele(host);
+        SkriptujRealizaciSVydejkami(host);
+        host.browse.markedIds = {1, 2, 3};
+        host.browse.systemName = u"hvw_QDDokladyVydej";
+        TdmQDDokladyVydej akce(Ostrel(&host), bQDDokladyVydej, nullptr);
+        akce.SpustAkci(u"{1433F315-8D7B-4D39-8C5B-7A31E6B78134}");
+      },
+      20);
 }
 
 // ---- Generation of consumption issue notes ---------------------------------------------------
@@ -333,40 +339,19 @@ TEST_F(Generovani, AnErrorOfTheGenerationClosesTheProgressDropsTheTablesAndGoesT
 }
 
 TEST(GenerovaniPoruchy, AFaultOfAnyHostCallLeavesNoTemporaryTableAndNoWindow) {
-  const TplgDefiniceAkci vynuceni(Vydejna());
-  const auto spust = [](ScriptedSession& host) {
-    PripravHostitele(host);
-    host.OnQuery(kDotazKontroly).Returns(Kontrola({{u"A", 1, true, false, u"VY1", true}}));
-    host.OnQuery(kDotazVydejek).Returns({u"ID", u"RadaDokladu", u"PoradoveCislo"},
-                                        {{Variant(501), Variant(String(u"VY1")), Variant(12)},
-                                         {Variant(502), Variant(String(u"VY1")), Variant(13)}});
-    host.browse.markedIds = {1, 2};
-    host.browse.systemName = u"hvw_QDDokladyVydej";
-    const Ostrel ostrel(&host);
-    TdmQDDokladyVydej akce(ostrel, bQDDokladyVydej, nullptr);
-    akce.SpustAkci(u"{EAF0841E-605E-4CEC-93B2-30D080A1ED54}");
-  };
-  ScriptedDriver driver;
-  driver.AllowUnscriptedForms(true);
-  size_t volani = 0;
-  {
-    ScriptedSession cista;
-    spust(cista);
-    volani = cista.Calls().size();
-  }
-  ASSERT_GT(volani, 12u);
-  for (size_t k = 1; k <= volani; ++k) {
-    ScriptedSession host;
-    host.FailNthCall(static_cast<int>(k), E_FAIL, u"porucha");
-    try {
-      spust(host);
-    } catch (const Exception& chyba) {
-      EXPECT_EQ(chyba.Message(), u"porucha") << k;
-    }
-    SCOPED_TRACE(ToUtf8(host.Calls().at(k - 1).Text()));
-    OcekavejZrusene(host);
-    EXPECT_EQ(Screen().FormCount(), 0);
-  }
+  PoruchaKazdehoVolani(
+      [](ScriptedSession& host) {
+        PripravHostitele(host);
+        host.OnQuery(kDotazKontroly).Returns(Kontrola({{u"A", 1, true, false, u"VY1", true}}));
+        host.OnQuery(kDotazVydejek).Returns({u"ID", u"RadaDokladu", u"PoradoveCislo"},
+                                            {{Variant(501), Variant(String(u"VY1")), Variant(12)},
+                                             {Variant(502), Variant(String(u"VY1")), Variant(13)}});
+        host.browse.markedIds = {1, 2};
+        host.browse.systemName = u"hvw_QDDokladyVydej";
+        TdmQDDokladyVydej akce(Ostrel(&host), bQDDokladyVydej, nullptr);
+        akce.SpustAkci(u"{EAF0841E-605E-4CEC-93B2-30D080A1ED54}");
+      },
+      12);
 }
 
 }  // namespace
