@@ -26,7 +26,7 @@ class TProgressBar;
 
 class TAkce : public TForm {
  public:
-  TAkce(TComponent* owner);
+  explicit TAkce(TComponent* owner);
   ~TAkce() override;
 
   // Type 0: the text only.

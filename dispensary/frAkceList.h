@@ -51,7 +51,7 @@ class TAkceList : public TForm {
   // after it gives the column its width and makes it a normal one.
   using TSloupec = std::variant<String, int32_t>;
 
-  TAkceList(TComponent* owner);
+  explicit TAkceList(TComponent* owner);
   ~TAkceList() override;
 
   // Creates the window (owned by the caller, listed by the application), disables the other
