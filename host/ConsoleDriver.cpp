@@ -276,11 +276,12 @@ void ConsoleDriver::FormHidden(IFormView& form) {
 }
 
 bool ConsoleDriver::Idle(bool waiting) {
-  if (!waiting || policy_ != ConsolePolicy::Ask) return false;
+  if (!waiting) return false;
   for (auto it = modeless_.rbegin(); it != modeless_.rend(); ++it) {
     if (!(*it)->IsEnabled()) continue;
+    // The window as it waits: with a policy nobody types, and the waiting code goes on.
     out_ << DescribeForm(**it);
-    return Command(**it);
+    return policy_ == ConsolePolicy::Ask && Command(**it);
   }
   return false;
 }

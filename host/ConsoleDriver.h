@@ -6,9 +6,10 @@
 // A form the policy does not close, or one still open when the input ends, is closed as an
 // unattended host would; nothing waits for ever.
 //
-// A window shown without a loop of its own (modeless) is printed when it appears. When the code
-// that showed it waits for the user, the console reads commands for it (without a policy), or
-// gives no input (with one), so the waiting code goes on as with an unattended host. The save
+// A window shown without a loop of its own (modeless) is printed when it appears and again, as it
+// then looks, when the code that showed it waits for the user; the console then reads commands
+// for it (without a policy), or gives no input (with one), so the waiting code goes on as with an
+// unattended host. The save
 // dialog asks for a path (with --yes it takes the suggested one, with --no it is cancelled).
 //
 // Commands: click NAME | type NAME TEXT | key KEY (Enter, Esc, Tab, F5, Ctrl+C, Alt+1 ...) |

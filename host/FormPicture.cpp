@@ -304,8 +304,14 @@ class Renderer {
     if (c.className != u"TToolButton" || Has(c, u"showcaptions") || c.images.empty()) inner += Html(c.text, false);
     if (Has(c, u"separator")) return "";
     const std::string border = c.className == u"TToolButton" && Has(c, u"down") ? "border:1px solid #7da2ce;background:#cce4f7;" : "";
-    return "<div style='position:absolute;left:0;top:0;right:0;bottom:0;display:flex;align-items:center;"
-           "justify-content:center;text-align:center;white-space:pre;" + border + "'>" + inner + "</div>";
+    // A drop-down button's arrow part, at its right edge.
+    const std::string sipka = Has(c, u"dropdown") ? "<div class=c style='right:0;top:0;bottom:0;width:13px;"
+                                                    "display:flex;align-items:center;justify-content:center;"
+                                                    "font-size:8px;color:#333'>&#x25BC;</div>"
+                                                  : std::string();
+    return "<div style='position:absolute;left:0;top:0;right:" + Px(sipka.empty() ? 0 : 13) +
+           ";bottom:0;display:flex;align-items:center;justify-content:center;text-align:center;white-space:pre;" +
+           border + "'>" + inner + "</div>" + sipka;
   }
 
   static std::string Check(const ControlView& c, int32_t height) {
@@ -464,9 +470,12 @@ class Renderer {
     int32_t left = 0;
     for (size_t i = 0; i < c.items.size(); ++i) {
       const int32_t w = i < c.columnWidths.size() ? c.columnWidths[i] : 50;
+      // A panel its owner drew on shows what was drawn, not its text.
+      const bool drawn = std::any_of(c.drawings.begin(), c.drawings.end(),
+                                     [&](const DrawingView& d) { return d.x >= left && d.x < left + w; });
       out += "<span style='position:absolute;left:" + Px(left) + ";top:0;width:" + Px(w) + ";height:" + Px(height) +
              ";box-sizing:border-box;border-right:1px solid #d7d7d7;padding-left:3px;line-height:" + Px(height) + "'>" +
-             Html(c.items[i], false) + "</span>";
+             (drawn ? std::string() : Html(c.items[i], false)) + "</span>";
       left += w;
     }
     return out + Drawings(c);
@@ -479,7 +488,7 @@ class Renderer {
       if (d.image >= 0 && static_cast<size_t>(d.image) < c.images.size()) {
         const ImageView& image = c.images[static_cast<size_t>(d.image)];
         out += Image(image, image.width, image.height,
-                     "position:absolute;left:" + Px(d.x) + ";top:" + Px(d.y));
+                     "position:absolute;left:" + Px(d.x) + ";top:" + Px(d.y) + (d.blended ? ";opacity:0.4" : ""));
       } else if (!d.text.empty()) {
         out += "<span style='position:absolute;left:" + Px(d.x) + ";top:" + Px(d.y) + ";" + FontCss(d.font) + "'>" +
                Html(d.text, false) + "</span>";

@@ -158,6 +158,8 @@ bool RenderPng(const std::filesystem::path& chromium, const std::filesystem::pat
   const std::vector<std::string> arguments = {
       chromium.string(), "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
       "--disable-background-networking", "--disable-component-update", "--disable-sync", "--hide-scrollbars",
+      // Without it the bar that warns of --no-sandbox takes the upper part of a low window.
+      "--disable-infobars",
       "--user-data-dir=" + profile.string(), "--screenshot=" + std::filesystem::absolute(png).string(),
       "--window-size=" + std::to_string(size.width) + "," + std::to_string(size.height),
       "file://" + std::filesystem::absolute(page).string()};

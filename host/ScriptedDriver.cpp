@@ -90,6 +90,12 @@ Script& Script::Close() {
   return Add(u"close", [](IFormView& f) { return f.Close(); });
 }
 
+Script& Script::Wait() {
+  Add(u"wait", [](IFormView&) { return std::u16string(); });
+  steps_.back().untilWaiting = true;
+  return *this;
+}
+
 Script& Script::Check(std::function<void(IFormView&)> check) {
   return Add(u"check", [check = std::move(check)](IFormView& f) {
     check(f);
@@ -185,10 +191,11 @@ void ScriptedDriver::FormHidden(IFormView& form) {
   }
 }
 
-bool ScriptedDriver::Idle(bool) {
+bool ScriptedDriver::Idle(bool waiting) {
   // The newest window first: it is the one in front.
   for (auto it = modeless_.rbegin(); it != modeless_.rend(); ++it) {
     if (!it->script || it->next >= it->script->steps_.size() || !it->form->IsEnabled()) continue;
+    if (!waiting && it->script->steps_[it->next].untilWaiting) continue;
     IFormView& form = *it->form;
     const std::u16string label = it->label;
     FormScript& script = *it->script;

@@ -20,7 +20,9 @@
 //
 // A window shown without a loop of its own (modeless) takes its script too: each time the code
 // that showed it serves messages or waits for the user, the driver plays the next step, one step
-// between two pieces of the caller's work, while the window is enabled. A window closed before
+// between two pieces of the caller's work, while the window is enabled. A Wait() step holds the
+// steps after it back until that code waits for the user (a window that stays open once its
+// caller's work is done), so they act on the finished window. A window closed before
 // its last step, or an unscripted one, is a failure as above; when its steps are used up, code
 // waiting for the user goes on as with an unattended host.
 // Save dialogs take the queued paths in order (none queued: cancelled, and a failure).
@@ -57,6 +59,9 @@ class ScriptedDriver final : public IWindowDriver {
     FormScript& ClickStateImage(std::u16string control, std::vector<std::u16string> path);
     FormScript& SystemCommand(uint32_t command);
     FormScript& Close();
+    // Plays nothing: on a modeless window the following steps wait until the code that showed it
+    // waits for the user; in a modal loop, which always waits, it passes at once.
+    FormScript& Wait();
     // Runs a check of the test's own (GoogleTest assertions work inside).
     FormScript& Check(std::function<void(IFormView&)> check);
     // A published property must read as `expected`.
@@ -69,6 +74,7 @@ class ScriptedDriver final : public IWindowDriver {
     struct Step {
       std::u16string what;  // for failure texts
       std::function<std::u16string(IFormView&)> run;
+      bool untilWaiting = false;  // a Wait() step
     };
     FormScript& Add(std::u16string what, std::function<std::u16string(IFormView&)> run);
     std::u16string key_;

@@ -262,7 +262,9 @@ HRESULT ScriptedSession::GetCurrentId(VARIANT* id) {
 }
 
 HRESULT ScriptedSession::GetMarkedIds(BSTR* commaList) {
-  return Serve(u"GetMarkedIds", {}, [&] { PutText(commaList, CommaList(browse.markedIds)); });
+  return Serve(u"GetMarkedIds", {}, [&] {
+    PutText(commaList, browse.markedIdsText.empty() ? CommaList(browse.markedIds) : browse.markedIdsText);
+  });
 }
 
 HRESULT ScriptedSession::GetBrowseId(int32_t* id) {

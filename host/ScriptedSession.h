@@ -87,6 +87,7 @@ class ScriptedSession final : public OstrelReservedSlots {
     int32_t command = 0;             // GetCommand
     Variant currentId;               // GetCurrentId: Empty or Null when there is no row
     std::vector<int32_t> markedIds;  // GetMarkedIds, handed out as a comma list
+    String markedIdsText;            // when not empty, GetMarkedIds hands out this text as it is
     String systemName;               // GetBrowseSystemName
     // GetBrowseData: the browse's rows. With an ID column the cursor handed out stands on the row
     // of currentId, and moving it moves the browse's current row (currentId follows), as the

@@ -101,6 +101,7 @@ struct DrawingView {
   std::u16string text;
   int32_t image = -1;
   FontView font;
+  bool blended = false;  // a picture drawn blended with the selection colour (an image list's selected style)
 };
 
 // What a driver may know about one component of a form. Only the fields that the component's kind

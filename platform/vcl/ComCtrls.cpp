@@ -687,6 +687,8 @@ void TStatusBar::Describe(ControlView& view) const {
     view.items.push_back(panel->Text());
     view.columnWidths.push_back(panel->Width());
   }
+  // What the owner-drawn panels' handler drew.
+  DescribeCanvas(canvas_, view);
 }
 
 const TPropertyTable& TStatusBar::Published() const {

@@ -2,6 +2,7 @@
 #include "vcl/Graphics.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "rtl/Convert.h"
@@ -267,13 +268,27 @@ void TCanvas::TextOut(int32_t x, int32_t y, StringView text) {
   drawings_.push_back(std::move(d));
 }
 
-void TCanvas::DrawPicture(int32_t x, int32_t y, const TGraphic& graphic, int32_t width, int32_t height) {
+void TCanvas::DrawPicture(int32_t x, int32_t y, const TGraphic& graphic, int32_t width, int32_t height,
+                          bool blended) {
   auto copy = std::make_shared<TGraphic>();
   copy->Assign(graphic);
-  TCanvasDrawing d{x, y, String(), std::move(copy), width, height, font_.Name(), font_.Height(), font_.Color(),
-                   font_.Style()};
+  TCanvasDrawing d{x,           y, String(), std::move(copy), width, height, font_.Name(), font_.Height(),
+                   font_.Color(), font_.Style(), blended};
   drawings_.push_back(std::move(d));
 }
+
+namespace {
+
+// The font's height in pixels: a negative height counts the characters, a positive one the cell.
+int32_t PixelHeight(const TFont& font) { return std::abs(font.Height()); }
+
+}  // namespace
+
+int32_t TCanvas::TextWidth(StringView text) const {
+  return static_cast<int32_t>((static_cast<int64_t>(text.size()) * PixelHeight(font_) * 55 + 99) / 100);
+}
+
+int32_t TCanvas::TextHeight(StringView) const { return (PixelHeight(font_) * 12 + 9) / 10; }
 
 void TCanvas::FillRect(const TRect& r) {
   Record(u"FillRect " + IntToStr(r.Left) + u"," + IntToStr(r.Top) + u"," + IntToStr(r.Right) + u"," +

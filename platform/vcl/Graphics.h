@@ -242,13 +242,22 @@ struct TCanvasDrawing {
   int32_t fontHeight = 0;
   TColor fontColor = 0;
   TFontStyles fontStyle;
+  // A picture drawn blended with the selection colour (an image list's selected style).
+  bool blended = false;
 };
 
 // A drawing surface that records its operations as lines of text.
 class TCanvas : public TPersistent {
  public:
-  // Records a picture drawn at a size (an image list draws its images at the list's size).
-  void DrawPicture(int32_t x, int32_t y, const TGraphic& graphic, int32_t width, int32_t height);
+  // Records a picture drawn at a size (an image list draws its images at the list's size),
+  // blended with the selection colour when asked.
+  void DrawPicture(int32_t x, int32_t y, const TGraphic& graphic, int32_t width, int32_t height,
+                   bool blended = false);
+  // The size the text takes in the canvas's font. Without a screen to measure glyphs on, a
+  // character counts as 0.55 of the font's pixel height (an average over Latin text in the sans
+  // fonts that draw the windows), rounded up; the height is 1.2 times the pixel height.
+  int32_t TextWidth(StringView text) const;
+  int32_t TextHeight(StringView text) const;
   const std::vector<TCanvasDrawing>& Drawings() const { return drawings_; }
   TFont& Font() { return font_; }
   const TFont& Font() const { return font_; }

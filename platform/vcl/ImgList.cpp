@@ -49,11 +49,13 @@ const TGraphic& TImageList::Image(int index) const {
 
 void TImageList::GetIcon(int index, TIcon& icon) const { icon.TGraphic::Assign(Image(index)); }
 
-void TImageList::Draw(TCanvas& canvas, int32_t x, int32_t y, int index) const {
+void TImageList::Draw(TCanvas& canvas, int32_t x, int32_t y, int index, TDrawingStyle style) const {
   const TGraphic& image = Image(index);
+  const bool blended = style == TDrawingStyle::dsSelected;
   canvas.Record(u"Draw " + IntToStr(x) + u"," + IntToStr(y) + u" " + IntToStr(width_) + u"x" + IntToStr(height_) +
-                u" #" + IntToStr(index) + (image.Description().empty() ? String() : u" " + image.Description()));
-  canvas.DrawPicture(x, y, image, width_, height_);
+                u" #" + IntToStr(index) + (image.Description().empty() ? String() : u" " + image.Description()) +
+                (blended ? u" selected" : u""));
+  canvas.DrawPicture(x, y, image, width_, height_, blended);
 }
 
 const TPropertyTable& TImageList::Published() const {
@@ -100,6 +102,7 @@ void DescribeCanvas(const TCanvas& canvas, ControlView& view) {
     drawing.font.color = d.fontColor;
     drawing.font.bold = d.fontStyle.Contains(TFontStyle::fsBold);
     drawing.font.italic = d.fontStyle.Contains(TFontStyle::fsItalic);
+    drawing.blended = d.blended;
     if (d.picture) {
       drawing.image = static_cast<int32_t>(view.images.size());
       view.images.push_back(DescribePicture(*d.picture, d.width, d.height));

@@ -13,6 +13,8 @@
 #include "sysrt/WindowDriver.h"
 
 enum class TColorDepth : uint8_t { cdDeviceDependent, cd4Bit, cd8Bit, cd16Bit, cd24Bit, cd32Bit };
+// How an image is drawn: dsSelected blends it with the selection colour, the others draw it as it is.
+enum class TDrawingStyle : uint8_t { dsFocus, dsSelected, dsNormal, dsTransparent };
 
 class TImageList : public TComponent {
  public:
@@ -42,7 +44,7 @@ class TImageList : public TComponent {
   const TGraphic& Image(int index) const;
   // Copies the picture of `index` into `icon`.
   void GetIcon(int index, TIcon& icon) const;
-  void Draw(TCanvas& canvas, int32_t x, int32_t y, int index) const;
+  void Draw(TCanvas& canvas, int32_t x, int32_t y, int index, TDrawingStyle style = TDrawingStyle::dsNormal) const;
 
   const TPropertyTable& Published() const override;
 

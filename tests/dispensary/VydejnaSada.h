@@ -1,7 +1,9 @@
-// What the dispensary's window tests share: the dispensary's own prepared definitions, a host
-// session standing in one of the dispensary's browses with the host's settings every editor reads,
-// and the pictures a reviewer looks at (BRENOL_PICTURES=DIR keeps them, with PNGs where Chromium is
-// installed).
+// What the dispensary's tests share: the dispensary's own prepared definitions, and two worlds of
+// scripted host sessions. The window tests (editors, bar-code entry) stand in one of the
+// dispensary's browses with the host's settings every editor reads, and keep pictures a reviewer
+// looks at (BRENOL_PICTURES=DIR keeps them, with PNGs where Chromium is installed). The document
+// tests run the browse actions with a test editor that does what the test's user does when it is
+// shown, and read the result windows.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -14,16 +16,23 @@
 #include <string>
 #include <vector>
 
+#include "core/plgMain.h"
 #include "core/plgSpravce.h"
 #include "definitions/plgDefinice.h"
 #include "dispensary/qdDefinice.h"
+#include "dispensary/uPomFunkQD.h"
 #include "framework/PomFunkPlg.h"
+#include "framework/plgAkce.h"
+#include "framework/plgQuery.h"
 #include "host/PictureDriver.h"
 #include "host/ScriptedDriver.h"
 #include "host/ScriptedSession.h"
+#include "rtl/Convert.h"
 #include "rtl/Format.h"
 #include "support/TsqlAssert.h"
 #include "sysrt/sysrt.h"
+#include "vcl/DB.h"
+#include "vcl/Forms.h"
 
 namespace vydejna_test {
 
@@ -33,6 +42,9 @@ inline const TplgDefinice& Vydejna() {
   DoplnTexty();
   return plgDefinice();
 }
+
+// ==== The window tests' world =====================================================================
+
 
 // The number under which the host knows a plug-in browse: its position here + 100.
 inline int32_t CisloVTabObecnyPrehled(TplgBrowse browse) { return 100 + browse; }
@@ -136,6 +148,166 @@ inline std::vector<PictureDriver::Page> Vyfot(ScriptedDriver& driver, const std:
 inline std::string Obsah(const std::filesystem::path& soubor) {
   std::ifstream in(soubor, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+
+// ==== The document tests' world ===================================================================
+
+
+inline String Hlaska(uint32_t cislo) { return plgHlaska(qdHlaska(cislo)); }
+
+// The host number of a dispensary browse in the session below: its index + 100000.
+inline int32_t CisloPrehledu(TplgBrowse browse) { return 100000 + static_cast<int32_t>(browse); }
+
+// ---- The test editor ------------------------------------------------------------------------------
+
+class TZkusebniEditor;
+// What the test's user does while the editor is shown; nothing leaves it with Cancel.
+inline std::function<void(TZkusebniEditor&)> g_uzivatel;
+
+class TZkusebniEditor final : public TForm, public IplgEditorZaznamu {
+ public:
+  TZkusebniEditor(TComponent* owner, TDataSource* data) : TForm(owner), data_(data) {
+    OnShow = [this](TObject*) {
+      if (g_uzivatel) g_uzivatel(*this);
+    };
+  }
+  bool BylaZmena() const override { return true; }
+  TDataSet& Zaznam() const { return *data_->DataSet(); }
+  TField& Pole(StringView jmeno) const { return Zaznam().FieldByName(jmeno); }
+  void Ok() {
+    Zaznam().Post();
+    SetModalResult(mrOk);
+  }
+
+ private:
+  TDataSource* data_;
+};
+
+inline Owned<TCustomForm> VytvorZkusebniEditor(TComponent* owner, IOstrel*, TplgAkcePrehleduBase*, TDataSource* data) {
+  return Make<TZkusebniEditor>(owner, data);
+}
+inline constinit const TplgTridaEditoru TridaZkusebnihoEditoru{.Jmeno = u"TZkusebniEditor",
+                                                               .Create = &VytvorZkusebniEditor};
+
+// ---- The session ----------------------------------------------------------------------------------
+
+// A strict session (every query scripted, every question answered) that knows the host's settings
+// and the dispensary's browse numbers, started from a current row with ID 1.
+inline void PripravHostitele(ScriptedSession& host) {
+  host.StrictQueries();
+  host.RequireQueuedAnswers();
+  host.OnQuery(u"SELECT * FROM TabHGlob")
+      .Returns({u"DelkaPoziceKV", u"ZarovnaniPoziceKV", u"DelkaRegCislaZbozi", u"ZarovnaniRegCislaZbozi"},
+               {{Variant(4), Variant(2), Variant(6), Variant(2)}});
+  for (int b = 1; b <= Vydejna().PosledniPrehled(); ++b) {
+    const TplgVychoziNastaveniBrowse& p = *Vydejna().Prehled(b);
+    host.OnQuery(u"SELECT Cislo FROM TabObecnyPrehled WHERE NazevSys=" + plgNStr(p.JmenoView))
+        .Returns({u"Cislo"}, {{Variant(b)}});
+  }
+  host.browse.currentId = Variant(1);
+}
+
+// A test with the dispensary's definitions in force and a strict session: every query must be
+// scripted, every question answered. At the end every batch the session saw must be valid T-SQL
+// and nothing may have been refused.
+class SezeniVydejny : public ::testing::Test {
+ protected:
+  SezeniVydejny() : definice_(Vydejna()) {
+    PripravHostitele(host);
+    DokladKRealizaci = 0;
+  }
+  ~SezeniVydejny() override {
+    EXPECT_THAT(host.Violations(), ::testing::IsEmpty());
+    std::vector<String> davky = host.ExecutedBatches();
+    for (const String& dotaz : host.OpenedQueries()) davky.push_back(dotaz);
+    ExpectAllValidTsql(davky);
+    EXPECT_EQ(Screen().FormCount(), 0) << "every window of the run is gone";
+  }
+
+  // The SQL the session saw (queries and statements), in order.
+  std::vector<String> Sql() const {
+    std::vector<String> sql;
+    for (const HostCall& c : host.Calls())
+      if (c.method == u"ExecSql" || c.method == u"OpenSql") sql.push_back(c.arguments.at(0));
+    return sql;
+  }
+  // The SQL without the look-ups every action makes (host settings, browse numbers).
+  std::vector<String> SqlBehu() const {
+    std::vector<String> sql;
+    for (const String& s : Sql())
+      if (s != u"SELECT * FROM TabHGlob" && s.find(u"FROM TabObecnyPrehled") == String::npos) sql.push_back(s);
+    return sql;
+  }
+
+  const TplgDefinice& definice_;
+  const TplgDefiniceAkci vynuceni_{definice_};
+  ScriptedSession host;
+  const Ostrel ostrel{&host};
+};
+
+// A browse condition as the host runs it, its parameters bound to the current row's values.
+inline String SVazbami(StringView podminka) {
+  String text(podminka);
+  for (const auto& [parametr, hodnota] : {std::pair<StringView, StringView>{u":IDPrikaz", u"11"}, {u":IDDZ", u"12"},
+                                          {u":Doklad", u"13"}, {u":Alt", u"N'A'"}, {u":ID", u"14"}}) {
+    for (size_t i; (i = text.find(parametr)) != String::npos;) text.replace(i, parametr.size(), hodnota);
+  }
+  return text;
+}
+
+// ---- Result windows -------------------------------------------------------------------------------
+
+// A result window's rows as "state|series|number|text".
+inline std::vector<std::string> RadkyVysledku(const IFormView& okno) {
+  std::vector<std::string> radky;
+  const std::optional<ControlView> seznam = okno.Control(u"ListView");
+  for (const ListRowView& r : seznam->rows) {
+    std::string radek = std::to_string(r.imageIndex);
+    for (const auto& bunka : r.cells) radek += "|" + ToUtf8(bunka);
+    radky.push_back(radek);
+  }
+  return radky;
+}
+
+// The answer to the realization run's query: ID, series, number, the issue-note switch and the
+// realized flag of each document (the columns nobody reads hold plausible values).
+struct TDokladRadek {
+  int32_t id;
+  const char16_t* rada;
+  int32_t cislo;
+  bool generovat;
+  bool realizovano;
+};
+inline QueryResult DokladyKRealizaci(std::initializer_list<TDokladRadek> doklady) {
+  QueryResult r{{u"ID", u"rada", u"cislo", u"IDZam", u"Gen", u"RadaOZ", u"RealizaceOZ", u"Polozky", u"Zam", u"Real"}, {}};
+  for (const TDokladRadek& d : doklady)
+    r.rows.push_back({Variant(d.id), Variant(String(d.rada)), Variant(d.cislo), Variant(0), Variant(d.generovat ? 1 : 0),
+                      Variant(String(u"VY1")), Variant(1), Variant(1), Variant(0), Variant(d.realizovano ? 1 : 0)});
+  return r;
+}
+
+// The texts the realization run sends, exactly.
+inline constexpr const char16_t* kDotazRealizace =
+    u"select D.ID,D.rada,D.cislo,isnull(D.IDZam,0)\r"
+    u"      ,case when R.AutoGenerVydejkyDoSpotreby=1 AND exists(select * from KTabQDPohyby P where P.IDDoklad=D.ID "
+    u"and P.spotreba=1) then 1 else 0 end \r"
+    u"      ,isnull(R.RadaOZ,N''), case R.RealizaceOZ when 1 then 1 else 0 end\r"
+    u"      ,case when exists(select * from KTabQDPohyby P where P.IDDoklad=D.ID) then 1 else 0 end\r"
+    u"      ,isnull(Z.Cislo,0)\r"
+    u"      ,case D.realizovano when 1 then 1 else 0 end\r"
+    u"  from KtabQDDoklady D \r"
+    u"    inner join KTabQDRady R on R.rada=D.rada\r"
+    u"    left outer join tabCisZam Z on Z.ID=D.IDZam\r"
+    u"  where D.ID in (SELECT X.ID FROM #TabKvrOznacIDProRealQD X) ";
+
+inline String Vytvoreni(StringView tabulka) {
+  const String t(tabulka);
+  return u"IF OBJECT_ID('tempdb.." + t + u"')IS NULL CREATE TABLE " + t + u"(ID INT NOT NULL) ELSE TRUNCATE TABLE " + t;
+}
+inline String Zruseni(StringView tabulka) {
+  const String t(tabulka);
+  return u"IF OBJECT_ID('tempdb.." + t + u"') IS NOT NULL DROP TABLE " + t;
 }
 
 }  // namespace vydejna_test

@@ -163,12 +163,6 @@ TEST(AkceVydejny, ClassesOnHostBrowsesOfferTheirTwoToolViewsOnly) {
   }
 }
 
-TEST(AkceVydejny, AnActionOfTheDispensaryRunsNothingYet) {
-  const TplgDefiniceAkci definice(Vydejna());
-  TdmQDDokladyVydej akce(Ostrel(), bQDDokladyVydej, nullptr);
-  EXPECT_EQ(akce.SpustAkci(u"{1433F315-8D7B-4D39-8C5B-7A31E6B78134}"), u"");
-}
-
 }  // namespace
 
 namespace {

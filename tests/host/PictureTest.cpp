@@ -93,6 +93,42 @@ TEST(FormPicture, APageShowsTheWindowAtItsSizeWithItsControlsAndPictures) {
   EXPECT_FALSE(Contains(page, "http")) << "the page needs nothing from elsewhere";
 }
 
+TEST(FormPicture, OwnerDrawnPanelsShowWhatWasDrawnAndADropDownButtonItsArrow) {
+  const Owned<TForm> okno = Make<TForm>(nullptr);
+  okno->SetCaption(u"Stav");
+  TImageList& obrazky = New<TImageList>(*okno);
+  TGraphic ikona(u"ikona", 16, 16);
+  ikona.SetBytes(u"image/png", std::string("\x89PNG fake", 9));
+  obrazky.Add(ikona);
+  TStatusBar& stav = New<TStatusBar>(*okno);
+  stav.SetName(u"Stav");
+  stav.SetParent(okno.get());
+  stav.SetBounds(0, 180, 300, 20);
+  TStatusPanel& panel = stav.AddPanel();
+  panel.SetStyle(TStatusPanelStyle::psOwnerDraw);
+  panel.SetText(u"PANELTEXT");
+  stav.OnDrawPanel = [&](TStatusBar* bar, TStatusPanel&, const TRect& r) {
+    obrazky.Draw(bar->Canvas(), r.Left, r.Top, 0, TDrawingStyle::dsSelected);
+    bar->Canvas().TextOut(r.Left + 20, r.Top, u"NAKRESLENO");
+  };
+  TToolBar& lista = New<TToolBar>(*okno);
+  lista.SetName(u"Lista");
+  lista.SetParent(okno.get());
+  lista.SetBounds(0, 0, 300, 24);
+  TToolButton& tlacitko = New<TToolButton>(*okno);
+  tlacitko.SetName(u"Ulozit");
+  tlacitko.SetParent(&lista);
+  tlacitko.SetCaption(u"Uložit");
+  tlacitko.SetStyle(TToolButtonStyle::tbsDropDown);
+  okno->ShowForm();
+  const std::string page = RenderFormPicture(FormView(*okno), nullptr);
+  EXPECT_TRUE(Contains(page, "NAKRESLENO"));
+  EXPECT_FALSE(Contains(page, "PANELTEXT")) << "an owner-drawn panel shows what its owner drew";
+  EXPECT_TRUE(Contains(page, ";opacity:0.4'")) << "the selected style blends the picture";
+  EXPECT_TRUE(Contains(page, "&#x25BC;")) << "the drop-down arrow";
+  okno->HideForm();
+}
+
 TEST(FormPicture, ChromiumRendersAPageToAPngOfTheWindowsSize) {
   const std::filesystem::path chromium = FindChromium();
   if (chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/setup-deps.sh installs it)";

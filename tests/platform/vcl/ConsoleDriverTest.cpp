@@ -52,6 +52,24 @@ TEST_F(ConsoleDriverTest, PoliciesPressTheDefaultOrTheCancelButton) {
   }
 }
 
+TEST_F(ConsoleDriverTest, AModelessWindowIsPrintedAgainAsItLooksWhenItsCallerWaitsForTheUser) {
+  for (const ConsolePolicy policy : {ConsolePolicy::Yes, ConsolePolicy::Ask}) {
+    Use(policy);
+    const Owned<TForm> form = Make<TForm>(nullptr);
+    form->SetCaption(u"Výsledky");
+    TLabel& label = New<TLabel>(*form);
+    label.SetParent(form.get());
+    label.SetCaption(u"Probíhá");
+    form->ShowForm();
+    label.SetCaption(u"Hotovo");
+    EXPECT_FALSE(Application().HandleMessage()) << "nobody types: the waiting code goes on";
+    EXPECT_THAT(out.str(), HasSubstr("== Výsledky ==\n  Probíhá\n"));
+    EXPECT_THAT(out.str(), HasSubstr("== Výsledky ==\n  Hotovo\n"));
+    form->HideForm();
+    out.str("");
+  }
+}
+
 TEST_F(ConsoleDriverTest, TypedCommandsDriveTheFormAndTheEndOfInputCancelsIt) {
   Owned<TForm> form = Make<TForm>(nullptr);
   form->SetCaption(u"Překlady");

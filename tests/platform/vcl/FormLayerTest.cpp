@@ -68,6 +68,22 @@ TEST(Modeless, TheUserActsOnAModelessWindowWhileItsCallerKeepsWorking) {
                                         u"hide TfrmPrubeh \"Průběh\""));
 }
 
+TEST(Modeless, AWaitStepHoldsTheRestOfTheScriptUntilTheCallerWaitsForTheUser) {
+  bool stop = false;
+  const Owned<TfrmPrubeh> okno = Make<TfrmPrubeh>(nullptr, stop);
+  ScriptedDriver driver;
+  driver.When(u"Průběh").Wait().Click(u"bStop");
+  okno->ShowForm();
+  EXPECT_EQ(Pracuj(stop, 10), 10) << "the click waits while the caller works";
+  EXPECT_FALSE(stop);
+  EXPECT_TRUE(Application().HandleMessage());  // the wait passes
+  Application().ProcessMessages();             // the click
+  EXPECT_TRUE(stop);
+  EXPECT_FALSE(Application().HandleMessage()) << "the script is used up";
+  okno->HideForm();
+  EXPECT_THAT(driver.Failures(), IsEmpty());
+}
+
 TEST(Modeless, AWindowUnderAModalOneTakesNoInput) {
   bool stop = false;
   const Owned<TfrmPrubeh> prubeh = Make<TfrmPrubeh>(nullptr, stop);
@@ -277,6 +293,16 @@ TEST(Alignment, AlignedAndAnchoredControlsFollowTheirParent) {
   EXPECT_EQ(dole.BoundsRect(), (TRect{0, 260, 400, 300}));
   EXPECT_EQ(zbytek.BoundsRect(), (TRect{0, 0, 400, 260}));
   EXPECT_EQ(ok.BoundsRect(), (TRect{310, 8, 390, 33}));
+}
+
+TEST(Canvas, TextWidthGrowsWithTheTextAndTheFont) {
+  TCanvas platno;
+  platno.Font().SetHeight(-11);
+  EXPECT_EQ(platno.TextWidth(u""), 0);
+  EXPECT_EQ(platno.TextWidth(u"Probíhá"), 43);  // 7 characters of 6.05 pixels, rounded up
+  EXPECT_EQ(platno.TextHeight(u"Probíhá"), 14);
+  platno.Font().SetHeight(-22);
+  EXPECT_EQ(platno.TextWidth(u"Probíhá"), 85);
 }
 
 TEST(ProgressBar, AMarqueeBarShowsNoPosition) {
