@@ -9,6 +9,7 @@
 #include "dispensary/dmQDRady.h"
 #include "dispensary/fedQDDoklady.h"
 #include "dispensary/fedQDKonfigurace.h"
+#include "dispensary/fedQDPohyby.h"
 #include "dispensary/fedQDRady.h"
 #include "framework/plgEdit.h"
 
@@ -29,6 +30,6 @@ constinit const TplgTridaAkci TridaTdmPrikaz = plgTridaAkci<TdmPrikaz>(u"TdmPrik
 
 constinit const TplgTridaEditoru TridaTfedQDDoklady = plgTridaEditoru<TfedQDDoklady>(u"TfedQDDoklady");
 constinit const TplgTridaEditoru TridaTfedQDRady = plgTridaEditoru<TfedQDRady>(u"TfedQDRady");
-constinit const TplgTridaEditoru TridaTfedQDPohyby{.Jmeno = u"TfedQDPohyby"};
+constinit const TplgTridaEditoru TridaTfedQDPohyby = plgTridaEditoru<TfedQDPohyby>(u"TfedQDPohyby");
 constinit const TplgTridaEditoru TridaTfedQDKonfigurace =
     plgTridaEditoru<TfedQDKonfigurace>(u"TfedQDKonfigurace");
