@@ -110,7 +110,7 @@ TEST_F(NovyDoklad, NoneOrSeveralSeriesLetTheUserPickAndACancelledPickAbandonsThe
     const auto vyber = host.CallsOf(u"SelectFromBrowse");
     ASSERT_EQ(vyber.size(), 1u);
     EXPECT_THAT(vyber[0].arguments,
-                ElementsAre(IntToStr(CisloPrehledu(bQDRady)), u"Rada",
+                ElementsAre(IntToStr(HostitelskeCislo(bQDRady)), u"Rada",
                             p.vydej ? u"hvw_QDRady.pohyb in (0,1)" : u"hvw_QDRady.pohyb in (0,2)",
                             u"Výběr řady dokladu výdejny", u"0"));
     if (!p.ocekavana) {
@@ -223,12 +223,12 @@ class SouvisejiciPrehledy : public SezeniVydejny {
 
 TEST_F(SouvisejiciPrehledy, OpenTheirBrowseForTheCurrentDocumentOrForTheMarkedOnes) {
   const PripadPrehledu pripady[] = {
-      {true, "PrehledPolozek", {}, 100008, u"hvw_QDPohybyVydejRO.IDDoklad=:ID"},
-      {true, "PrehledPolozek", {3, 4}, 100008, u"hvw_QDPohybyVydejRO.IDDoklad in (3,4)"},
-      {false, "PrehledPolozek", {}, 100009, u"hvw_QDPohybyPrijemRO.IDDoklad=:ID"},
-      {false, "PrehledPolozek", {3, 4}, 100009, u"hvw_QDPohybyPrijemRO.IDDoklad in (3,4)"},
-      {true, "Dokumenty", {}, 100011, u"hvw_QDDokumenty.IDDoklad=:ID"},
-      {false, "Dokumenty", {3, 4, 5}, 100011, u"hvw_QDDokumenty.IDDoklad in (3,4,5)"},
+      {true, "PrehledPolozek", {}, HostitelskeCislo(bQDPohybyVydejRO), u"hvw_QDPohybyVydejRO.IDDoklad=:ID"},
+      {true, "PrehledPolozek", {3, 4}, HostitelskeCislo(bQDPohybyVydejRO), u"hvw_QDPohybyVydejRO.IDDoklad in (3,4)"},
+      {false, "PrehledPolozek", {}, HostitelskeCislo(bQDPohybyPrijemRO), u"hvw_QDPohybyPrijemRO.IDDoklad=:ID"},
+      {false, "PrehledPolozek", {3, 4}, HostitelskeCislo(bQDPohybyPrijemRO), u"hvw_QDPohybyPrijemRO.IDDoklad in (3,4)"},
+      {true, "Dokumenty", {}, HostitelskeCislo(bQDDokumenty), u"hvw_QDDokumenty.IDDoklad=:ID"},
+      {false, "Dokumenty", {3, 4, 5}, HostitelskeCislo(bQDDokumenty), u"hvw_QDDokumenty.IDDoklad in (3,4,5)"},
       {true, "VydejkaOZ", {}, 18, u"TabDokladyZbozi.ID=:IDDZ"},
       {false, "VydejkaOZ", {3}, 18,
        u"TabDokladyZbozi.ID in(select D.IDDZ from KTabQDDoklady D where D.ID in(3))"},
