@@ -36,6 +36,7 @@ constexpr int32_t kTlacitkoZaSkupinami = 5;
 constexpr int32_t kPopisekPoznamkyZaTlacitkem = 35;
 constexpr int32_t kPoznamkaZaTlacitkem = 55;
 constexpr int32_t kPoleVeSkupine = 24;
+constexpr int32_t kVyskaZalozek = 24;
 
 // The host's browses of the code lists.
 constexpr int32_t kBrowseOrganizace = 1;
@@ -61,6 +62,8 @@ void PopisekSloupce(const Ostrel& ostrel, TLabel& popisek, StringView tabulka, S
 TfedQDDoklady::TfedQDDoklady(TComponent* aOwner, const Ostrel& aOstrel, TplgAkcePrehledu* aAkcePrehledu,
                              TDataSource* aDataSource)
     : TfrmPlgEditor_Korvex(aOwner, aOstrel, aAkcePrehledu, aDataSource) {
+  // The design is taller than the framework's designed maximum height.
+  Constraints().SetMaxHeight(0);
   SetClientWidth(kSirkaKlienta);
   SetClientHeight(kVyskaKlienta);
   Constraints().SetMinWidth(kMinSirka);
@@ -73,7 +76,8 @@ TfedQDDoklady::TfedQDDoklady(TComponent* aOwner, const Ostrel& aOstrel, TplgAkce
   // The header: series, number, warehouse, direction.
   const auto hlavicka = [&](TLabel*& popisek, TDBEditOX*& pole, StringView jmeno, int32_t x, int32_t sirka) {
     popisek = qdPridejOvladac<TLabel>(*this, strana, u"lb" + String(jmeno), x, 6, sirka, 13);
-    pole = qdPridejOvladac<TDBEditOX>(*this, strana, u"ed" + String(jmeno), x, 22, sirka, 21);
+    // Never editable: not in the tab order.
+    pole = qdPridejOvladac<TDBEditOX>(*this, strana, u"ed" + String(jmeno), x, 22, sirka, 21, false);
   };
   hlavicka(lbRada, edRada, u"Rada", 8, 90);
   hlavicka(lbCislo, edCislo, u"Cislo", 106, 90);
@@ -132,8 +136,9 @@ TfedQDDoklady::TfedQDDoklady(TComponent* aOwner, const Ostrel& aOstrel, TplgAkce
   btPolozky = qdPridejOvladac<TButton>(*this, strana, u"btPolozky", 8, kPrvniSkupina + kTlacitkoZaSkupinami, 280, 25);
   btPolozky->OnClick = [this](TObject*) { Polozky(); };
   lbPoznamka = qdPridejOvladac<TLabel>(*this, strana, u"lbPoznamka", 8, 0, 200, 13);
-  // The note takes the rest of the page; its bottom edge stays where the design puts it.
-  FSpodekPoznamky = strana->ClientHeight() - 8;
+  // The note takes the rest of the page (below the tabs); its bottom edge stays where the design
+  // puts it.
+  FSpodekPoznamky = PageControlEdit->Height() - kVyskaZalozek - 8;
   mePoznamka = qdPridejOvladac<TDBMemoOX>(*this, strana, u"mePoznamka", 8, 0, kSirkaSkupiny, 100);
   mePoznamka->SetAnchors(akLeft | akTop | akRight | akBottom);
 
@@ -276,7 +281,18 @@ void TfedQDDoklady::OpenAllQueries() {
   NajdiOperaci(nullptr);
   ZamestnanecNeboKontakt();
   PocetPolozek();
-  if (Realizovano() && mePoznamka->CanFocus()) SetActiveControl(mePoznamka);
+  // The note of a realized document, else the first input the series shows.
+  TWinControl* prvni = mePoznamka;
+  if (!Realizovano()) {
+    for (TWinControl* c : std::initializer_list<TWinControl*>{cbCisloOrg, cbCisloZakazky, cbCisloStrediska,
+                                                             cbStrediskoPracoviste, cbRadaPrikazu, cbBarCode,
+                                                             cbCisloZam, cbCisloKOs}) {
+      if (!c->CanFocus()) continue;
+      prvni = c;
+      break;
+    }
+  }
+  if (prvni->CanFocus()) SetActiveControl(prvni);
 }
 
 void TfedQDDoklady::RozlozSkupiny() {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,29 @@ inline void VPrehledu(ScriptedSession& host, TplgBrowse browse, const Variant& c
   host.browse.id = HostitelskeCislo(browse);
   host.browse.systemName = Vydejna().Prehled(browse)->JmenoView;
   host.browse.currentId = currentId;
+}
+
+// The columns of a table that an edit session loads (every physical column of its definition).
+inline std::vector<String> SloupceZaznamu(TplgTabulka tabulka) {
+  std::vector<String> sloupce;
+  for (const TplgAtributTabulky& a : Vydejna().Tabulka(tabulka)->Atributy)
+    if (a.Pocitany.empty() && !a.DalsiVlastnosti.Obsahuje(daMimoTabulku)) sloupce.push_back(a.JmenoSys);
+  return sloupce;
+}
+// The query that loads the record `id` into an edit session.
+inline String NacteniZaznamu(TplgTabulka tabulka, int32_t id) {
+  String seznam;
+  for (const String& s : SloupceZaznamu(tabulka)) seznam += (seznam.empty() ? u"" : u",") + s;
+  return Format(u"SELECT %s FROM %s WHERE ID=%d", {seznam, Vydejna().Tabulka(tabulka)->JmenoSys, id});
+}
+// Its answer: the values given by column name, NULL elsewhere.
+inline QueryResult NactenyZaznam(TplgTabulka tabulka, const std::map<String, Variant>& hodnoty) {
+  QueryResult r{SloupceZaznamu(tabulka), {{}}};
+  for (const String& s : r.columns) {
+    const auto h = hodnoty.find(s);
+    r.rows[0].push_back(h == hodnoty.end() ? Variant::Null() : h->second);
+  }
+  return r;
 }
 
 // The queries and batches of a session that change something (everything but SELECTs), in order.

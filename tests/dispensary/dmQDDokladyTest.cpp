@@ -13,26 +13,15 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-// The record of KTabQDDoklady as the edit session loads it: every physical column of the
-// definition, in its order; the pre-inserted row holds the lock.
+// The record of KTabQDDoklady as the edit session loads it; the pre-inserted row holds the lock.
 QueryResult NactenyDoklad(int32_t id, const char16_t* rada, int32_t cislo, int32_t druh) {
-  QueryResult r;
-  std::vector<Variant> radek;
-  for (const TplgAtributTabulky& a : Vydejna().Tabulka(tQDDoklady)->Atributy) {
-    if (!a.Pocitany.empty() || a.DalsiVlastnosti.Obsahuje(daMimoTabulku)) continue;
-    r.columns.push_back(a.JmenoSys);
-    const String& j = a.JmenoSys;
-    radek.push_back(j == u"ID"                 ? Variant(id)
-                    : j == u"Rada"             ? Variant(String(rada))
-                    : j == u"Cislo"            ? Variant(cislo)
-                    : j == u"CisloSkladu"      ? Variant(String(u"001"))
-                    : j == u"DruhPohybu"       ? Variant(druh)
-                    : j == u"Realizovano"      ? Variant(false)
-                    : j == u"BlokovaniEditoru" ? Variant(55)
-                                               : Variant::Null());
-  }
-  r.rows.push_back(radek);
-  return r;
+  return NactenyZaznam(tQDDoklady, {{u"ID", Variant(id)},
+                                    {u"Rada", Variant(String(rada))},
+                                    {u"Cislo", Variant(cislo)},
+                                    {u"CisloSkladu", Variant(String(u"001"))},
+                                    {u"DruhPohybu", Variant(druh)},
+                                    {u"Realizovano", Variant(false)},
+                                    {u"BlokovaniEditoru", Variant(55)}});
 }
 
 struct TRada {
