@@ -24,9 +24,11 @@
 namespace {
 
 constexpr int32_t kSirkaKlienta = 480;
-constexpr int32_t kVyskaKlienta = 500;
+constexpr int32_t kVyskaKlienta = 570;
+// The height of the page control's tabs above the page.
+constexpr int32_t kVyskaZalozek = 24;
 constexpr int32_t kPopisekX = 16;
-constexpr int32_t kPoleX = 170;
+constexpr int32_t kPoleX = 190;
 
 // The host's browse of serial numbers.
 constexpr int32_t kBrowseVyrobniCisla = 11280;
@@ -70,30 +72,30 @@ TfedQDPohyby::TfedQDPohyby(TComponent* aOwner, const Ostrel& aOstrel, TplgAkcePr
 
   const auto udaj = [&](TWinControl* rodic, TLabel*& popisek, TEditOx*& pole, StringView jmeno, int32_t y,
                         int32_t sirka) {
-    popisek = qdPridejOvladac<TLabel>(*this, rodic, u"lb" + String(jmeno), kPopisekX - 8, y + 3, 140, 13);
+    popisek = qdPridejOvladac<TLabel>(*this, rodic, u"lb" + String(jmeno), kPopisekX - 8, y + 3, 160, 13);
     pole = qdPridejOvladac<TEditOx>(*this, rodic, u"ed" + String(jmeno), kPoleX - 8, y, sirka, 21, false);
     pole->SetReadOnly(true);
   };
   gbZbozi = qdPridejOvladac<TGroupBox>(*this, strana, u"gbZbozi", 8, 8, 456, 104, false);
   udaj(gbZbozi, lbSkupZbo, edSkupZbo, u"SkupZbo", 20, 60);
   udaj(gbZbozi, lbRegCis, edRegCis, u"RegCis", 46, 140);
-  udaj(gbZbozi, lbNazev1, edNazev1, u"Nazev1", 72, 278);
+  udaj(gbZbozi, lbNazev1, edNazev1, u"Nazev1", 72, 258);
   gbSklad = qdPridejOvladac<TGroupBox>(*this, strana, u"gbSklad", 8, 118, 456, 78, false);
   udaj(gbSklad, lbCisloSkladu, edCisloSkladu, u"CisloSkladu", 20, 100);
-  udaj(gbSklad, lbNazevSkladu, edNazevSkladu, u"NazevSkladu", 46, 278);
+  udaj(gbSklad, lbNazevSkladu, edNazevSkladu, u"NazevSkladu", 46, 258);
 
-  lbVyrCis = qdPridejOvladac<TLabel>(*this, strana, u"lbVyrCis", kPopisekX, 213, 140, 13);
+  lbVyrCis = qdPridejOvladac<TLabel>(*this, strana, u"lbVyrCis", kPopisekX, 213, 170, 13);
   cbVyrCis = qdPridejOvladac<TComboEditOX>(*this, strana, u"cbVyrCis", kPoleX, 210, 200, 21);
   lbVyrCis->SetFocusControl(cbVyrCis);
-  lbMnozstvi = qdPridejOvladac<TLabel>(*this, strana, u"lbMnozstvi", kPopisekX, 241, 140, 13);
+  lbMnozstvi = qdPridejOvladac<TLabel>(*this, strana, u"lbMnozstvi", kPopisekX, 241, 170, 13);
   edMnozstvi = qdPridejOvladac<TRxDBCalcEditOx>(*this, strana, u"edMnozstvi", kPoleX, 238, 120, 21);
   edMnozstvi->SetMaxValue(kMaxMnozstvi);
   edMnozstvi->SetShowButton(false);
   edMnozstvi->OnExit = [this](TObject*) { Zbytek(); };
   // The maximum and the remainder are shown, never typed: not in the tab order.
-  lbMaximum = qdPridejOvladac<TLabel>(*this, strana, u"lbMaximum", kPopisekX, 269, 150, 13);
+  lbMaximum = qdPridejOvladac<TLabel>(*this, strana, u"lbMaximum", kPopisekX, 269, 170, 13);
   edMaximum = qdPridejOvladac<TRxCalcEdit>(*this, strana, u"edMaximum", kPoleX, 266, 120, 21, false);
-  lbZbyva = qdPridejOvladac<TLabel>(*this, strana, u"lbZbyva", kPopisekX, 297, 150, 13);
+  lbZbyva = qdPridejOvladac<TLabel>(*this, strana, u"lbZbyva", kPopisekX, 297, 170, 13);
   edZbyva = qdPridejOvladac<TRxCalcEdit>(*this, strana, u"edZbyva", kPoleX, 294, 120, 21, false);
   for (TRxCalcEdit* e : {edMaximum, edZbyva}) {
     e->SetReadOnly(true);
@@ -102,13 +104,14 @@ TfedQDPohyby::TfedQDPohyby(TComponent* aOwner, const Ostrel& aOstrel, TplgAkcePr
   }
   chSpotreba = qdPridejOvladac<TDBCheckBoxOx>(*this, strana, u"chSpotreba", kPoleX, 324, 250, 17);
   chSpotreba->OnExit = [this](TObject*) { SpotrebaZmena(); };
-  lbDatumPozadVraceni = qdPridejOvladac<TLabel>(*this, strana, u"lbDatumPozadVraceni", kPopisekX, 353, 150, 13);
+  lbDatumPozadVraceni = qdPridejOvladac<TLabel>(*this, strana, u"lbDatumPozadVraceni", kPopisekX, 353, 170, 13);
   edDatumPozadVraceni = qdPridejOvladac<TDBDateEditOX>(*this, strana, u"edDatumPozadVraceni", kPoleX, 350, 120, 21);
   edDatumPozadVraceni->SetCheckOnExit(true);
   edDatumPozadVraceni->SetCalendarStyle(TCalendarStyle::csDialog);
-  lbPoznamka = qdPridejOvladac<TLabel>(*this, strana, u"lbPoznamka", kPopisekX, 380, 150, 13);
+  lbPoznamka = qdPridejOvladac<TLabel>(*this, strana, u"lbPoznamka", kPopisekX, 380, 170, 13);
   mePoznamka = qdPridejOvladac<TDBMemoOX>(*this, strana, u"mePoznamka", 8, 396, 456, 100);
-  mePoznamka->SetBounds(8, 396, 456, std::max(strana->ClientHeight() - 396 - 8, 40));
+  // The note takes the rest of the page.
+  mePoznamka->SetBounds(8, 396, 456, std::max(PageControlEdit->Height() - kVyskaZalozek - 8 - 396, 40));
   mePoznamka->SetAnchors(akLeft | akTop | akRight | akBottom);
 }
 
@@ -240,6 +243,7 @@ void TfedQDPohyby::OpenAllQueries() {
     TWinControl* prvni = vyrobniCisloEditovatelne ? static_cast<TWinControl*>(cbVyrCis) : edMnozstvi;
     if (prvni->CanFocus()) SetActiveControl(prvni);
   }
+  if (zapis) SpotrebaZmena();
   Zbytek();
 }
 
