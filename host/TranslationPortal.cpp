@@ -213,6 +213,9 @@ bool TranslationPortal::State::Misbehave(const Planned& plan, std::unique_lock<s
       res.set_content("<soap:Envelope xmlns:soap=\"" + std::string(kSoap12Namespace) + "\"><soap:Body><Response",
                       kSoapContentType);
       return true;
+    case Fault::Body:
+      res.set_content(plan.text, kSoapContentType);
+      return true;
     case Fault::RedirectElsewhere:
       res.status = 307;
       res.set_header("Location", "http://localhost:" + std::to_string(port) + kPath);
@@ -336,6 +339,7 @@ void TranslationPortal::State::Serve(const std::string& operation, pugi::xml_nod
 
 TranslationPortal::TranslationPortal(uint16_t port) : state_(std::make_unique<State>()) {
   State& state = *state_;
+  state.server.set_tcp_nodelay(true);
   state.server.Post(kPath, [&state](const httplib::Request& req, httplib::Response& res) { state.Handle(req, res); });
   const int bound = port == 0 ? state.server.bind_to_any_port("127.0.0.1")
                               : (state.server.bind_to_port("127.0.0.1", port) ? port : -1);
@@ -378,6 +382,10 @@ void TranslationPortal::AddStoredText(std::string id, std::string czech) {
 void TranslationPortal::FailNext(std::string operation, Fault fault, std::string text) {
   const std::lock_guard lock(state_->mutex);
   state_->planned.push_back({std::move(operation), fault, std::move(text)});
+}
+
+void TranslationPortal::AnswerNextWith(std::string operation, std::string body) {
+  FailNext(std::move(operation), Fault::Body, std::move(body));
 }
 
 void TranslationPortal::SetSlowAnswerDelay(std::chrono::milliseconds delay) {

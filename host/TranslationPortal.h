@@ -20,7 +20,7 @@
 // Failing on request: FailNext makes the next call of an operation (or of any) fail as asked:
 // a SOAP fault with a text, HTTP 500 without an envelope, a connection cut off after part of the
 // answer, an answer delayed past the client's timeout (SetSlowAnswerDelay), a malformed envelope,
-// or a redirect to another host.
+// or a redirect to another host. AnswerNextWith answers a call with any body a test writes.
 //
 // What it was sent is kept and can be read from any thread: each call (operation, action, user
 // agent, login name), the texts of each PutTexts with their fields in the order they came, and
@@ -40,7 +40,8 @@
 
 class TranslationPortal {
  public:
-  enum class Fault { SoapFault, Http500, CutConnection, SlowAnswer, MalformedEnvelope, RedirectElsewhere };
+  // Body: the call is answered with the text given as the fault's text (see AnswerNextWith).
+  enum class Fault { SoapFault, Http500, CutConnection, SlowAnswer, MalformedEnvelope, RedirectElsewhere, Body };
 
   struct LanguageFile {
     int32_t id = 0;
@@ -84,6 +85,9 @@ class TranslationPortal {
   void AddStoredText(std::string id, std::string czech);
   void FailNext(std::string operation, Fault fault, std::string text = "The stand-in fails on request.");
   void SetSlowAnswerDelay(std::chrono::milliseconds delay);
+  // The next call of the operation is answered with this body (HTTP 200, the SOAP content type)
+  // instead of being served: an answer of any shape a test needs.
+  void AnswerNextWith(std::string operation, std::string body);
   // Told of every call as a line ("Login PlugKorvex2Brenol", "GetLanguageFile 5 PluginDll: 1234
   // bytes"), from the server's threads.
   void OnCall(std::function<void(const std::string&)> report);
