@@ -245,9 +245,12 @@ class Renderer {
     if (k == u"label") return Label(c, width);
     if (k == u"edit" || k == u"combo") {
       std::string text = "<div style='line-height:" + Px(std::max(1, height - 4)) + "'>" + Html(c.text, false) + "</div>";
-      if (k == u"combo")
+      if (k == u"combo" || Has(c, u"editbutton")) {
+        const bool ellipsis = Has(c, u"ellipsis");
         text += "<div class=c style='right:0;top:0;bottom:0;width:17px;background:#e5e5e5;border-left:1px solid #ccc;"
-                "text-align:center;line-height:" + Px(height - 2) + ";font-size:9px;color:#333'>&#x25BC;</div>";
+                "text-align:center;line-height:" + Px(height - 2) + ";font-size:" + (ellipsis ? "11px" : "9px") +
+                ";color:#333'>" + (ellipsis ? "&#x2026;" : "&#x25BC;") + "</div>";
+      }
       return text;
     }
     if (k == u"memo") {
