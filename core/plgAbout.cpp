@@ -57,25 +57,15 @@ constexpr int32_t kVyskaStranek = 470;
 constexpr int32_t kSirkaStranky = kSirkaStranek - 4;
 constexpr int32_t kVyskaStranky = kVyskaStranek - 25;
 
-template <class T>
-T& Prvek(TfrmAbout& form, TWinControl* rodic, StringView jmeno, int32_t left, int32_t top, int32_t width,
-         int32_t height) {
-  T& prvek = New<T>(form);
-  prvek.SetName(String(jmeno));
-  prvek.SetParent(rodic);
-  prvek.SetBounds(left, top, width, height);
-  return prvek;
-}
-
 TTabSheet& Stranka(TfrmAbout& form, StringView jmeno) {
-  TTabSheet& stranka = Prvek<TTabSheet>(form, form.PageControlMain, jmeno, 2, 23, kSirkaStranky, kVyskaStranky);
+  TTabSheet& stranka = form.Prvek<TTabSheet>(form.PageControlMain, jmeno, 2, 23, kSirkaStranky, kVyskaStranky);
   stranka.SetPageControl(form.PageControlMain);
   stranka.SetAnchors(akLeft | akTop | akRight | akBottom);
   return stranka;
 }
 
 TMemo& Memo(TfrmAbout& form, TTabSheet& stranka, StringView jmeno) {
-  TMemo& memo = Prvek<TMemo>(form, &stranka, jmeno, 0, 0, kSirkaStranky, kVyskaStranky);
+  TMemo& memo = form.Prvek<TMemo>(&stranka, jmeno, 0, 0, kSirkaStranky, kVyskaStranky);
   memo.SetAlign(TAlign::alClient);
   memo.SetReadOnly(true);
   memo.SetScrollBars(TScrollStyle::ssVertical);
@@ -114,12 +104,12 @@ TfrmAbout::TfrmAbout(TComponent* owner) : TfrmPlgPredek(owner) {
   SetClientHeight(kVyska);
   SetKeyPreview(true);
 
-  PageControlMain = &Prvek<TPageControl>(*this, this, u"PageControlMain", kOkraj, kOkraj, kSirkaStranek, kVyskaStranek);
+  PageControlMain = &Prvek<TPageControl>(this, u"PageControlMain", kOkraj, kOkraj, kSirkaStranek, kVyskaStranek);
   PageControlMain->SetAnchors(akLeft | akTop | akRight | akBottom);
   tsInfo = &Stranka(*this, u"tsInfo");
-  PaintBoxInfo = &Prvek<TPaintBox>(*this, tsInfo, u"PaintBoxInfo", 8, 8, 32, 32);
+  PaintBoxInfo = &Prvek<TPaintBox>(tsInfo, u"PaintBoxInfo", 8, 8, 32, 32);
   PaintBoxInfo->OnPaint = [this](TObject*) { PaintBoxInfoPaint(); };
-  LV_Info = &Prvek<TListView>(*this, tsInfo, u"LV_Info", 48, 8, kSirkaStranky - 48 - 8, kVyskaStranky - 8 - 8 - 25 - 8);
+  LV_Info = &Prvek<TListView>(tsInfo, u"LV_Info", 48, 8, kSirkaStranky - 48 - 8, kVyskaStranky - 8 - 8 - 25 - 8);
   LV_Info->SetAnchors(akLeft | akTop | akRight | akBottom);
   LV_Info->SetViewStyle(TViewStyle::vsReport);
   LV_Info->SetGridLines(true);
@@ -131,12 +121,12 @@ TfrmAbout::TfrmAbout(TComponent* owner) : TfrmPlgPredek(owner) {
     LV_InfoCustomDrawItem(item, defaultDraw);
   };
   LV_Info->OnDblClick = [this](TObject*) { LV_InfoDblClick(); };
-  bCopy = &Prvek<TButton>(*this, tsInfo, u"bCopy", 48, kVyskaStranky - 8 - 25, 90, 25);
+  bCopy = &Prvek<TButton>(tsInfo, u"bCopy", 48, kVyskaStranky - 8 - 25, 90, 25);
   bCopy->SetAnchors(akLeft | akBottom);
   bCopy->OnClick = [this](TObject*) { bCopyClick(); };
 
   tsLogo = &Stranka(*this, u"tsLogo");
-  ImageLogoAbout = &Prvek<TImage>(*this, tsLogo, u"ImageLogoAbout", 0, 0, 105, 105);
+  ImageLogoAbout = &Prvek<TImage>(tsLogo, u"ImageLogoAbout", 0, 0, 105, 105);
   ImageLogoAbout->SetAutoSize(true);
   ImageLogoAbout->SetTransparent(true);
 
@@ -145,7 +135,7 @@ TfrmAbout::TfrmAbout(TComponent* owner) : TfrmPlgPredek(owner) {
   tsHistorieVerzi = &Stranka(*this, u"tsHistorieVerzi");
   MemoHistorieVerzi = &Memo(*this, *tsHistorieVerzi, u"MemoHistorieVerzi");
 
-  bOK = &Prvek<TButton>(*this, this, u"bOK", kSirka - kOkraj - 75, kOkraj + kVyskaStranek + 10, 75, 25);
+  bOK = &Prvek<TButton>(this, u"bOK", kSirka - kOkraj - 75, kOkraj + kVyskaStranek + 10, 75, 25);
   bOK->SetAnchors(akRight | akBottom);
   bOK->SetDefault(true);
   bOK->SetCancel(true);

@@ -32,18 +32,8 @@ constexpr int32_t kSirka = 430;
 constexpr int32_t kVyska = 415;
 constexpr int32_t kOkraj = 16;
 
-template <class T>
-T& Prvek(TfrmPreklady& form, TWinControl* rodic, StringView jmeno, int32_t left, int32_t top, int32_t width,
-         int32_t height) {
-  T& prvek = New<T>(form);
-  prvek.SetName(String(jmeno));
-  prvek.SetParent(rodic);
-  prvek.SetBounds(left, top, width, height);
-  return prvek;
-}
-
 TPanel& Panel(TfrmPreklady& form, StringView jmeno, TAlign zarovnani, int32_t top, int32_t height) {
-  TPanel& panel = Prvek<TPanel>(form, &form, jmeno, 0, top, kSirka, height);
+  TPanel& panel = form.Prvek<TPanel>(&form, jmeno, 0, top, kSirka, height);
   panel.SetBevelOuter(TBevelCut::bvNone);
   panel.SetAlign(zarovnani);
   return panel;
@@ -170,31 +160,31 @@ TfrmPreklady::TfrmPreklady(TComponent* owner) : TfrmPlgPredek(owner) {
   const int32_t sirkaPole = kSirka - 2 * kOkraj;
 
   PanelHeslo = &Panel(*this, u"PanelHeslo", TAlign::alTop, 0, 105);
-  lbHeslo = &Prvek<TLabel>(*this, PanelHeslo, u"lbHeslo", kOkraj, 16, sirkaPole, 13);
-  EditHeslo = &Prvek<TEdit>(*this, PanelHeslo, u"EditHeslo", kOkraj, 34, sirkaPole, 21);
+  lbHeslo = &Prvek<TLabel>(PanelHeslo, u"lbHeslo", kOkraj, 16, sirkaPole, 13);
+  EditHeslo = &Prvek<TEdit>(PanelHeslo, u"EditHeslo", kOkraj, 34, sirkaPole, 21);
   EditHeslo->SetPasswordChar(u'*');
   lbHeslo->SetFocusControl(EditHeslo);
-  chbZobrazitHeslo = &Prvek<TCheckBox>(*this, PanelHeslo, u"chbZobrazitHeslo", kOkraj, 66, sirkaPole, 17);
+  chbZobrazitHeslo = &Prvek<TCheckBox>(PanelHeslo, u"chbZobrazitHeslo", kOkraj, 66, sirkaPole, 17);
   chbZobrazitHeslo->OnClick = [this](TObject*) { chbZobrazitHesloClick(); };
 
   PanelCesta = &Panel(*this, u"PanelCesta", TAlign::alTop, 105, 60);
-  lbCesta = &Prvek<TLabel>(*this, PanelCesta, u"lbCesta", kOkraj, 6, sirkaPole, 13);
-  ceCesta = &Prvek<TComboEdit>(*this, PanelCesta, u"ceCesta", kOkraj, 24, sirkaPole, 21);
+  lbCesta = &Prvek<TLabel>(PanelCesta, u"lbCesta", kOkraj, 6, sirkaPole, 13);
+  ceCesta = &Prvek<TComboEdit>(PanelCesta, u"ceCesta", kOkraj, 24, sirkaPole, 21);
   ceCesta->SetGlyphKind(TGlyphKind::gkEllipsis);
   ceCesta->OnButtonClick = [this](TObject*) { ceCestaButtonClick(); };
   lbCesta->SetFocusControl(ceCesta);
 
   PanelButtons = &Panel(*this, u"PanelButtons", TAlign::alBottom, kVyska - 40, 40);
-  bOK = &Prvek<TButton>(*this, PanelButtons, u"bOK", kSirka - 2 * 75 - 8 - kOkraj, 7, 75, 25);
+  bOK = &Prvek<TButton>(PanelButtons, u"bOK", kSirka - 2 * 75 - 8 - kOkraj, 7, 75, 25);
   bOK->SetDefault(true);
   bOK->OnClick = [this](TObject*) { bOKClick(); };
-  bStorno = &Prvek<TButton>(*this, PanelButtons, u"bStorno", kSirka - 75 - kOkraj, 7, 75, 25);
+  bStorno = &Prvek<TButton>(PanelButtons, u"bStorno", kSirka - 75 - kOkraj, 7, 75, 25);
   bStorno->SetCancel(true);
   bStorno->SetModalResult(mrCancel);
 
   PanelVysledek = &Panel(*this, u"PanelVysledek", TAlign::alClient, 165, kVyska - 165 - 40);
-  lbVysledek = &Prvek<TLabel>(*this, PanelVysledek, u"lbVysledek", kOkraj, 6, sirkaPole, 13);
-  MemoVysledek = &Prvek<TMemo>(*this, PanelVysledek, u"MemoVysledek", kOkraj, 24, sirkaPole,
+  lbVysledek = &Prvek<TLabel>(PanelVysledek, u"lbVysledek", kOkraj, 6, sirkaPole, 13);
+  MemoVysledek = &Prvek<TMemo>(PanelVysledek, u"MemoVysledek", kOkraj, 24, sirkaPole,
                                PanelVysledek->Height() - 24 - 4);
   MemoVysledek->SetAnchors(akLeft | akTop | akRight | akBottom);
   MemoVysledek->SetReadOnly(true);

@@ -340,6 +340,12 @@ void TranslationPortal::State::Serve(const std::string& operation, pugi::xml_nod
 TranslationPortal::TranslationPortal(uint16_t port) : state_(std::make_unique<State>()) {
   State& state = *state_;
   state.server.set_tcp_nodelay(true);
+  // Without SO_REUSEPORT (cpp-httplib's default sets it): a second stand-in on a port that is
+  // taken must fail, not share the port's connections with the first one.
+  state.server.set_socket_options([](socket_t socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   state.server.Post(kPath, [&state](const httplib::Request& req, httplib::Response& res) { state.Handle(req, res); });
   const int bound = port == 0 ? state.server.bind_to_any_port("127.0.0.1")
                               : (state.server.bind_to_port("127.0.0.1", port) ? port : -1);

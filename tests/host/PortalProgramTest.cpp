@@ -84,6 +84,17 @@ TEST_F(OstrelPortal, ARunOfTheDownloadCommandFetchesTheFoldersLibrariesThroughIt
   EXPECT_EQ(std::getenv("BRENOL_PORTAL"), nullptr);
 }
 
+TEST_F(OstrelPortal, APortTakenByAnotherStandInIsRefusedNotShared) {
+  const TranslationPortal prvni;
+  std::ostringstream out, err;
+  bool cekal = false;
+  EXPECT_EQ(RunPortalProgram({"portal", "--port", std::to_string(prvni.Port()), "--folder", Knihovny().string()},
+                             plugin_test::BinFolder(), out, err, [&](TranslationPortal&) { cekal = true; }),
+            kOstrelFailed);
+  EXPECT_FALSE(cekal);
+  EXPECT_THAT(err.str(), HasSubstr("cannot listen on 127.0.0.1:" + std::to_string(prvni.Port())));
+}
+
 TEST_F(OstrelPortal, WrongOptionsAreUsageErrors) {
   for (const std::vector<std::string>& prikaz :
        {std::vector<std::string>{"portal", "--port", "x"}, {"portal", "--port", "70000"}, {"portal", "--folder"},
