@@ -99,6 +99,12 @@ TEST_F(Port, UploadedTextsCarryOnlyTheFieldsThatAreSetInTheTypesOrder) {
   const CommitResult result = client.Commit({u"5050500"}, {});
   EXPECT_EQ(result.New, 2);
   EXPECT_EQ(result.Deactivated, 1);
+  const ArrayOfTrText stored = client.GetTexts(4);
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].I, u"5050000");
+  EXPECT_EQ(stored[0].T, std::string("\x01\xC5\x98", 3));
+  EXPECT_EQ(stored[1].I, u"5050001");
+  EXPECT_EQ(stored[1].T, "Cesky");
 
   const auto uploads = portal.Uploads();
   ASSERT_EQ(uploads.size(), 1u);
