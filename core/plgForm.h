@@ -17,6 +17,17 @@ class TfrmPlgPredek : public TForm {
   // Clears the default size limits, then runs OnCreate.
   void AfterConstruction() override;
 
+  // Part of a descendant's design: a component of type T that the form owns, named and placed in
+  // `parent` at the given bounds.
+  template <class T>
+  T& Prvek(TWinControl* parent, StringView name, int32_t left, int32_t top, int32_t width, int32_t height) {
+    T& prvek = New<T>(*this);
+    prvek.SetName(String(name));
+    prvek.SetParent(parent);
+    prvek.SetBounds(left, top, width, height);
+    return prvek;
+  }
+
  protected:
   // OnShow: centres the window.
   virtual void FormShow();

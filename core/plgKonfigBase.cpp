@@ -1,8 +1,12 @@
 // TPluginKonfigBase: construction order, validation, derived file names and the base hooks.
 #include "core/plgKonfigBase.h"
 
+#include <cstdlib>
+#include <regex>
+
 #include "core/plgHlasky.h"
 #include "ostrel/Ostrel.h"
+#include "rtl/Convert.h"
 #include "rtl/Format.h"
 #include "sysrt/WindowDriver.h"
 #include "sysrt/sysrt.h"
@@ -13,6 +17,12 @@ constexpr int32_t kKodChybneKonfigurace = 1;
 
 // Appends one line to the collected errors; every pattern begins "%s\r- ".
 void Pridej(String& chyby, StringView vzor) { chyby = Format(vzor, {chyby}); }
+
+// The value of an environment variable; empty when it is not set.
+String Promenna(StringView jmeno) {
+  const char* hodnota = std::getenv(ToUtf8(jmeno).c_str());
+  return hodnota ? Trim(FromUtf8(hodnota)) : String();
+}
 
 }  // namespace
 
@@ -98,4 +108,29 @@ String TPluginKonfigBase::PluginJazykoveDLL_Ext(int32_t jazyk) const {
   String nazev = PluginJazykoveDLL(jazyk);
   if (nazev.empty()) nazev = Format(u"%sLng%d.DLL", {FPluginSystemoveJmeno, jazyk});
   return nazev;
+}
+
+String TPluginKonfigBase::PluginAdresaPortalu() const {
+  String adresa = Promenna(kPromennaPortalu);
+  if (adresa.empty()) return String(kVychoziAdresaPortalu);
+  if (adresa.back() == u'/') adresa.pop_back();
+  // Scheme, host (a name, an IPv4 address or a bracketed IPv6 address) and port, nothing else: no
+  // user, no path, no query.
+  static const std::regex kTvar(R"(^https?://([A-Za-z0-9.-]+|\[[0-9A-Fa-f:.]+\])(:[0-9]{1,5})?$)",
+                                std::regex::icase);
+  if (!std::regex_match(ToUtf8(adresa), kTvar))
+    throw Exception(Format(u"%s=%s: the translation portal's address must be http://host[:port] or "
+                           u"https://host[:port].",
+                           {kPromennaPortalu, adresa}));
+  return adresa;
+}
+
+std::chrono::milliseconds TPluginKonfigBase::PluginCasovyLimitPortalu() const {
+  const String text = Promenna(kPromennaLimituPortalu);
+  if (text.empty()) return kVychoziLimitPortalu;
+  double sekundy = 0;
+  if (!TryStrToFloat(text, sekundy, InvariantFormatSettings()) || !(sekundy > 0) || sekundy > 86400)
+    throw Exception(Format(u"%s=%s: the translation portal's timeout must be a number of seconds (at most a day).",
+                           {kPromennaLimituPortalu, text}));
+  return std::chrono::milliseconds(static_cast<int64_t>(sekundy * 1000 + 0.5));
 }

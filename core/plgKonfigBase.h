@@ -10,6 +10,7 @@
 // "Chyba" and ends the process; it never returns such an object. Values never change afterwards.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -106,6 +107,20 @@ class TPluginKonfigBase {
 
   // The language file's name: PluginJazykoveDLL, or "<system name>Lng<jazyk>.DLL".
   String PluginJazykoveDLL_Ext(int32_t jazyk) const;
+
+  // ---- The translation portal: run-time settings read from the environment on every call ------
+  // The portal's scheme, host and port (the service's path is fixed): $BRENOL_PORTAL when it is
+  // set and not empty, else the maker's portal. Raises an Exception naming the variable when the
+  // value is not of the form http[s]://host[:port] (a trailing "/" is dropped).
+  static constexpr StringView kPromennaPortalu = u"BRENOL_PORTAL";
+  static constexpr StringView kVychoziAdresaPortalu = u"https://preklady.ostrel.example";
+  String PluginAdresaPortalu() const;
+  // How long one call of the portal may take: $BRENOL_PORTAL_TIMEOUT seconds (a decimal with a
+  // full stop) when set and not empty, else 60 s. Raises an Exception naming the variable when the
+  // value is not a positive number.
+  static constexpr StringView kPromennaLimituPortalu = u"BRENOL_PORTAL_TIMEOUT";
+  static constexpr std::chrono::milliseconds kVychoziLimitPortalu{60000};
+  std::chrono::milliseconds PluginCasovyLimitPortalu() const;
 
   // The lines that the validation collects, "" when the configuration is valid: each broken rule
   // adds a line that begins with "\r- ". Create shows them after "Chyby konfigurace\r".

@@ -44,9 +44,6 @@ constexpr uint64_t Verze(uint32_t high, uint32_t low) { return (uint64_t{high} <
 
 // Hosts from this version on keep the user's icon set in their configuration database.
 constexpr uint64_t kOstrelSeSadouIkonek = Verze(0x300, 0x20200152);
-// Floors of the required host version, whatever the configuration says.
-constexpr uint64_t kNejnizsiOstrel2 = Verze(0x200, 0x20150300);
-constexpr uint64_t kNejnizsiOstrel3 = Verze(0x300, 0x20170300);
 
 // "Brenol (PlugKorvex2Brenol)\r\r": how every failure of the environment and version checks begins.
 String Hlavicka() {
@@ -127,8 +124,8 @@ void KontrolaProstredi(const Ostrel& ostrel) {
   const auto hlavni = static_cast<uint32_t>(ostrel.GetHostVersion() >> 40) & 0xFF;
   const uint64_t pozadovana =
       CompareStr(Format(u"%x", {hlavni}), u"3") < 0
-          ? std::max(konfigurace.PluginMinimalniPozadovanaVerzeOstrelu(), kNejnizsiOstrel2)
-          : std::max(konfigurace.PluginMinimalniPozadovanaVerzeOstrelu_ver3(), kNejnizsiOstrel3);
+          ? std::max(konfigurace.PluginMinimalniPozadovanaVerzeOstrelu(), plgNejnizsiOstrel2)
+          : std::max(konfigurace.PluginMinimalniPozadovanaVerzeOstrelu_ver3(), plgNejnizsiOstrel3);
   if (static_cast<uint64_t>(ostrel.GetHostVersion()) < pozadovana)
     throw Exception(Format(Hlavicka() + plgHlaska(8), {plgVerzeText(4, pozadovana)}));
 }

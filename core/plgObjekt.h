@@ -44,6 +44,11 @@ inline constexpr int32_t plgPrikazController = -8;
 // The version of the plug-in interface reported to the host (and shown in the About window).
 inline constexpr float plgVerzeRozhrani = 36.0f;
 
+// The oldest host of major version 2 (2.0.2015.0300) and 3 (3.0.2017.0300) the framework runs on,
+// whatever the configuration asks for.
+inline constexpr uint64_t plgNejnizsiOstrel2 = (uint64_t{0x200} << 32) | 0x20150300;
+inline constexpr uint64_t plgNejnizsiOstrel3 = (uint64_t{0x300} << 32) | 0x20170300;
+
 // Set by the run before the installation window opens: true for the unattended installation (-3).
 extern bool AutomatickaInstalace;
 

@@ -1,4 +1,310 @@
-// Translation exchange: the window is not built yet, so opening it does nothing.
+// Translation exchange: the window, its checks, the upload and the download of the archives.
 #include "core/plgPreklady.h"
 
-void plgOtevriPreklady(const Ostrel&, TplgSmerPrenosuHlasek) {}
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "core/plgKonfig.h"
+#include "rtl/Convert.h"
+#include "rtl/Format.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/ToolEdit.h"
+
+namespace {
+
+constexpr TplgTxt kTxtOK = 1;
+constexpr TplgTxt kTxtStorno = 2;
+constexpr TplgTxt kTxtZavrit = 15;
+constexpr TplgTxt kTxtHeslo = 163;
+constexpr TplgTxt kTxtZobrazitHeslo = 164;
+constexpr TplgTxt kTxtAdresar = 165;
+constexpr TplgTxt kTxtVysledek = 166;
+constexpr TplgTxt kTxtChybiHeslo = 168;
+constexpr TplgTxt kTxtChybiAdresar = 169;
+constexpr TplgTxt kTxtAdresarNeexistuje = 170;
+
+constexpr int32_t kSirka = 430;
+constexpr int32_t kVyska = 415;
+constexpr int32_t kOkraj = 16;
+
+TPanel& Panel(TfrmPreklady& form, StringView jmeno, TAlign zarovnani, int32_t top, int32_t height) {
+  TPanel& panel = form.Prvek<TPanel>(&form, jmeno, 0, top, kSirka, height);
+  panel.SetBevelOuter(TBevelCut::bvNone);
+  panel.SetAlign(zarovnani);
+  return panel;
+}
+
+String SeDvojteckou(TplgTxt hlaska) { return plgHlaska(hlaska) + u":"; }
+
+// ---- Archives -----------------------------------------------------------------------------------
+
+uint32_t Cislo(std::string_view bytes, size_t at, int delka) {
+  uint32_t hodnota = 0;
+  for (int i = delka - 1; i >= 0; --i) hodnota = hodnota << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+  return hodnota;
+}
+
+// A name that stays inside the folder it is unpacked into: relative, without a drive and without
+// a ".." step (either slash counts, as extractors on the host's platform take both).
+bool JmenoZustavaVAdresari(std::string_view jmeno) {
+  if (jmeno.empty() || jmeno.find('\0') != std::string_view::npos) return false;
+  if (jmeno.front() == '/' || jmeno.front() == '\\') return false;
+  if (jmeno.size() >= 2 && jmeno[1] == ':') return false;
+  size_t zacatek = 0;
+  while (zacatek <= jmeno.size()) {
+    const size_t konec = std::min(jmeno.find_first_of("/\\", zacatek), jmeno.size());
+    if (jmeno.substr(zacatek, konec - zacatek) == "..") return false;
+    zacatek = konec + 1;
+  }
+  return true;
+}
+
+// Why the archive may not be saved, or empty when it may: it must be a zip archive whose central
+// directory can be read, and every name in it must stay inside the folder it is unpacked into.
+String VadaArchivu(std::string_view bytes) {
+  constexpr size_t kKonecAdresare = 22;
+  const String neniZip = u"the file from the portal is not a zip archive";
+  if (bytes.size() < kKonecAdresare) return neniZip;
+  size_t konec = std::string_view::npos;
+  const size_t nejdal = bytes.size() - kKonecAdresare;
+  for (size_t at = nejdal + 1; at-- > 0 && nejdal - at <= 0xFFFF;) {
+    if (Cislo(bytes, at, 4) == 0x06054B50) {
+      konec = at;
+      break;
+    }
+  }
+  if (konec == std::string_view::npos) return neniZip;
+  const uint32_t pocet = Cislo(bytes, konec + 10, 2);
+  const uint32_t velikost = Cislo(bytes, konec + 12, 4);
+  const uint32_t zacatek = Cislo(bytes, konec + 16, 4);
+  if (uint64_t{zacatek} + velikost > konec) return neniZip;
+  size_t at = zacatek;
+  for (uint32_t i = 0; i < pocet; ++i) {
+    if (at + 46 > konec || Cislo(bytes, at, 4) != 0x02014B50) return neniZip;
+    const size_t delkaJmena = Cislo(bytes, at + 28, 2);
+    const size_t dalsi = at + 46 + delkaJmena + Cislo(bytes, at + 30, 2) + Cislo(bytes, at + 32, 2);
+    if (dalsi > konec) return neniZip;
+    const std::string_view jmeno = bytes.substr(at + 46, delkaJmena);
+    if (!JmenoZustavaVAdresari(jmeno))
+      return Format(u"the archive from the portal holds the file \"%s\", whose name leaves the folder it is "
+                    u"unpacked into",
+                    {FromUtf8(jmeno)});
+    at = dalsi;
+  }
+  return {};
+}
+
+// Writes the file whole or not at all: into a new temporary file beside it, renamed over it once
+// complete. A failure removes the temporary file and raises an Exception naming the file.
+void ZapisCely(const String& soubor, std::string_view bytes) {
+  namespace fs = std::filesystem;
+  const fs::path cil(ToUtf8(soubor));
+  const auto chyba = [&](const std::string& proc) {
+    return Exception(Format(u"The file %s cannot be written: %s", {soubor, FromUtf8(proc)}));
+  };
+  std::random_device nahoda;
+  fs::path docasny;
+  std::FILE* f = nullptr;
+  for (int pokus = 0; pokus < 16 && !f; ++pokus) {
+    docasny = cil.parent_path() / ("." + cil.filename().string() + "." + std::to_string(nahoda()) + ".part");
+    f = std::fopen(docasny.c_str(), "wbx");  // never an existing file
+  }
+  if (!f) throw chyba(std::strerror(errno));
+  struct Uklid {
+    const fs::path& cesta;
+    bool hotovo = false;
+    ~Uklid() {
+      std::error_code ignorovat;
+      if (!hotovo) fs::remove(cesta, ignorovat);
+    }
+  } uklid{docasny};
+  const bool zapsano = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const int chybaZapisu = errno;
+  if (std::fclose(f) != 0 || !zapsano) throw chyba(std::strerror(zapsano ? errno : chybaZapisu));
+  std::error_code prejmenovani;
+  fs::rename(docasny, cil, prejmenovani);
+  if (prejmenovani) throw chyba(prejmenovani.message());
+  uklid.hotovo = true;
+}
+
+}  // namespace
+
+ArrayOfText plgTextyProPortal(std::span<const TplgHlaska> radky) {
+  ArrayOfText texty;
+  texty.reserve(radky.size());
+  const auto neprazdny = [](StringView text) {
+    return text.empty() ? std::optional<TByteDynArray>() : std::optional<TByteDynArray>(ToUtf8(text));
+  };
+  for (const TplgHlaska& radek : radky) {
+    Text text;
+    text.ID = IntToStr(radek.W);
+    text.CZ = ToUtf8(radek.H);
+    text.SK = neprazdny(radek.SK);
+    text.EN = neprazdny(radek.E);
+    text.DE = neprazdny(radek.D);
+    text.I = neprazdny(radek.I);
+    texty.push_back(std::move(text));
+  }
+  return texty;
+}
+
+TfrmPreklady::TfrmPreklady(TComponent* owner) : TfrmPlgPredek(owner) {
+  SetName(u"frmPreklady");
+  SetClientWidth(kSirka);
+  SetClientHeight(kVyska);
+  const int32_t sirkaPole = kSirka - 2 * kOkraj;
+
+  PanelHeslo = &Panel(*this, u"PanelHeslo", TAlign::alTop, 0, 105);
+  lbHeslo = &Prvek<TLabel>(PanelHeslo, u"lbHeslo", kOkraj, 16, sirkaPole, 13);
+  EditHeslo = &Prvek<TEdit>(PanelHeslo, u"EditHeslo", kOkraj, 34, sirkaPole, 21);
+  EditHeslo->SetPasswordChar(u'*');
+  lbHeslo->SetFocusControl(EditHeslo);
+  chbZobrazitHeslo = &Prvek<TCheckBox>(PanelHeslo, u"chbZobrazitHeslo", kOkraj, 66, sirkaPole, 17);
+  chbZobrazitHeslo->OnClick = [this](TObject*) { chbZobrazitHesloClick(); };
+
+  PanelCesta = &Panel(*this, u"PanelCesta", TAlign::alTop, 105, 60);
+  lbCesta = &Prvek<TLabel>(PanelCesta, u"lbCesta", kOkraj, 6, sirkaPole, 13);
+  ceCesta = &Prvek<TComboEdit>(PanelCesta, u"ceCesta", kOkraj, 24, sirkaPole, 21);
+  ceCesta->SetGlyphKind(TGlyphKind::gkEllipsis);
+  ceCesta->OnButtonClick = [this](TObject*) { ceCestaButtonClick(); };
+  lbCesta->SetFocusControl(ceCesta);
+
+  PanelButtons = &Panel(*this, u"PanelButtons", TAlign::alBottom, kVyska - 40, 40);
+  bOK = &Prvek<TButton>(PanelButtons, u"bOK", kSirka - 2 * 75 - 8 - kOkraj, 7, 75, 25);
+  bOK->SetDefault(true);
+  bOK->OnClick = [this](TObject*) { bOKClick(); };
+  bStorno = &Prvek<TButton>(PanelButtons, u"bStorno", kSirka - 75 - kOkraj, 7, 75, 25);
+  bStorno->SetCancel(true);
+  bStorno->SetModalResult(mrCancel);
+
+  PanelVysledek = &Panel(*this, u"PanelVysledek", TAlign::alClient, 165, kVyska - 165 - 40);
+  lbVysledek = &Prvek<TLabel>(PanelVysledek, u"lbVysledek", kOkraj, 6, sirkaPole, 13);
+  MemoVysledek = &Prvek<TMemo>(PanelVysledek, u"MemoVysledek", kOkraj, 24, sirkaPole,
+                               PanelVysledek->Height() - 24 - 4);
+  MemoVysledek->SetAnchors(akLeft | akTop | akRight | akBottom);
+  MemoVysledek->SetReadOnly(true);
+  MemoVysledek->SetScrollBars(TScrollStyle::ssVertical);
+  lbVysledek->SetFocusControl(MemoVysledek);
+
+  OnCreate = [this](TObject*) { FormCreate(); };
+}
+
+void TfrmPreklady::FormCreate() {
+  SetCaption(PluginKonfig().PluginSystemoveJmeno());
+  bOK->SetCaption(plgHlaska(kTxtOK));
+  bStorno->SetCaption(plgHlaska(kTxtStorno));
+  lbHeslo->SetCaption(SeDvojteckou(kTxtHeslo));
+  lbCesta->SetCaption(SeDvojteckou(kTxtAdresar));
+  lbVysledek->SetCaption(SeDvojteckou(kTxtVysledek));
+  chbZobrazitHeslo->SetCaption(plgHlaska(kTxtZobrazitHeslo));
+  EditHeslo->Clear();
+  ceCesta->Clear();
+  MemoVysledek->Lines().Clear();
+}
+
+TModalResult TfrmPreklady::ShowModalEx(const Ostrel& ostrel, TplgSmerPrenosuHlasek smer) {
+  FOstrel = ostrel;
+  FSmerPrenosu = smer;
+  PanelCesta->SetVisible(smer == sphDoDLL);
+  Realign(0, 0);
+  return ShowModal();
+}
+
+void TfrmPreklady::chbZobrazitHesloClick() { EditHeslo->SetPasswordChar(chbZobrazitHeslo->Checked() ? 0 : u'*'); }
+
+void TfrmPreklady::ceCestaButtonClick() {
+  TDirectoryDialogOx dialog(nullptr);
+  dialog.Title = plgHlaska(kTxtAdresar);
+  dialog.Directory = ceCesta->Text();
+  if (dialog.Execute()) ceCesta->SetText(dialog.Directory);
+}
+
+void TfrmPreklady::Radek(const String& text) { MemoVysledek->Lines().Add(text); }
+
+void TfrmPreklady::bOKClick() {
+  const String heslo = EditHeslo->Text();
+  if (Trim(heslo).empty()) {
+    FOstrel.ShowError(plgHlaska(kTxtChybiHeslo));
+    EditHeslo->SetFocus();
+    return;
+  }
+  String adresar;
+  if (FSmerPrenosu == sphDoDLL) {
+    adresar = Trim(ceCesta->Text());
+    ceCesta->SetText(adresar);
+    std::error_code chyba;
+    const TplgTxt vada = adresar.empty()                                                         ? kTxtChybiAdresar
+                         : !std::filesystem::is_directory(std::filesystem::path(ToUtf8(adresar)), chyba) ? kTxtAdresarNeexistuje
+                                                                                                  : 0;
+    if (vada) {
+      FOstrel.ShowError(plgHlaska(vada));
+      ceCesta->SetFocus();
+      return;
+    }
+  }
+  try {
+    const TPluginKonfig& konfigurace = PluginKonfig();
+    wsSoap portal({konfigurace.PluginAdresaPortalu() + String(kPortalPath), konfigurace.PluginSystemoveJmeno(),
+                   konfigurace.PluginCasovyLimitPortalu()});
+    portal.Login(konfigurace.PluginSystemoveJmeno(), heslo, plgVerzeApiPortalu);
+    try {
+      if (FSmerPrenosu == sphNaWeb)
+        Nahraj(portal);
+      else
+        Stahni(portal, adresar);
+    } catch (const Exception&) {
+      // The exchange's own error is the one to report.
+      try {
+        portal.Logoff();
+      } catch (const Exception&) {
+      }
+      throw;
+    }
+    portal.Logoff();
+  } catch (const Exception& chyba) {
+    Radek(u"Chyba: " + chyba.Message());
+    throw;
+  }
+  bOK->Hide();
+  bStorno->SetCaption(plgHlaska(kTxtZavrit));
+}
+
+void TfrmPreklady::Nahraj(wsSoap& portal) {
+  portal.PutTexts(plgTextyProPortal(std::span(GplgHlasky).subspan(plgPosledniHlaskaFrameworku + 1)));
+  ArrayOfString stare;
+  for (const OldText& text : portal.CheckTexts()) stare.push_back(text.ID);
+  const CommitResult vysledek = portal.Commit(stare, {});
+  for (const auto& [popis, pocet] : {std::pair{u"New texts: ", vysledek.New},
+                                     std::pair{u"Changed texts: ", vysledek.Changed},
+                                     std::pair{u"Activated texts: ", vysledek.Activated},
+                                     std::pair{u"Deactivated texts: ", vysledek.Deactivated},
+                                     std::pair{u"InfosChanged texts: ", vysledek.InfosChanged},
+                                     std::pair{u"AuthorsChanged texts: ", vysledek.AuthorsChanged},
+                                     std::pair{u"CategoriesChanged texts: ", vysledek.CategoriesChanged}})
+    Radek(popis + IntToStr(pocet));
+}
+
+void TfrmPreklady::Stahni(wsSoap& portal, const String& adresar) {
+  const String slozka = adresar.back() == u'/' ? adresar : adresar + u"/";
+  const String& systemoveJmeno = PluginKonfig().PluginSystemoveJmeno();
+  for (const Language& jazyk : portal.GetLanguages()) {
+    Radek(jazyk.PubName + u" (" + IntToStr(jazyk.ID) + u")");
+    const String soubor = slozka + systemoveJmeno + u"Lng" + IntToStr(jazyk.ID) + u".zip";
+    const TByteDynArray archiv = portal.GetLanguageFile(jazyk.ID, TypeOfFile::PluginDll);
+    if (const String vada = VadaArchivu(archiv); !vada.empty())
+      throw Exception(Format(u"%s was not saved: %s.", {soubor, vada}));
+    ZapisCely(soubor, archiv);
+    Radek(soubor + u" (" + IntToStr(static_cast<int64_t>(archiv.size())) + u" bytes)");
+    Radek(String());
+  }
+}
+
+void plgOtevriPreklady(const Ostrel& ostrel, TplgSmerPrenosuHlasek smer) {
+  const Owned<TfrmPreklady> okno = Make<TfrmPreklady>(nullptr);
+  okno->ShowModalEx(ostrel, smer);
+}

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "rtl/Base64.h"
 #include "rtl/String.h"
 
 namespace {
@@ -88,32 +89,13 @@ std::string FontCss(const FontView& font) {
   return css;
 }
 
-std::string Base64(const std::string& bytes) {
-  static const char* const kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const uint32_t n = static_cast<uint8_t>(bytes[i]) << 16 | static_cast<uint8_t>(bytes[i + 1]) << 8 |
-                       static_cast<uint8_t>(bytes[i + 2]);
-    out += {kDigits[n >> 18], kDigits[(n >> 12) & 63], kDigits[(n >> 6) & 63], kDigits[n & 63]};
-  }
-  if (i + 1 == bytes.size()) {
-    const uint32_t n = static_cast<uint8_t>(bytes[i]) << 16;
-    out += {kDigits[n >> 18], kDigits[(n >> 12) & 63], '=', '='};
-  } else if (i + 2 == bytes.size()) {
-    const uint32_t n = static_cast<uint8_t>(bytes[i]) << 16 | static_cast<uint8_t>(bytes[i + 1]) << 8;
-    out += {kDigits[n >> 18], kDigits[(n >> 12) & 63], kDigits[(n >> 6) & 63], '='};
-  }
-  return out;
-}
-
 // An <img> of a picture at a size; a dashed box naming it when only its description is known.
 std::string Image(const ImageView& image, int32_t width, int32_t height, const std::string& style = "") {
   if (image.bytes.empty()) {
     return "<span class=ph style='width:" + Px(width) + ";height:" + Px(height) + ";" + style + "' title='" +
            Html(image.description, false) + "'></span>";
   }
-  return "<img src='data:" + ToUtf8(image.mimeType) + ";base64," + Base64(image.bytes) + "' width=" +
+  return "<img src='data:" + ToUtf8(image.mimeType) + ";base64," + EncodeBase64(image.bytes) + "' width=" +
          std::to_string(width) + " height=" + std::to_string(height) + " style='" + style + "' alt=''>";
 }
 
@@ -263,9 +245,12 @@ class Renderer {
     if (k == u"label") return Label(c, width);
     if (k == u"edit" || k == u"combo") {
       std::string text = "<div style='line-height:" + Px(std::max(1, height - 4)) + "'>" + Html(c.text, false) + "</div>";
-      if (k == u"combo")
+      if (k == u"combo" || Has(c, u"editbutton")) {
+        const bool ellipsis = Has(c, u"ellipsis");
         text += "<div class=c style='right:0;top:0;bottom:0;width:17px;background:#e5e5e5;border-left:1px solid #ccc;"
-                "text-align:center;line-height:" + Px(height - 2) + ";font-size:9px;color:#333'>&#x25BC;</div>";
+                "text-align:center;line-height:" + Px(height - 2) + ";font-size:" + (ellipsis ? "11px" : "9px") +
+                ";color:#333'>" + (ellipsis ? "&#x2026;" : "&#x25BC;") + "</div>";
+      }
       return text;
     }
     if (k == u"memo") {

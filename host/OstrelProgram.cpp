@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 
 #include "host/ConsoleDriver.h"
@@ -25,6 +27,8 @@ const char* const kOstrelProgramUsage =
     "                              run one command of the plug-in on a scripted session\n"
     "      session options: --set KEY=VALUE, --strict, --yes, --no, --system-name NAME,\n"
     "                       --current-id N, --marked-ids LIST, --session-id N, --pictures DIR\n"
+    "      --set portal=URL, --set portalTimeout=SECONDS: the translation portal the plug-in calls\n"
+    "                       (its BRENOL_PORTAL and BRENOL_PORTAL_TIMEOUT for the run)\n"
     "  ostrel install [--fixture FILE] [--out FILE] [--pictures DIR]\n"
     "                              run the unattended installation (command -3 on browse 871) on the\n"
     "                              embedded empty database (or the fixture) and write every batch it\n"
@@ -99,6 +103,7 @@ struct RunOptions {
   std::optional<int32_t> command;
   std::optional<std::filesystem::path> fixture;
   std::vector<std::string> settings;  // applied after the fixture, in order
+  std::vector<std::pair<std::string, std::string>> environment;  // set for the length of the run
   bool strict = false;
   std::optional<bool> defaultYes;
   std::optional<std::filesystem::path> pictures;
@@ -148,7 +153,12 @@ std::optional<RunOptions> ParseRun(const std::vector<std::string>& arguments, st
     } else if (option == "--set") {
       const auto text = value();
       ok = text.has_value();
-      if (ok) options.settings.push_back(*text);
+      if (ok && text->starts_with("portal="))
+        options.environment.emplace_back("BRENOL_PORTAL", text->substr(7));
+      else if (ok && text->starts_with("portalTimeout="))
+        options.environment.emplace_back("BRENOL_PORTAL_TIMEOUT", text->substr(14));
+      else if (ok)
+        options.settings.push_back(*text);
     } else if (option == "--strict") {
       options.strict = true;
     } else if (option == "--yes" || option == "--no") {
@@ -195,6 +205,31 @@ bool PrepareSession(const RunOptions& options, ScriptedSession& session, std::os
   return true;
 }
 
+// The plug-in's settings that live in the process's environment, set for the length of a run.
+class EnvironmentForRun {
+ public:
+  explicit EnvironmentForRun(const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [name, value] : values) {
+      const char* old = std::getenv(name.c_str());
+      previous_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+      ::setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
+  ~EnvironmentForRun() {
+    for (auto it = previous_.rbegin(); it != previous_.rend(); ++it) {
+      if (it->second)
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        ::unsetenv(it->first.c_str());
+    }
+  }
+  EnvironmentForRun(const EnvironmentForRun&) = delete;
+  EnvironmentForRun& operator=(const EnvironmentForRun&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> previous_;
+};
+
 // The console shows the plug-in's windows for the length of a run.
 class ConsoleForRun {
  public:
@@ -233,6 +268,7 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
   HRESULT result = S_OK;
   String errorText;
   {
+    const EnvironmentForRun environment(options->environment);
     const ConsoleForRun console(in, out, options->defaultYes);
     std::optional<WindowPictures> pictures;
     if (options->pictures) pictures.emplace(*options->pictures);

@@ -231,8 +231,8 @@ int32_t ScriptedDriver::MessageBox(const char16_t* text, const char16_t* caption
   return answer;
 }
 
-bool ScriptedDriver::PickFolder(const std::u16string& title, const std::u16string&, std::u16string& chosen) {
-  log_.push_back(u"pick folder \"" + title + u"\"");
+bool ScriptedDriver::PickFolder(const std::u16string& title, const std::u16string& start, std::u16string& chosen) {
+  log_.push_back(u"pick folder \"" + title + u"\" from \"" + start + u"\"");
   if (folders_.empty()) {
     failures_.push_back(u"no folder answer for \"" + title + u"\"");
     return false;

@@ -14,6 +14,7 @@
 #include "host/ConsoleDriver.h"
 #include "host/HostText.h"
 #include "host/OstrelProgram.h"
+#include "host/PortalProgram.h"
 #include "rtl/Exceptions.h"
 
 namespace {
@@ -68,18 +69,24 @@ int Main(int argc, char** argv) {
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kUsage, stdout);
     std::fputs(kOstrelProgramUsage, stdout);
+    std::fputs(kPortalProgramUsage, stdout);
     return 0;
   }
   if (argc > 1 && std::strcmp(argv[1], "demo") == 0) return RunConsoleDemo(argc - 1, argv + 1);
   if (argc > 1 && IsOstrelProgramCommand(argv[1]))
     return RunOstrelProgram(std::vector<std::string>(argv + 1, argv + argc), ProgramFolder(argv[0]), std::cin,
                             std::cout, std::cerr);
+  if (argc > 1 && IsPortalProgramCommand(argv[1]))
+    return RunPortalProgram(std::vector<std::string>(argv + 1, argv + argc), ProgramFolder(argv[0]), std::cout,
+                            std::cerr);
   if (argc > 1) {
-    std::fprintf(stderr, "ostrel: unknown command '%s'\n%s%s", argv[1], kUsage, kOstrelProgramUsage);
+    std::fprintf(stderr, "ostrel: unknown command '%s'\n%s%s%s", argv[1], kUsage, kOstrelProgramUsage,
+                 kPortalProgramUsage);
     return 2;
   }
   std::fputs(kUsage, stdout);
   std::fputs(kOstrelProgramUsage, stdout);
+  std::fputs(kPortalProgramUsage, stdout);
   return PrintPluginIdentity(PluginPath(argv[0])) ? 0 : 1;
 }
 

@@ -14,6 +14,7 @@
 #include "installer/plgAlter.h"
 #include "installer/plgAutoImp.h"
 #include "installer/plgDDL.h"
+#include "installer/plgLogo.h"
 #include "installer/plgTx.h"
 #include "installer/plgVerze.h"
 #include "rtl/Exceptions.h"
@@ -93,6 +94,7 @@ TfrmInstalace::TfrmInstalace(TComponent* owner, TplgDefinice& definice, const TP
   ImageLogo->SetParent(PanelBily);
   ImageLogo->SetAutoSize(true);
   ImageLogo->SetTop(kOkraj);
+  ImageLogo->Picture().Assign(plgLogoVyrobce());
 
   LabelPrihlaseni = &NovyLabel(*this, *PanelBily, u"LabelPrihlaseni", 100, true);
   LabelCoTestuji = &NovyLabel(*this, *PanelBily, u"LabelCoTestuji", 130, false);

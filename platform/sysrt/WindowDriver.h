@@ -145,7 +145,7 @@ struct ControlView {
   std::vector<DrawingView> drawings;  // what its paint handler drew
   // Kind-specific looks, one word each: "default", "cancel", "grayed", "flat", "marquee",
   // "smooth", "gridlines", "rowselect", "showroot", "nolines", "wordwrap", "center", "right",
-  // "password", "bevel-raised", "bevel-lowered", "inner-raised", "inner-lowered", "border-none",
+  // "password", "editbutton" (an edit with a button at its right), "ellipsis" (its glyph), "bevel-raised", "bevel-lowered", "inner-raised", "inner-lowered", "border-none",
   // "border-dialog", "border-single", "border-tool", "stayontop", "modal", "showcaptions", "list",
   // "captionless", "transparent", "stretch", "check", "dropdown", "separator", "down", "scroll-v",
   // "scroll-h".

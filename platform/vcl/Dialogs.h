@@ -81,3 +81,13 @@ class TSaveDialog : public TComponent {
 // The system's pick-folder dialog through the window-system driver: true with the chosen folder
 // in `directory`; false (and `directory` unchanged) when cancelled or when no driver can ask.
 bool SelectDirectory(const String& title, const String& start, String& directory);
+
+// The same dialog as a component: Execute asks with Title, starting in Directory, and puts the
+// chosen folder into Directory; false (Directory unchanged) when cancelled.
+class TDirectoryDialogOx : public TComponent {
+ public:
+  explicit TDirectoryDialogOx(TComponent* owner) : TComponent(owner) {}
+  String Title;
+  String Directory;
+  bool Execute() { return SelectDirectory(Title, Directory, Directory); }
+};

@@ -16,6 +16,13 @@ String TCustomComboEdit::UserClick() {
   return String();
 }
 
+void TCustomComboEdit::Describe(ControlView& view) const {
+  TCustomEdit::Describe(view);
+  if (!showButton_) return;
+  view.traits.push_back(u"editbutton");
+  if (glyphKind_ == TGlyphKind::gkEllipsis) view.traits.push_back(u"ellipsis");
+}
+
 bool TCustomComboEdit::ClickKeyActive() const { return showButton_ && EffectivelyEnabled(); }
 
 void TCustomComboEdit::DoKeyDown(uint16_t& key, TShiftState shift) {

@@ -42,6 +42,8 @@ class TCustomComboEdit : public TCustomEdit {
   // A user's click clicks the button.
   String UserClick() override;
 
+  // A shown button adds the look "editbutton", and "ellipsis" for its ellipsis glyph.
+  void Describe(ControlView& view) const override;
   const TPropertyTable& Published() const override;
   static const TPropertyTable& StaticProperties();
 

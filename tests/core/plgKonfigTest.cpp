@@ -2,7 +2,12 @@
 // whose configuration breaks them, the derived file names and this plug-in's own values.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "core/plgKonfig.h"
 #include "core/plgKonfigBase.h"
@@ -228,6 +233,78 @@ TEST(Konfigurace, ThisPluginsIdentity) {
   EXPECT_EQ(k.PluginTechnickyPopis(), u"");
   EXPECT_FALSE(k.PluginCopyrightVyrobce().empty());
   EXPECT_EQ(k.PartnerIdentification(), k.PluginCopyrightVyrobce());
+}
+
+
+// ---- The translation portal's settings ---------------------------------------------------------
+
+// Sets (or, with nullptr, removes) an environment value for the life of the object.
+class Prostredi {
+ public:
+  Prostredi(const char* jmeno, const char* hodnota) : jmeno_(jmeno) {
+    if (const char* stara = std::getenv(jmeno)) stara_ = stara;
+    if (hodnota)
+      ::setenv(jmeno, hodnota, 1);
+    else
+      ::unsetenv(jmeno);
+  }
+  ~Prostredi() {
+    if (stara_)
+      ::setenv(jmeno_, stara_->c_str(), 1);
+    else
+      ::unsetenv(jmeno_);
+  }
+  Prostredi(const Prostredi&) = delete;
+  Prostredi& operator=(const Prostredi&) = delete;
+
+ private:
+  const char* jmeno_;
+  std::optional<std::string> stara_;
+};
+
+TEST(PortalPrekladu, TheAddressIsTheEnvironmentsOrTheMakersPortal) {
+  const ZkusebniKonfigurace k{Hodnoty{}};
+  {
+    const Prostredi nic("BRENOL_PORTAL", nullptr);
+    EXPECT_EQ(k.PluginAdresaPortalu(), u"https://preklady.ostrel.example");
+  }
+  const std::pair<const char*, const char16_t*> platne[] = {
+      {"", u"https://preklady.ostrel.example"},
+      {"http://127.0.0.1:8765", u"http://127.0.0.1:8765"},
+      {" https://portal.example.cz/ ", u"https://portal.example.cz"},
+      {"HTTP://[::1]:80", u"HTTP://[::1]:80"},
+  };
+  for (const auto& [hodnota, adresa] : platne) {
+    const Prostredi portal("BRENOL_PORTAL", hodnota);
+    EXPECT_EQ(k.PluginAdresaPortalu(), adresa) << hodnota;
+  }
+  for (const char* hodnota : {"http://127.0.0.1:8765/preklady", "ftp://portal.example.cz", "127.0.0.1:8765",
+                              "http://uzivatel@portal.example.cz", "http://portal.example.cz?x=1",
+                              "http://portal.example.cz:123456"}) {
+    const Prostredi portal("BRENOL_PORTAL", hodnota);
+    try {
+      k.PluginAdresaPortalu();
+      ADD_FAILURE() << hodnota << " was taken";
+    } catch (const Exception& chyba) {
+      EXPECT_TRUE(StartsStr(u"BRENOL_PORTAL=", chyba.Message())) << ToUtf8(chyba.Message());
+    }
+  }
+}
+
+TEST(PortalPrekladu, TheTimeoutIsSecondsFromTheEnvironmentOrAMinute) {
+  const ZkusebniKonfigurace k{Hodnoty{}};
+  {
+    const Prostredi nic("BRENOL_PORTAL_TIMEOUT", nullptr);
+    EXPECT_EQ(k.PluginCasovyLimitPortalu(), std::chrono::seconds(60));
+  }
+  {
+    const Prostredi limit("BRENOL_PORTAL_TIMEOUT", "0.25");
+    EXPECT_EQ(k.PluginCasovyLimitPortalu(), std::chrono::milliseconds(250));
+  }
+  for (const char* hodnota : {"0", "-5", "0,25", "minuta", "100000"}) {
+    const Prostredi limit("BRENOL_PORTAL_TIMEOUT", hodnota);
+    EXPECT_THROW(k.PluginCasovyLimitPortalu(), Exception) << hodnota;
+  }
 }
 
 }  // namespace

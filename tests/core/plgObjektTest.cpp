@@ -4,6 +4,7 @@
 // around every run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -174,8 +175,14 @@ TEST_P(SpravaPluginu, SkipsEveryVersionCheck) {
   Databaze(host, u"990000000000", 0);
 
   EXPECT_EQ(Spust(plgPrehledSpravyPluginu, GetParam()).hr, S_OK);
-  EXPECT_TRUE(host.CallsOf(u"GetSqlServerVersion").empty());
-  EXPECT_FALSE(Ptal(host, u"TabPluginInfo"));
+  // The About window reads the server's version and the version record once, to show them; the
+  // run itself checks neither.
+  const size_t cteniOknem = GetParam() == plgPrikazOProgramu ? 1 : 0;
+  EXPECT_EQ(host.CallsOf(u"GetSqlServerVersion").size(), cteniOknem);
+  const auto dotazy = host.OpenedQueries();
+  EXPECT_EQ(static_cast<size_t>(std::count_if(dotazy.begin(), dotazy.end(),
+                                              [](const String& sql) { return sql.find(u"TabPluginInfo") != String::npos; })),
+            cteniOknem);
   EXPECT_FALSE(Ptal(host, u"TabExtKom"));
 }
 

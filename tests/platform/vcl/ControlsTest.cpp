@@ -314,6 +314,21 @@ TEST(SelectDirectoryTest, TheFolderComesFromTheDriverAndStaysWhenCancelled) {
   EXPECT_EQ(folder, u"/srv/lng");
 }
 
+TEST(SelectDirectoryTest, TheDialogComponentStartsInItsFolderAndKeepsItWhenCancelled) {
+  ScriptedDriver driver;
+  driver.AnswerFolder(u"/srv/lng");
+  driver.AnswerFolder(std::nullopt);
+  TDirectoryDialogOx dialog(nullptr);
+  dialog.Title = u"Adresář";
+  dialog.Directory = u"/tmp";
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.Directory, u"/srv/lng");
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(dialog.Directory, u"/srv/lng");
+  EXPECT_THAT(driver.Log(), ElementsAre(u"pick folder \"Adresář\" from \"/tmp\"",
+                                        u"pick folder \"Adresář\" from \"/srv/lng\""));
+}
+
 TEST(ScreenTest, AFormsMonitorIsTheOneHoldingMostOfItElseTheNearest) {
   Screen().SetMonitors({TMonitor(0, TRect{0, 0, 1920, 1080}, TRect{0, 0, 1920, 1040}, true),
                         TMonitor(1, TRect{1920, 0, 3200, 1024}, TRect{1920, 0, 3200, 1000}, false)});

@@ -68,6 +68,19 @@ TEST_F(ToolEditTest, WithoutDirectInputOrAButtonTheUserCannotChangeTheText) {
   EXPECT_EQ(form->Combo->UserClick(), u"Combo has no button");
 }
 
+TEST_F(ToolEditTest, ADriverSeesTheButtonAndItsEllipsisGlyph) {
+  const auto traits = [&] {
+    ControlView view;
+    form->Combo->Describe(view);
+    return view.traits;
+  };
+  EXPECT_THAT(traits(), ElementsAre(u"editbutton"));
+  form->Combo->SetGlyphKind(TGlyphKind::gkEllipsis);
+  EXPECT_THAT(traits(), ElementsAre(u"editbutton", u"ellipsis"));
+  form->Combo->SetShowButton(false);
+  EXPECT_THAT(traits(), IsEmpty());
+}
+
 TEST_F(ToolEditTest, TheCalculatorEditTakesNumbersAndShowsThemFormatted) {
   form->Calc->SetValue(1234.5);
   EXPECT_EQ(form->Calc->Text(), u"1,234.50");

@@ -1,0 +1,105 @@
+// TranslationPortal: a stand-in of the translation portal's web service, for tests and for people
+// (ostrel portal). It listens on 127.0.0.1 only, on the port asked for or one the system picks,
+// and serves the port wsSoap at kPortalPath with the operations and types of
+// soap/wsTranslationPortal.h, read and written by its own code from the contract (SOAP 1.2,
+// document style, the action in the content type), so the client's mistakes are not mirrored.
+//
+// The contract as served:
+// - Login (LoginName, Password, ApiVer) begins a session kept in the cookie "PortalSession"; the
+//   password must equal the one set (SetPassword), or be any non-empty text when none is set.
+//   Every other operation needs a live session; Logoff ends it. A refusal is a SOAP fault.
+// - GetLanguages lists the languages added, in the order added; GetLanguageFile (ID, PluginDll)
+//   answers the language's archive; another file kind or an unknown language is a fault.
+// - PutTexts keeps the texts as the pending upload; CheckTexts answers, as OldText, the stored
+//   texts the upload lacks; Commit stores the upload, deletes the stored texts named in
+//   ResolveByDeleting and counts what changed (New, Changed, Deactivated; the others stay 0).
+//   Texts stay stored for the life of the stand-in (AddStoredText seeds them).
+// - GetTexts answers the stored texts' ids with their Czech bytes.
+// A request whose action, content type or envelope does not fit is answered with a fault.
+//
+// Failing on request: FailNext makes the next call of an operation (or of any) fail as asked:
+// a SOAP fault with a text, HTTP 500 without an envelope, a connection cut off after part of the
+// answer, an answer delayed past the client's timeout (SetSlowAnswerDelay), a malformed envelope,
+// or a redirect to another host. AnswerNextWith answers a call with any body a test writes.
+//
+// What it was sent is kept and can be read from any thread: each call (operation, action, user
+// agent, login name), the texts of each PutTexts with their fields in the order they came, and
+// each Commit's arrays. The password is compared, never kept.
+//
+// The server runs on threads of its own; every method is safe to call while it serves. The
+// destructor stops it, cutting a delayed answer short.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TranslationPortal {
+ public:
+  // Body: the call is answered with the text given as the fault's text (see AnswerNextWith).
+  enum class Fault { SoapFault, Http500, CutConnection, SlowAnswer, MalformedEnvelope, RedirectElsewhere, Body };
+
+  struct LanguageFile {
+    int32_t id = 0;
+    std::string sysName;
+    std::string pubName;
+    std::string archive;  // the bytes GetLanguageFile answers
+  };
+
+  struct Call {
+    std::string operation;  // the request element's name
+    std::string action;     // from the content type
+    std::string userAgent;
+    std::string loginName;  // Login only
+    int32_t apiVer = 0;     // Login only
+  };
+
+  // One text of a PutTexts: its ID and its other fields in the order they came (byte arrays
+  // decoded, strings as they are).
+  struct ReceivedText {
+    std::string id;
+    std::vector<std::pair<std::string, std::string>> fields;
+  };
+
+  struct ReceivedCommit {
+    std::vector<std::string> resolveByDeleting;
+    std::vector<std::string> resolveByPreserving;
+  };
+
+  // Listens on 127.0.0.1:port (0: a free port); throws std::runtime_error when it cannot.
+  explicit TranslationPortal(uint16_t port = 0);
+  ~TranslationPortal();
+  TranslationPortal(const TranslationPortal&) = delete;
+  TranslationPortal& operator=(const TranslationPortal&) = delete;
+
+  uint16_t Port() const;
+  // "http://127.0.0.1:<port>", what the plug-in's portal setting takes.
+  std::string Origin() const;
+
+  void AddLanguage(LanguageFile language);
+  void SetPassword(std::string password);
+  void AddStoredText(std::string id, std::string czech);
+  void FailNext(std::string operation, Fault fault, std::string text = "The stand-in fails on request.");
+  void SetSlowAnswerDelay(std::chrono::milliseconds delay);
+  // The next call of the operation is answered with this body (HTTP 200, the SOAP content type)
+  // instead of being served: an answer of any shape a test needs.
+  void AnswerNextWith(std::string operation, std::string body);
+  // Told of every call as a line ("Login PlugKorvex2Brenol", "GetLanguageFile 5 PluginDll: 1234
+  // bytes"), from the server's threads.
+  void OnCall(std::function<void(const std::string&)> report);
+
+  std::vector<Call> Calls() const;
+  std::vector<std::string> Operations() const;
+  std::vector<std::vector<ReceivedText>> Uploads() const;
+  std::vector<ReceivedCommit> Commits() const;
+  // The sessions begun and not ended.
+  int OpenSessions() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};

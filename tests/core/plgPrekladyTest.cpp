@@ -1,0 +1,488 @@
+// The translation window from the host's commands -5 and -6 against the portal's stand-in: the
+// upload of the dispensary's texts, the download of one archive per language, the checks that
+// send nothing, every fault of the exchange ending as a line in the memo and a message through the
+// host with nothing partial left in the folder, archives whose names would leave their folder,
+// and a password that never shows.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "core/plgObjekt.h"
+#include "core/plgPreklady.h"
+#include "host/FormPicture.h"
+#include "host/ScriptedDriver.h"
+#include "host/ScriptedSession.h"
+#include "host/TranslationPortal.h"
+#include "host/ZipArchive.h"
+#include "ostrel/ComError.h"
+#include "plugin/PluginLibrary.h"
+#include "rtl/Convert.h"
+#include "support/TsqlAssert.h"
+#include "vcl/Forms.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using Fault = TranslationPortal::Fault;
+
+const std::u16string kHeslo = u"tajné heslo";
+
+std::string Obsah(const fs::path& soubor) {
+  std::ifstream in(soubor, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An environment value for the life of the object.
+class Promenna {
+ public:
+  Promenna(const char* jmeno, const std::string& hodnota) : jmeno_(jmeno) {
+    if (const char* stara = std::getenv(jmeno)) stara_ = stara;
+    ::setenv(jmeno, hodnota.c_str(), 1);
+  }
+  ~Promenna() {
+    if (stara_)
+      ::setenv(jmeno_, stara_->c_str(), 1);
+    else
+      ::unsetenv(jmeno_);
+  }
+  void Nastav(const std::string& hodnota) { ::setenv(jmeno_, hodnota.c_str(), 1); }
+  Promenna(const Promenna&) = delete;
+  Promenna& operator=(const Promenna&) = delete;
+
+ private:
+  const char* jmeno_;
+  std::optional<std::string> stara_;
+};
+
+// An archive as the portal builds it: the suite's language library of that number.
+std::string Archiv(int32_t jazyk) {
+  const std::string jmeno = "PlugKorvex2BrenolLng" + std::to_string(jazyk) + ".DLL";
+  return ZipArchive({{jmeno, Obsah(plugin_test::BinFolder() / jmeno)}});
+}
+
+class Preklady : public ::testing::Test {
+ protected:
+  Preklady() : adresa("BRENOL_PORTAL", portal.Origin()), limit("BRENOL_PORTAL_TIMEOUT", "10") {
+    std::string vzor = (fs::temp_directory_path() / "brenol-jazyky-XXXXXX").string();
+    slozka = ::mkdtemp(vzor.data());
+  }
+  ~Preklady() override {
+    std::error_code ignorovat;
+    fs::remove_all(slozka, ignorovat);
+  }
+  void TearDown() override {
+    EXPECT_THAT(driver.Failures(), IsEmpty());
+    EXPECT_THAT(host.Violations(), IsEmpty());
+    ExpectAllValidTsql(host.OpenedQueries());
+    ExpectAllValidTsql(host.ExecutedBatches());
+    // The password goes to the portal and nowhere else.
+    for (const HostCall& volani : host.Calls()) EXPECT_THAT(ToUtf8(volani.Text()), Not(HasSubstr(ToUtf8(kHeslo))));
+    for (const auto& soubor : fs::recursive_directory_iterator(slozka)) {
+      if (!soubor.is_regular_file()) continue;
+      EXPECT_THAT(Obsah(soubor.path()), Not(HasSubstr(ToUtf8(kHeslo))));
+    }
+    Application().OnException = nullptr;
+  }
+
+  // Runs the host's command of the administration browse, as the host does.
+  void Spust(int32_t prikaz) {
+    host.browse.id = plgPrehledSpravyPluginu;
+    host.browse.command = prikaz;
+    const ComPtr<IOxPlugin3> plugin = TPluginObject::Create();
+    ASSERT_EQ(plugin->Run(&host), S_OK) << ToUtf8(TakeErrorText());
+  }
+  String Slozka() const { return FromUtf8(slozka.string()); }
+  std::set<std::string> Soubory() const {
+    std::set<std::string> jmena;
+    for (const auto& soubor : fs::directory_iterator(slozka)) jmena.insert(soubor.path().filename().string());
+    return jmena;
+  }
+  static std::vector<std::u16string> Memo(const IFormView& okno) { return okno.Control(u"MemoVysledek")->items; }
+  static bool Viditelny(const IFormView& okno, const std::u16string& jmeno) { return okno.Control(jmeno)->visible; }
+
+  TranslationPortal portal;
+  ScriptedSession host;
+  ScriptedDriver driver;
+  fs::path slozka;
+  Promenna adresa;
+  Promenna limit;
+};
+
+TEST_F(Preklady, TheDownloadWritesOneArchivePerLanguageReplacingAnOldOne) {
+  const std::string archiv5 = Archiv(2);
+  const std::string archiv2 = Archiv(13);
+  portal.AddLanguage({5, "SK", "Slovenčina", archiv5});
+  portal.AddLanguage({2, "EN", "English", archiv2});
+  std::ofstream(slozka / "PlugKorvex2BrenolLng5.zip") << "staré stažení";
+  std::vector<std::u16string> memo;
+  std::string obrazek;
+  driver.When(u"TfrmPreklady")
+      .Check([&](IFormView& okno) {
+        EXPECT_EQ(okno.Caption(), u"PlugKorvex2Brenol");
+        EXPECT_TRUE(Viditelny(okno, u"PanelCesta"));
+        EXPECT_THAT(Memo(okno), IsEmpty());
+      })
+      .Type(u"EditHeslo", kHeslo)
+      .Type(u"ceCesta", u"  " + Slozka() + u"  ")
+      .Check([&](IFormView& okno) { obrazek = RenderFormPicture(okno); })
+      .Click(u"bOK")
+      .Check([&](IFormView& okno) {
+        memo = Memo(okno);
+        EXPECT_FALSE(Viditelny(okno, u"bOK"));
+        EXPECT_EQ(okno.Control(u"bStorno")->text, u"Zavřít");
+        EXPECT_EQ(okno.Control(u"ceCesta")->text, Slozka());
+      })
+      .Click(u"bStorno");
+  Spust(plgPrikazPrekladyDoDLL);
+
+  const String soubor5 = Slozka() + u"/PlugKorvex2BrenolLng5.zip";
+  const String soubor2 = Slozka() + u"/PlugKorvex2BrenolLng2.zip";
+  EXPECT_THAT(memo, ElementsAre(u"Slovenčina (5)", soubor5 + u" (" + IntToStr(archiv5.size()) + u" bytes)", u"",
+                                u"English (2)", soubor2 + u" (" + IntToStr(archiv2.size()) + u" bytes)", u""));
+  EXPECT_THAT(Soubory(), ElementsAre("PlugKorvex2BrenolLng2.zip", "PlugKorvex2BrenolLng5.zip"));
+  EXPECT_EQ(Obsah(slozka / "PlugKorvex2BrenolLng5.zip"), archiv5);
+  EXPECT_EQ(Obsah(slozka / "PlugKorvex2BrenolLng2.zip"), archiv2);
+  EXPECT_THAT(portal.Operations(), ElementsAre("Login", "GetLanguages", "GetLanguageFile", "GetLanguageFile", "Logoff"));
+  const auto volani = portal.Calls();
+  EXPECT_EQ(volani[0].loginName, "PlugKorvex2Brenol");
+  EXPECT_EQ(volani[0].apiVer, plgVerzeApiPortalu);
+  EXPECT_EQ(volani[0].userAgent, "PlugKorvex2Brenol");
+  EXPECT_THAT(host.ShownErrors(), IsEmpty());
+  // The window's picture shows a star for each character of the password, never the password.
+  EXPECT_THAT(obrazek, HasSubstr(">***********<"));
+  EXPECT_THAT(obrazek, Not(HasSubstr("tajn")));
+}
+
+TEST_F(Preklady, TheUploadSendsTheDispensarysTextsAndCommitsDeletingTheOldOnes) {
+  portal.AddStoredText("5050000", "Doklad Brenolu");
+  portal.AddStoredText("5050001", "Řada (stará)");
+  portal.AddStoredText("5050999", "Text, který už plugin nemá");
+  std::vector<std::u16string> memo;
+  driver.When(u"TfrmPreklady")
+      .Check([&](IFormView& okno) { EXPECT_FALSE(Viditelny(okno, u"PanelCesta")); })
+      .Type(u"EditHeslo", kHeslo)
+      .Click(u"bOK")
+      .Check([&](IFormView& okno) {
+        memo = Memo(okno);
+        EXPECT_FALSE(Viditelny(okno, u"bOK"));
+      })
+      .Click(u"bStorno");
+  Spust(plgPrikazPrekladyNaWeb);
+
+  EXPECT_THAT(memo, ElementsAre(u"New texts: 170", u"Changed texts: 1", u"Activated texts: 0", u"Deactivated texts: 1",
+                                u"InfosChanged texts: 0", u"AuthorsChanged texts: 0", u"CategoriesChanged texts: 0"));
+  EXPECT_THAT(portal.Operations(), ElementsAre("Login", "PutTexts", "CheckTexts", "Commit", "Logoff"));
+  const auto nahrano = portal.Uploads();
+  ASSERT_EQ(nahrano.size(), 1u);
+  ASSERT_EQ(nahrano[0].size(), 172u);
+  using Pole = std::pair<std::string, std::string>;
+  for (size_t i = 0; i < nahrano[0].size(); ++i) {
+    const TplgHlaska& radek = GplgHlasky[173 + i];
+    EXPECT_EQ(nahrano[0][i].id, std::to_string(5050000 + i));
+    // The dispensary's rows have no Slovak, English or German text and no note: only CZ goes.
+    EXPECT_THAT(nahrano[0][i].fields, ElementsAre(Pole{"CZ", ToUtf8(radek.H)}));
+  }
+  const auto potvrzeni = portal.Commits();
+  ASSERT_EQ(potvrzeni.size(), 1u);
+  EXPECT_THAT(potvrzeni[0].resolveByDeleting, ElementsAre("5050999"));
+  EXPECT_THAT(potvrzeni[0].resolveByPreserving, IsEmpty());
+}
+
+TEST(TextyProPortal, OnlyColumnsWithATextAreSet) {
+  const TplgHlaska radky[] = {
+      {1, u"OK", u"OK", 5000001, u"", u"text na klávese OK", u"OK", u"OK"},
+      {2, u"Storno", u"Storno", 5000002, u"", u"", u"Cancel"},
+      {173, u"Doklad Brenolu", u"", 5050000},
+  };
+  const ArrayOfText texty = plgTextyProPortal(radky);
+  ASSERT_EQ(texty.size(), 3u);
+  EXPECT_EQ(texty[0].ID, u"5000001");
+  EXPECT_EQ(texty[0].I, ToUtf8(u"text na klávese OK"));
+  EXPECT_EQ(texty[0].DE, "OK");
+  EXPECT_EQ(texty[1].EN, "Cancel");
+  EXPECT_EQ(texty[1].DE, std::nullopt);
+  EXPECT_EQ(texty[1].I, std::nullopt);
+  EXPECT_EQ(texty[2].ID, u"5050000");
+  EXPECT_EQ(texty[2].CZ, "Doklad Brenolu");
+  for (const auto& pole : {texty[2].SK, texty[2].EN, texty[2].DE, texty[2].I, texty[2].PL, texty[2].RO})
+    EXPECT_EQ(pole, std::nullopt);
+  EXPECT_EQ(texty[2].A, std::nullopt);
+  EXPECT_EQ(texty[2].C, std::nullopt);
+}
+
+// What is wrong in the window, the message the host shows and where the focus goes back.
+struct Vada {
+  const char* popis;
+  int32_t prikaz;
+  std::u16string heslo;
+  std::u16string slozka;  // "*" stands for the test's folder
+  std::u16string hlaska;
+  std::u16string pole;
+};
+
+class Kontroly : public Preklady, public ::testing::WithParamInterface<Vada> {};
+
+TEST_P(Kontroly, SendNothingAndKeepTheFocusInTheFieldAtFault) {
+  const Vada& vada = GetParam();
+  auto& skript = driver.When(u"TfrmPreklady");
+  if (!vada.heslo.empty()) skript.Type(u"EditHeslo", vada.heslo);
+  if (!vada.slozka.empty()) skript.Type(u"ceCesta", StringReplace(vada.slozka, u"*", Slozka()));
+  skript.Click(u"bOK")
+      .ExpectFocus(vada.pole)
+      .Check([&](IFormView& okno) {
+        EXPECT_TRUE(Viditelny(okno, u"bOK"));
+        EXPECT_THAT(Memo(okno), IsEmpty());
+      })
+      .Click(u"bStorno");
+  Spust(vada.prikaz);
+  EXPECT_THAT(host.ShownErrors(), ElementsAre(vada.hlaska));
+  EXPECT_THAT(portal.Calls(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vady, Kontroly,
+    ::testing::Values(
+        Vada{"UploadPasswordOfBlanks", plgPrikazPrekladyNaWeb, u"   ", u"", u"Není zadáno heslo!", u"EditHeslo"},
+        Vada{"DownloadWithoutPassword", plgPrikazPrekladyDoDLL, u"", u"*", u"Není zadáno heslo!", u"EditHeslo"},
+        Vada{"FolderOfBlanks", plgPrikazPrekladyDoDLL, u"x", u"   ", u"Není zadán adresář pro uložení jazykových DLL!",
+             u"ceCesta"},
+        Vada{"FolderThatDoesNotExist", plgPrikazPrekladyDoDLL, u"x", u"*/neni",
+             u"Adresář pro uložení jazykových DLL neexistuje!", u"ceCesta"}),
+    [](const auto& info) { return std::string(info.param.popis); });
+
+// A fault of the exchange and what the memo's last line says about it.
+struct Porucha {
+  const char* popis;
+  std::function<void(TranslationPortal&, Promenna& adresa, Promenna& limit, const fs::path& slozka)> priprav;
+  const char* rika;
+  bool prihlaseno;  // the login succeeded, so the exchange logged off again
+};
+
+class Poruchy : public Preklady, public ::testing::WithParamInterface<Porucha> {};
+
+// The portal offers language 5 with a sound archive.
+void Jazyk5(TranslationPortal& portal) { portal.AddLanguage({5, "SK", "Slovenčina", Archiv(2)}); }
+
+TEST_P(Poruchy, EndInTheMemoAndThroughTheHostLeavingNothingPartial) {
+  const Porucha& porucha = GetParam();
+  std::ofstream(slozka / "PlugKorvex2BrenolLng5.zip") << "staré stažení";
+  porucha.priprav(portal, adresa, limit, slozka);
+  const std::set<std::string> predtim = Soubory();
+  std::vector<std::u16string> memo;
+  driver.When(u"TfrmPreklady")
+      .Type(u"EditHeslo", kHeslo)
+      .Type(u"ceCesta", Slozka())
+      .Click(u"bOK")
+      .Check([&](IFormView& okno) {
+        memo = Memo(okno);
+        EXPECT_TRUE(Viditelny(okno, u"bOK"));
+        EXPECT_EQ(okno.Control(u"bStorno")->text, u"Storno");
+      })
+      .Click(u"bStorno");
+  Spust(plgPrikazPrekladyDoDLL);
+
+  ASSERT_FALSE(memo.empty());
+  EXPECT_THAT(ToUtf8(memo.back()), HasSubstr(porucha.rika));
+  ASSERT_TRUE(memo.back().starts_with(u"Chyba: "));
+  EXPECT_THAT(host.ShownErrors(), ElementsAre(memo.back().substr(7)));
+  for (const std::u16string& radek : memo) EXPECT_THAT(ToUtf8(radek), Not(HasSubstr(ToUtf8(kHeslo))));
+  EXPECT_EQ(Soubory(), predtim);
+  EXPECT_EQ(Obsah(slozka / "PlugKorvex2BrenolLng5.zip"), "staré stažení");
+  if (porucha.prihlaseno) {
+    EXPECT_EQ(portal.Operations().back(), "Logoff");
+  }
+  EXPECT_EQ(portal.OpenSessions(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Druhy, Poruchy,
+    ::testing::Values(
+        Porucha{"WrongPassword", [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) { p.SetPassword("jiné"); },
+                "the service reported a fault: Login failed: wrong password.", false},
+        Porucha{"SoapFault",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                  p.FailNext("GetLanguages", Fault::SoapFault, "Portál je v údržbě.");
+                },
+                "GetLanguages at http://127.0.0.1:", true},
+        Porucha{"Http500",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                  Jazyk5(p);
+                  p.FailNext("GetLanguageFile", Fault::Http500);
+                },
+                "GetLanguageFile at http://127.0.0.1:", true},
+        Porucha{"CutConnection",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                  Jazyk5(p);
+                  p.FailNext("GetLanguageFile", Fault::CutConnection);
+                },
+                "failed: the connection broke off", true},
+        Porucha{"SlowAnswer",
+                [](TranslationPortal& p, Promenna&, Promenna& limit, const fs::path&) {
+                  Jazyk5(p);
+                  p.SetSlowAnswerDelay(std::chrono::seconds(5));
+                  p.FailNext("GetLanguageFile", Fault::SlowAnswer);
+                  limit.Nastav("0.3");
+                },
+                "failed: no answer within", true},
+        Porucha{"MalformedEnvelope",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                  p.FailNext("GetLanguages", Fault::MalformedEnvelope);
+                },
+                "failed: the answer is not well-formed XML", true},
+        Porucha{"NoConnection",
+                [](TranslationPortal&, Promenna& adresa, Promenna&, const fs::path&) {
+                  uint16_t port = 0;
+                  {
+                    const TranslationPortal zavreny;
+                    port = zavreny.Port();
+                  }
+                  adresa.Nastav("http://127.0.0.1:" + std::to_string(port));
+                },
+                "Login at http://127.0.0.1:", false},
+        Porucha{"AddressWithAPath",
+                [](TranslationPortal& p, Promenna& adresa, Promenna&, const fs::path&) {
+                  adresa.Nastav(p.Origin() + "/jinde");
+                },
+                "the translation portal's address must be http://host[:port] or https://host[:port]", false},
+        Porucha{"ArchiveWithAParentStep",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                  p.AddLanguage({7, "X", "Zlý", ZipArchive({{"jazyk/../../PlugKorvex2Brenol.so", "MZ"}})});
+                },
+                "holds the file \"jazyk/../../PlugKorvex2Brenol.so\", whose name leaves the folder", true},
+        Porucha{"ArchiveWithAnAbsolutePath",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                  p.AddLanguage({7, "X", "Zlý", ZipArchive({{"ok.DLL", "MZ"}, {"/etc/cron.d/x", "* * * * *"}})});
+                },
+                "holds the file \"/etc/cron.d/x\"", true},
+        Porucha{"ArchiveWithADrive",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                  p.AddLanguage({7, "X", "Zlý", ZipArchive({{"C:\\Windows\\x.DLL", "MZ"}})});
+                },
+                "whose name leaves the folder", true},
+        Porucha{"NoZipArchive",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                  p.AddLanguage({7, "X", "Zlý", "MZ\x90\x00 not an archive at all"});
+                },
+                "PlugKorvex2BrenolLng7.zip was not saved: the file from the portal is not a zip archive", true},
+        Porucha{"ArchiveThatCannotBeWritten",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path& slozka) {
+                  p.AddLanguage({7, "X", "Jazyk 7", Archiv(2)});
+                  fs::create_directory(slozka / "PlugKorvex2BrenolLng7.zip");
+                  std::ofstream(slozka / "PlugKorvex2BrenolLng7.zip" / "obsah") << "x";
+                },
+                "PlugKorvex2BrenolLng7.zip cannot be written", true}),
+    [](const auto& info) { return std::string(info.param.popis); });
+
+// Files of the process may grow to `bajtu` bytes only (a disk about to be full), while it lives.
+class PlnyDisk {
+ public:
+  explicit PlnyDisk(rlim_t bajtu) {
+    getrlimit(RLIMIT_FSIZE, &puvodni_);
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+    rlimit limit = puvodni_;
+    limit.rlim_cur = bajtu;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~PlnyDisk() {
+    setrlimit(RLIMIT_FSIZE, &puvodni_);
+    std::signal(SIGXFSZ, SIG_DFL);
+  }
+  PlnyDisk(const PlnyDisk&) = delete;
+  PlnyDisk& operator=(const PlnyDisk&) = delete;
+
+ private:
+  rlimit puvodni_{};
+};
+
+TEST_F(Preklady, AnArchiveThatDoesNotFitLeavesTheOldFileWholeAndNoPartOfTheNewOne) {
+  Jazyk5(portal);
+  std::ofstream(slozka / "PlugKorvex2BrenolLng5.zip") << "staré stažení";
+  std::vector<std::u16string> memo;
+  driver.When(u"TfrmPreklady")
+      .Type(u"EditHeslo", kHeslo)
+      .Type(u"ceCesta", Slozka())
+      .Click(u"bOK")
+      .Check([&](IFormView& okno) { memo = Memo(okno); })
+      .Click(u"bStorno");
+  {
+    const PlnyDisk disk(4096);
+    Spust(plgPrikazPrekladyDoDLL);
+  }
+  ASSERT_FALSE(memo.empty());
+  EXPECT_THAT(ToUtf8(memo.back()), HasSubstr("PlugKorvex2BrenolLng5.zip cannot be written: File too large"));
+  EXPECT_THAT(Soubory(), ElementsAre("PlugKorvex2BrenolLng5.zip"));
+  EXPECT_EQ(Obsah(slozka / "PlugKorvex2BrenolLng5.zip"), "staré stažení");
+}
+
+TEST_F(Preklady, AFailedExchangeCanBeTriedAgain) {
+  portal.AddLanguage({5, "SK", "Slovenčina", Archiv(2)});
+  portal.FailNext("GetLanguages", Fault::SoapFault, "Portál je v údržbě.");
+  std::vector<std::u16string> memo;
+  driver.When(u"TfrmPreklady")
+      .Type(u"EditHeslo", kHeslo)
+      .Type(u"ceCesta", Slozka())
+      .Click(u"bOK")
+      .Click(u"bOK")
+      .Check([&](IFormView& okno) {
+        memo = Memo(okno);
+        EXPECT_FALSE(Viditelny(okno, u"bOK"));
+      })
+      .Click(u"bStorno");
+  Spust(plgPrikazPrekladyDoDLL);
+  ASSERT_EQ(memo.size(), 4u);
+  EXPECT_THAT(ToUtf8(memo[0]), HasSubstr("Portál je v údržbě."));
+  EXPECT_EQ(memo[1], u"Slovenčina (5)");
+  EXPECT_THAT(Soubory(), ElementsAre("PlugKorvex2BrenolLng5.zip"));
+  EXPECT_EQ(host.ShownErrors().size(), 1u);
+}
+
+TEST_F(Preklady, APortalWithoutLanguagesWritesNothingAndTheWindowIsDone) {
+  driver.When(u"TfrmPreklady")
+      .Type(u"EditHeslo", kHeslo)
+      .Type(u"ceCesta", Slozka())
+      .Click(u"bOK")
+      .Check([&](IFormView& okno) {
+        EXPECT_THAT(Memo(okno), IsEmpty());
+        EXPECT_FALSE(Viditelny(okno, u"bOK"));
+        EXPECT_EQ(okno.Control(u"bStorno")->text, u"Zavřít");
+      })
+      .Click(u"bStorno");
+  Spust(plgPrikazPrekladyDoDLL);
+  EXPECT_THAT(Soubory(), IsEmpty());
+  EXPECT_THAT(portal.Operations(), ElementsAre("Login", "GetLanguages", "Logoff"));
+}
+
+TEST_F(Preklady, ThePasswordShowsOnlyWhileTickedAndTheFolderComesFromThePickDialog) {
+  const auto heslo = [](IFormView& okno) { return okno.Control(u"EditHeslo")->text; };
+  driver.AnswerFolder(Slozka());
+  driver.When(u"TfrmPreklady")
+      .Type(u"EditHeslo", u"abc")
+      .Check([&](IFormView& okno) { EXPECT_EQ(heslo(okno), u"***"); })
+      .Tick(u"chbZobrazitHeslo", true)
+      .Check([&](IFormView& okno) { EXPECT_EQ(heslo(okno), u"abc"); })
+      .Tick(u"chbZobrazitHeslo", false)
+      .Check([&](IFormView& okno) { EXPECT_EQ(heslo(okno), u"***"); })
+      .Type(u"ceCesta", u"/tmp")
+      .Click(u"ceCesta")
+      .Check([&](IFormView& okno) { EXPECT_EQ(okno.Control(u"ceCesta")->text, Slozka()); })
+      .Click(u"bStorno");
+  Spust(plgPrikazPrekladyDoDLL);
+  EXPECT_THAT(driver.Log(), testing::Contains(u"pick folder \"Adresář pro uložení jazykových DLL\" from \"/tmp\""));
+  EXPECT_THAT(portal.Calls(), IsEmpty());
+}
+
+}  // namespace
