@@ -35,7 +35,7 @@ constexpr int32_t kSirkaSkupiny = 588;
 constexpr int32_t kTlacitkoZaSkupinami = 5;
 constexpr int32_t kPopisekPoznamkyZaTlacitkem = 35;
 constexpr int32_t kPoznamkaZaTlacitkem = 55;
-constexpr int32_t kPoleVeSkupine = 24;
+constexpr int32_t kPoleVeSkupine = 32;
 constexpr int32_t kVyskaZalozek = 24;
 
 // The host's browses of the code lists.
@@ -90,48 +90,57 @@ TfedQDDoklady::TfedQDDoklady(TComponent* aOwner, const Ostrel& aOstrel, TplgAkce
     g->SetAnchors(akLeft | akTop | akRight);
     return g;
   };
-  const auto combo = [&](TGroupBox* g, StringView jmeno, int32_t x, int32_t sirka) {
-    return qdPridejOvladac<TComboEditOX>(*this, g, jmeno, x, kPoleVeSkupine, sirka, 21);
+  // A field of a group with its label above it. The label names the code list's column until the
+  // binding (or, for the operation, FormCreate) asks the host for the column's caption.
+  const auto popisek = [&](TGroupBox* g, TControl* pole, StringView sloupec) {
+    auto* l = qdPridejOvladac<TLabel>(*this, g, u"lb" + String(pole->Name().substr(2)), pole->Left(), 16,
+                                      pole->Width(), 13);
+    l->SetCaption(String(sloupec));
+    l->SetFocusControl(dynamic_cast<TWinControl*>(pole));
+    return l;
   };
-  const auto jenCteni = [&](TGroupBox* g, StringView jmeno, int32_t x, int32_t y, int32_t sirka) {
-    auto* e = qdPridejOvladac<TEditOx>(*this, g, jmeno, x, y, sirka, 21, false);
+  const auto combo = [&](TGroupBox* g, StringView jmeno, StringView sloupec, int32_t x, int32_t sirka) {
+    auto* c = qdPridejOvladac<TComboEditOX>(*this, g, jmeno, x, kPoleVeSkupine, sirka, 21);
+    popisek(g, c, sloupec);
+    return c;
+  };
+  const auto jenCteni = [&](TGroupBox* g, StringView jmeno, StringView sloupec, int32_t x, int32_t sirka) {
+    auto* e = qdPridejOvladac<TEditOx>(*this, g, jmeno, x, kPoleVeSkupine, sirka, 21, false);
     e->SetReadOnly(true);
+    popisek(g, e, sloupec);
     return e;
   };
   gbOrganizace = skupina(u"gbOrganizace");
-  cbCisloOrg = combo(gbOrganizace, u"cbCisloOrg", 10, 100);
-  cbFirma = combo(gbOrganizace, u"cbFirma", 116, 460);
+  cbCisloOrg = combo(gbOrganizace, u"cbCisloOrg", u"CisloOrg", 10, 100);
+  cbFirma = combo(gbOrganizace, u"cbFirma", u"Firma", 116, 460);
   gbZakazka = skupina(u"gbZakazka");
-  cbCisloZakazky = combo(gbZakazka, u"cbCisloZakazky", 10, 140);
-  cbNazevZakazky = combo(gbZakazka, u"cbNazevZakazky", 156, 420);
+  cbCisloZakazky = combo(gbZakazka, u"cbCisloZakazky", u"CisloZakazky", 10, 140);
+  cbNazevZakazky = combo(gbZakazka, u"cbNazevZakazky", u"Nazev", 156, 420);
   gbStredisko = skupina(u"gbStredisko");
-  cbCisloStrediska = combo(gbStredisko, u"cbCisloStrediska", 10, 120);
-  cbNazevStrediska = combo(gbStredisko, u"cbNazevStrediska", 136, 440);
+  cbCisloStrediska = combo(gbStredisko, u"cbCisloStrediska", u"Cislo", 10, 120);
+  cbNazevStrediska = combo(gbStredisko, u"cbNazevStrediska", u"Nazev", 136, 440);
   gbPracoviste = skupina(u"gbPracoviste");
-  cbStrediskoPracoviste = combo(gbPracoviste, u"cbStrediskoPracoviste", 10, 100);
-  cbPracoviste = combo(gbPracoviste, u"cbPracoviste", 116, 110);
-  cbNazevPracoviste = combo(gbPracoviste, u"cbNazevPracoviste", 232, 344);
+  cbStrediskoPracoviste = combo(gbPracoviste, u"cbStrediskoPracoviste", u"IDTabStrom", 10, 100);
+  cbPracoviste = combo(gbPracoviste, u"cbPracoviste", u"Pracoviste", 116, 110);
+  cbNazevPracoviste = combo(gbPracoviste, u"cbNazevPracoviste", u"Nazev", 232, 344);
   gbPrikaz = skupina(u"gbPrikaz");
-  cbRadaPrikazu = combo(gbPrikaz, u"cbRadaPrikazu", 10, 100);
-  cbPrikaz = combo(gbPrikaz, u"cbPrikaz", 116, 140);
+  cbRadaPrikazu = combo(gbPrikaz, u"cbRadaPrikazu", u"Rada", 10, 100);
+  cbPrikaz = combo(gbPrikaz, u"cbPrikaz", u"Prikaz", 116, 140);
   gbOperace = skupina(u"gbOperace");
-  lbBarCode = qdPridejOvladac<TLabel>(*this, gbOperace, u"lbBarCode", 10, 16, 150, 13);
-  cbBarCode = qdPridejOvladac<TComboEditOX>(*this, gbOperace, u"cbBarCode", 10, 32, 150, 21);
-  lbBarCode->SetFocusControl(cbBarCode);
-  lbRadaPrikaz = qdPridejOvladac<TLabel>(*this, gbOperace, u"lbRadaPrikaz", 168, 16, 130, 13);
-  edRadaPrikaz = jenCteni(gbOperace, u"edRadaPrikaz", 168, 32, 130);
-  lbRadaPrikaz->SetFocusControl(edRadaPrikaz);
-  lbOperace = qdPridejOvladac<TLabel>(*this, gbOperace, u"lbOperace", 306, 16, 270, 13);
-  edOperace = jenCteni(gbOperace, u"edOperace", 306, 32, 270);
-  lbOperace->SetFocusControl(edOperace);
+  cbBarCode = combo(gbOperace, u"cbBarCode", u"barcode", 10, 150);
+  lbBarCode = dynamic_cast<TLabel*>(FindComponent(u"lbBarCode"));
+  edRadaPrikaz = jenCteni(gbOperace, u"edRadaPrikaz", u"RadaPrikaz", 168, 130);
+  lbRadaPrikaz = dynamic_cast<TLabel*>(FindComponent(u"lbRadaPrikaz"));
+  edOperace = jenCteni(gbOperace, u"edOperace", u"operace", 306, 270);
+  lbOperace = dynamic_cast<TLabel*>(FindComponent(u"lbOperace"));
   gbZamestnanec = skupina(u"gbZamestnanec");
-  cbCisloZam = combo(gbZamestnanec, u"cbCisloZam", 10, 90);
-  cbPrijmeniZam = combo(gbZamestnanec, u"cbPrijmeniZam", 106, 250);
-  edJmenoZam = jenCteni(gbZamestnanec, u"edJmenoZam", 362, kPoleVeSkupine, 214);
+  cbCisloZam = combo(gbZamestnanec, u"cbCisloZam", u"Cislo", 10, 90);
+  cbPrijmeniZam = combo(gbZamestnanec, u"cbPrijmeniZam", u"Prijmeni", 106, 250);
+  edJmenoZam = jenCteni(gbZamestnanec, u"edJmenoZam", u"Jmeno", 362, 214);
   gbKontOs = skupina(u"gbKontOs");
-  cbCisloKOs = combo(gbKontOs, u"cbCisloKOs", 10, 90);
-  cbPrijmeniKOs = combo(gbKontOs, u"cbPrijmeniKOs", 106, 250);
-  edJmenoKOs = jenCteni(gbKontOs, u"edJmenoKOs", 362, kPoleVeSkupine, 214);
+  cbCisloKOs = combo(gbKontOs, u"cbCisloKOs", u"Cislo", 10, 90);
+  cbPrijmeniKOs = combo(gbKontOs, u"cbPrijmeniKOs", u"Prijmeni", 106, 250);
+  edJmenoKOs = jenCteni(gbKontOs, u"edJmenoKOs", u"Jmeno", 362, 214);
 
   btPolozky = qdPridejOvladac<TButton>(*this, strana, u"btPolozky", 8, kPrvniSkupina + kTlacitkoZaSkupinami, 280, 25);
   btPolozky->OnClick = [this](TObject*) { Polozky(); };

@@ -75,6 +75,7 @@ TfedQDPohyby::TfedQDPohyby(TComponent* aOwner, const Ostrel& aOstrel, TplgAkcePr
     popisek = qdPridejOvladac<TLabel>(*this, rodic, u"lb" + String(jmeno), kPopisekX - 8, y + 3, 160, 13);
     pole = qdPridejOvladac<TEditOx>(*this, rodic, u"ed" + String(jmeno), kPoleX - 8, y, sirka, 21, false);
     pole->SetReadOnly(true);
+    popisek->SetFocusControl(pole);
   };
   gbZbozi = qdPridejOvladac<TGroupBox>(*this, strana, u"gbZbozi", 8, 8, 456, 104, false);
   udaj(gbZbozi, lbSkupZbo, edSkupZbo, u"SkupZbo", 20, 60);
@@ -97,6 +98,8 @@ TfedQDPohyby::TfedQDPohyby(TComponent* aOwner, const Ostrel& aOstrel, TplgAkcePr
   edMaximum = qdPridejOvladac<TRxCalcEdit>(*this, strana, u"edMaximum", kPoleX, 266, 120, 21, false);
   lbZbyva = qdPridejOvladac<TLabel>(*this, strana, u"lbZbyva", kPopisekX, 297, 170, 13);
   edZbyva = qdPridejOvladac<TRxCalcEdit>(*this, strana, u"edZbyva", kPoleX, 294, 120, 21, false);
+  lbMaximum->SetFocusControl(edMaximum);
+  lbZbyva->SetFocusControl(edZbyva);
   for (TRxCalcEdit* e : {edMaximum, edZbyva}) {
     e->SetReadOnly(true);
     e->SetShowButton(false);
@@ -180,17 +183,21 @@ void TfedQDPohyby::Nastav(StringView sloupec, const Variant& hodnota) {
 
 bool TfedQDPohyby::isReadOnly() {
   if (TfrmPlgEditor_Korvex::isReadOnly()) return true;
-  // Lines of a realized document can only be viewed.
-  const OxQuery q = FOstrel().OpenSql(Format(
-      u"select case when D.realizovano=1 then 1 else 0 end \r  from KTabQDDoklady D\r"
-      u"  inner join KTabQDRady R on R.Rada=D.Rada\r  where D.ID=%d",
-      {Cislo(u"IDDoklad")}));
-  return !q.Eof() && CeleCislo(q.GetField(0)) == 1;
+  // Lines of a realized document can only be viewed; asked once per opened record.
+  if (!FRealizovano) {
+    const OxQuery q = FOstrel().OpenSql(Format(
+        u"select case when D.realizovano=1 then 1 else 0 end \r  from KTabQDDoklady D\r"
+        u"  inner join KTabQDRady R on R.Rada=D.Rada\r  where D.ID=%d",
+        {Cislo(u"IDDoklad")}));
+    FRealizovano = !q.Eof() && CeleCislo(q.GetField(0)) == 1;
+  }
+  return *FRealizovano;
 }
 
 // ---- Opening a record ----------------------------------------------------------------------------
 
 void TfedQDPohyby::OpenAllQueries() {
+  FRealizovano.reset();
   TfrmPlgEditor_Korvex::OpenAllQueries();
   const bool nova = NovaVeta();
   const bool zapis = !isReadOnly();

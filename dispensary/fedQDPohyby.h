@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "framework/plgEdit_Korvex.h"
 
@@ -93,4 +94,6 @@ class TfedQDPohyby : public TfrmPlgEditor_Korvex {
   void SpotrebaZmena();
 
   TObjNapoj* FNapojVyrCis = nullptr;
+  // Whether the line's document is realized, once asked for the record that is open.
+  std::optional<bool> FRealizovano;
 };
