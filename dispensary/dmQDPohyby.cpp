@@ -29,18 +29,6 @@ constexpr int32_t kBrowseStavSkladu = 8;
 
 String Hlaska(uint32_t cislo) { return plgHlaska(qdHlaska(cislo)); }
 
-// The header values that restrict which loans a return line may settle.
-TFiltrHlavicky FiltrKontextu(const TKontextHlavicky& k) {
-  return {.IDOrg = k.IDOrg,
-          .IDZakazka = k.IDZakazka,
-          .CisloStrediska = k.CisloStrediska,
-          .IDPrac = k.IDPrac,
-          .Operace_IDPrikaz = k.Operace_IDPrikaz,
-          .Operace_Doklad = k.Operace_Doklad,
-          .Operace_Alt = k.Operace_Alt,
-          .IDZam = k.IDZam};
-}
-
 // Runs the host's pick and puts the session's current warehouse back afterwards, whatever the
 // pick did (an error of the pick goes on; one of the restore only when the pick succeeded).
 bool SObnovouSkladu(const Ostrel& ostrel, const std::function<bool()>& vyber) {
@@ -70,7 +58,9 @@ struct TVstupyRady {
   int32_t Prikaz = 0;
   int32_t Operace = 0;
   int32_t Zam = 0;
-  bool Zadny() const { return Org <= 0 && Zakazka <= 0 && Stredisko <= 0 && Prac <= 0 && Prikaz <= 0 && Operace <= 0 && Zam <= 0; }
+  bool Zadny() const {
+    return Org <= 0 && Zakazka <= 0 && Stredisko <= 0 && Prac <= 0 && Prikaz <= 0 && Operace <= 0 && Zam <= 0;
+  }
 };
 
 TVstupyRady VstupyRady(const Ostrel& ostrel, const String& rada) {
@@ -260,7 +250,7 @@ bool TdmQDPohyby::NovyVydej(TDataSet& pole) {
 bool TdmQDPohyby::NovaVratka(TDataSet& pole) {
   const TKontextHlavicky& k = KontextHlavicky;
   const int32_t vydeje = CisloPrehleduVydejny(FOstrel(), Definice(), bQDPohybyVydejRO);
-  const String podminka = PodminkaVydejuKVraceni(FOstrel().GetCurrentWarehouse(), FiltrKontextu(k));
+  const String podminka = PodminkaVydejuKVraceni(FOstrel().GetCurrentWarehouse(), k);
   int32_t stavSkladu = 0;
   int32_t kolega = 0;
   if (CarovyKod(FOstrel())) {

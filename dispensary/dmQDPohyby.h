@@ -25,23 +25,17 @@
 
 #include <cstdint>
 
+#include "dispensary/pfrZadejBarCode.h"
 #include "framework/plgAkce_Korvex.h"
 #include "rtl/String.h"
 
-// The header values of the document whose lines were opened last (its ID, organisation, order,
-// cost centre, work centre, production order, operation and alternative, employee and contact
-// person); 0 and empty texts when unset. Written by the document editor each time it opens its
-// lines, read by the new-line hook. One per process, as the host keeps the plug-in loaded.
-struct TKontextHlavicky {
+// The header values of the document whose lines were opened last: its ID and contact person, and
+// the values that restrict the loans its return lines may settle (organisation, order, cost
+// centre, work centre, production order, operation and alternative, employee); 0 and empty texts
+// when unset. Written by the document editor each time it opens its lines, read by the new-line
+// hook. One per process, as the host keeps the plug-in loaded.
+struct TKontextHlavicky : TFiltrHlavicky {
   int32_t IDDoklad = 0;
-  int32_t IDOrg = 0;
-  int32_t IDZakazka = 0;
-  String CisloStrediska{};
-  int32_t IDPrac = 0;
-  int32_t Operace_IDPrikaz = 0;
-  int32_t Operace_Doklad = 0;
-  String Operace_Alt{};
-  int32_t IDZam = 0;
   int32_t IDKontOs = 0;
 };
 extern TKontextHlavicky KontextHlavicky;

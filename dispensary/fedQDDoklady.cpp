@@ -64,13 +64,9 @@ TfedQDDoklady::TfedQDDoklady(TComponent* aOwner, const Ostrel& aOstrel, TplgAkce
     : TfrmPlgEditor_Korvex(aOwner, aOstrel, aAkcePrehledu, aDataSource) {
   // The design is taller than the framework's designed maximum height.
   Constraints().SetMaxHeight(0);
-  SetClientWidth(kSirkaKlienta);
-  SetClientHeight(kVyskaKlienta);
+  qdVelikostEditoru(*this, kSirkaKlienta, kVyskaKlienta);
   Constraints().SetMinWidth(kMinSirka);
   Constraints().SetMinHeight(kMinVyska);
-  ButtonStorno->SetLeft(kSirkaKlienta - ButtonStorno->Width() - 8);
-  ButtonOK->SetLeft(ButtonStorno->Left() - ButtonOK->Width() - 9);
-  EditProFocusPredButtonOK->SetLeft(ButtonOK->Left() - 2);
   TWinControl* strana = TabSheetEdit1;
 
   // The header: series, number, warehouse, direction.
@@ -208,8 +204,9 @@ void TfedQDDoklady::FormCreate() {
                   .browse = kBrowseKontaktniOsoby,
                   .GetWhereSys =
                       [this] {
-                        return Format(u"EXISTS(SELECT * FROM TabVztahOrgKOs k WHERE k.IDCisKOs=TabCisKOs.ID AND k.IDOrg=%d)",
-                                      {Cislo(u"IDOrg")});
+                        return Format(
+                            u"EXISTS(SELECT * FROM TabVztahOrgKOs k WHERE k.IDCisKOs=TabCisKOs.ID AND k.IDOrg=%d)",
+                            {Cislo(u"IDOrg")});
                       }},
                  cbCisloKOs, cbPrijmeniKOs, edJmenoKOs, klic(u"IDKontOs"));
 
@@ -316,7 +313,8 @@ void TfedQDDoklady::RozlozSkupiny() {
   gbZamestnanec->SetVisible(VstupZam >= 1 && !kontakt);
   gbKontOs->SetVisible(kontakt);
   int32_t y = kPrvniSkupina;
-  for (TGroupBox* g : {gbOrganizace, gbZakazka, gbStredisko, gbPracoviste, gbPrikaz, gbOperace, gbZamestnanec, gbKontOs}) {
+  for (TGroupBox* g :
+       {gbOrganizace, gbZakazka, gbStredisko, gbPracoviste, gbPrikaz, gbOperace, gbZamestnanec, gbKontOs}) {
     if (!g->Visible()) continue;
     g->SetTop(y);
     y += kKrokSkupin;
@@ -441,7 +439,8 @@ void TfedQDDoklady::NajdiOperaci(const String* carovyKod) {
     Nastav(u"IDZakazka", Variant(zakazka));
     Obnov(u"IDZakazka");
   }
-  if (const String stredisko = Trim(text(7)); VstupStredisko > 0 && Text(u"CisloStrediska").empty() && !stredisko.empty()) {
+  if (const String stredisko = Trim(text(7));
+      VstupStredisko > 0 && Text(u"CisloStrediska").empty() && !stredisko.empty()) {
     Nastav(u"CisloStrediska", Variant(stredisko));
     Obnov(u"CisloStrediska");
   }
@@ -485,16 +484,17 @@ void TfedQDDoklady::BarCodeVyber() {
 // ---- The lines -------------------------------------------------------------------------------------
 
 void TfedQDDoklady::Polozky() {
-  KontextHlavicky = {.IDDoklad = Cislo(u"ID"),
-                     .IDOrg = Cislo(u"IDOrg"),
-                     .IDZakazka = Cislo(u"IDZakazka"),
-                     .CisloStrediska = Text(u"CisloStrediska"),
-                     .IDPrac = Cislo(u"IDPrac"),
-                     .Operace_IDPrikaz = Cislo(u"Operace_IDPrikaz"),
-                     .Operace_Doklad = Cislo(u"Operace_Doklad"),
-                     .Operace_Alt = Text(u"Operace_Alt"),
-                     .IDZam = Cislo(u"IDZam"),
-                     .IDKontOs = Cislo(u"IDKontOs")};
+  TKontextHlavicky& k = KontextHlavicky;
+  k.IDDoklad = Cislo(u"ID");
+  k.IDOrg = Cislo(u"IDOrg");
+  k.IDZakazka = Cislo(u"IDZakazka");
+  k.CisloStrediska = Text(u"CisloStrediska");
+  k.IDPrac = Cislo(u"IDPrac");
+  k.Operace_IDPrikaz = Cislo(u"Operace_IDPrikaz");
+  k.Operace_Doklad = Cislo(u"Operace_Doklad");
+  k.Operace_Alt = Text(u"Operace_Alt");
+  k.IDZam = Cislo(u"IDZam");
+  k.IDKontOs = Cislo(u"IDKontOs");
   const bool vratka = Vratka();
   const StringView view = vratka ? u"hvw_QDPohybyPrijem" : u"hvw_QDPohybyVydej";
   const TplgDefinice& definice = AkcePrehledu() ? AkcePrehledu()->Definice() : plgDefiniceAkci();

@@ -63,11 +63,7 @@ double Desetinne(const OxQuery& q, int32_t sloupec) {
 TfedQDPohyby::TfedQDPohyby(TComponent* aOwner, const Ostrel& aOstrel, TplgAkcePrehledu* aAkcePrehledu,
                            TDataSource* aDataSource)
     : TfrmPlgEditor_Korvex(aOwner, aOstrel, aAkcePrehledu, aDataSource) {
-  SetClientWidth(kSirkaKlienta);
-  SetClientHeight(kVyskaKlienta);
-  ButtonStorno->SetLeft(kSirkaKlienta - ButtonStorno->Width() - 8);
-  ButtonOK->SetLeft(ButtonStorno->Left() - ButtonOK->Width() - 9);
-  EditProFocusPredButtonOK->SetLeft(ButtonOK->Left() - 2);
+  qdVelikostEditoru(*this, kSirkaKlienta, kVyskaKlienta);
   TWinControl* strana = TabSheetEdit1;
 
   const auto udaj = [&](TWinControl* rodic, TLabel*& popisek, TEditOx*& pole, StringView jmeno, int32_t y,

@@ -32,8 +32,12 @@ const String kVydejeKVraceni =
 class NovaPolozka : public SezeniVydejny {
  protected:
   NovaPolozka() {
-    KontextHlavicky = {.IDDoklad = 7, .IDOrg = 5, .IDZakazka = 30, .CisloStrediska = u"200", .IDZam = 12,
-                       .IDKontOs = 8};
+    KontextHlavicky.IDDoklad = 7;
+    KontextHlavicky.IDOrg = 5;
+    KontextHlavicky.IDZakazka = 30;
+    KontextHlavicky.CisloStrediska = u"200";
+    KontextHlavicky.IDZam = 12;
+    KontextHlavicky.IDKontOs = 8;
     host.OnQuery(u"select case when realizovano=1 then 1 else 0 end from KTabQDDoklady where ID=7")
         .Returns({u""}, {{Variant(0)}});
     CarovyKod(false);

@@ -216,7 +216,8 @@ TEST_F(EditorPolozky, ALoanWithoutSerialNumberControlAndWithAReturnDateIsSaved) 
 // that is refused.
 TEST_F(EditorPolozky, AReturnAboveTheOutstandingQuantityIsRefused) {
   Svet({});
-  KontextHlavicky = {.IDDoklad = 7, .IDZam = 12};
+  KontextHlavicky.IDDoklad = 7;
+  KontextHlavicky.IDZam = 12;
   VPrehledu(host, bQDPohybyPrijem);
   host.OnQueryContaining(u"hvw_QDPohybyVydejRO.Mnozstvi>hvw_QDPohybyVydejRO.MnozstviVracene");  // the pick's condition
   host.QueuePick(Variant(31), Variant(50));
