@@ -75,9 +75,8 @@ TdmQDDoklady::TdmQDDoklady(const Ostrel& ostrel, TplgBrowse browse, TplgEditorCl
 
 // ---- New, delete -------------------------------------------------------------------------------
 
-bool TdmQDDoklady::VyberRadu(String& rada) {
-  const OxQuery rady =
-      FOstrel().OpenSql(Format(u"select Rada from KTabQDRady where pohyb in (0,%d)", {FVarianta.PohybRady}));
+bool VyberRaduDokladu(const Ostrel& ostrel, const TplgDefinice& definice, int32_t pohyb, String& rada) {
+  const OxQuery rady = ostrel.OpenSql(Format(u"select Rada from KTabQDRady where pohyb in (0,%d)", {pohyb}));
   if (!rady.Eof()) {
     const String prvni = rady.GetField(0).ToString();
     rady.Next();
@@ -87,9 +86,8 @@ bool TdmQDDoklady::VyberRadu(String& rada) {
     }
   }
   Variant vybrana;
-  if (!FOstrel().SelectFromBrowse(CisloPrehleduVydejny(FOstrel(), Definice(), bQDRady), u"Rada", vybrana,
-                                  Format(u"hvw_QDRady.pohyb in (0,%d)", {FVarianta.PohybRady}),
-                                  plgHlaska(qdHlaska(5050033)), 0))
+  if (!ostrel.SelectFromBrowse(CisloPrehleduVydejny(ostrel, definice, bQDRady), u"Rada", vybrana,
+                               Format(u"hvw_QDRady.pohyb in (0,%d)", {pohyb}), plgHlaska(qdHlaska(5050033)), 0))
     return false;
   rada = vybrana.ToString();
   return true;
@@ -101,7 +99,7 @@ void TdmQDDoklady::OnNovaVeta(TDataSet& pole, bool& prerusit, bool prvniPruchod)
   // Abandoned on every way out but the end.
   prerusit = true;
   String rada;
-  if (!VyberRadu(rada)) return;
+  if (!VyberRaduDokladu(FOstrel(), Definice(), FVarianta.PohybRady, rada)) return;
   const String sklad = FOstrel().GetCurrentWarehouse();
   pole.FieldByName(u"Rada").SetAsString(rada);
   pole.FieldByName(u"DruhPohybu").SetAsInteger(FVarianta.DruhPohybu);
@@ -122,17 +120,7 @@ void TdmQDDoklady::ActionNew() {
 }
 
 void TdmQDDoklady::ActionDelete() {
-  try {
-    TplgAkcePrehledu_Korvex::ActionDelete();
-  } catch (const Exception& chyba) {
-    // The guard refuses with a message number; any other error is shown as it is.
-    const int32_t cislo = StrToIntDef(Trim(chyba.Message()), 0);
-    if (cislo == 5050049 || cislo == 5050050) {
-      FOstrel().ShowError(plgHlaska(qdHlaska(static_cast<uint32_t>(cislo))));
-    } else {
-      FOstrel().ShowError(chyba.Message());
-    }
-  }
+  SmazSHlaskou(FOstrel(), {5050049, 5050050}, [this] { TplgAkcePrehledu_Korvex::ActionDelete(); });
 }
 
 // ---- The document commands ---------------------------------------------------------------------

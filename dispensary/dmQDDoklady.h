@@ -28,6 +28,11 @@ struct TdmQDDokladyVarianta {
   StringView GUIDVydejkaOZ;
 };
 
+// The series of a new document of the direction `pohyb` (1 loans, 2 returns): the only series that
+// serves it (Pohyb 0 or `pohyb`), taken without a question, else the user's pick from the series
+// browse; false when the pick was cancelled.
+bool VyberRaduDokladu(const Ostrel& ostrel, const TplgDefinice& definice, int32_t pohyb, String& rada);
+
 // The common part of the two document classes.
 class TdmQDDoklady : public TplgAkcePrehledu_Korvex {
  protected:
@@ -43,8 +48,6 @@ class TdmQDDoklady : public TplgAkcePrehledu_Korvex {
   void Dokumenty();
   void GenerVydDoSpotery();
   void VydejkaOZ();
-  // The series of a new document: the only one, or the user's pick; false when cancelled.
-  bool VyberRadu(String& rada);
 
   const TdmQDDokladyVarianta& FVarianta;
 };

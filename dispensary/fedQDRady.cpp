@@ -40,12 +40,7 @@ TfedQDRady::TfedQDRady(TComponent* aOwner, const Ostrel& aOstrel, TplgAkcePrehle
                        TDataSource* aDataSource)
     : TfrmPlgEditor_Korvex(aOwner, aOstrel, aAkcePrehledu, aDataSource) {
   SetBorderStyle(TFormBorderStyle::bsSingle);
-  SetClientWidth(kSirkaKlienta);
-  SetClientHeight(kVyskaKlienta);
-  // OK and Storno stay at the right edge of the wider form, the zero-width edit just before OK.
-  ButtonStorno->SetLeft(kSirkaKlienta - ButtonStorno->Width() - 8);
-  ButtonOK->SetLeft(ButtonStorno->Left() - ButtonOK->Width() - 9);
-  EditProFocusPredButtonOK->SetLeft(ButtonOK->Left() - 2);
+  qdVelikostEditoru(*this, kSirkaKlienta, kVyskaKlienta);
   TWinControl* strana = TabSheetEdit1;
 
   lbRada = qdPridejOvladac<TLabel>(*this, strana, u"lbRada", kPopisekX, 19, 220, 13);

@@ -5,6 +5,7 @@
 #include "core/plgMain.h"
 #include "dispensary/qdDefinice.h"
 #include "dispensary/qdOvladace.h"
+#include "dispensary/uPomFunkQD.h"
 #include "framework/DBEditOX.h"
 #include "rtl/Format.h"
 #include "vcl/ComCtrls.h"
@@ -20,9 +21,6 @@ constexpr int32_t kMinVyska = 190;
 
 // The host's browse of stock items.
 constexpr int32_t kBrowseStavSkladu = 8;
-
-// A value the host handed back as an integer; 0 when it holds none.
-int32_t CeleCislo(const Variant& hodnota) { return hodnota.IsNullOrEmpty() ? 0 : hodnota.ToInt(); }
 
 // The host number of the read-only browse of loan lines.
 int32_t PrehledVydejuKVraceni(const Ostrel& ostrel) {

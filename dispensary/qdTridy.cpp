@@ -7,7 +7,9 @@
 #include "dispensary/dmQDDoklady.h"
 #include "dispensary/dmQDPohyby.h"
 #include "dispensary/dmQDRady.h"
+#include "dispensary/fedQDDoklady.h"
 #include "dispensary/fedQDKonfigurace.h"
+#include "dispensary/fedQDPohyby.h"
 #include "dispensary/fedQDRady.h"
 #include "framework/plgEdit.h"
 
@@ -26,8 +28,8 @@ constinit const TplgTridaAkci TridaTdmZakazka = plgTridaAkci<TdmZakazka>(u"TdmZa
 constinit const TplgTridaAkci TridaTdmStrom = plgTridaAkci<TdmStrom>(u"TdmStrom");
 constinit const TplgTridaAkci TridaTdmPrikaz = plgTridaAkci<TdmPrikaz>(u"TdmPrikaz");
 
-constinit const TplgTridaEditoru TridaTfedQDDoklady{.Jmeno = u"TfedQDDoklady"};
+constinit const TplgTridaEditoru TridaTfedQDDoklady = plgTridaEditoru<TfedQDDoklady>(u"TfedQDDoklady");
 constinit const TplgTridaEditoru TridaTfedQDRady = plgTridaEditoru<TfedQDRady>(u"TfedQDRady");
-constinit const TplgTridaEditoru TridaTfedQDPohyby{.Jmeno = u"TfedQDPohyby"};
+constinit const TplgTridaEditoru TridaTfedQDPohyby = plgTridaEditoru<TfedQDPohyby>(u"TfedQDPohyby");
 constinit const TplgTridaEditoru TridaTfedQDKonfigurace =
     plgTridaEditoru<TfedQDKonfigurace>(u"TfedQDKonfigurace");

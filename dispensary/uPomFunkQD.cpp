@@ -72,14 +72,6 @@ bool JeBezSeznamu(StringView idCarkou) {
   return id.empty() || id == u"0";
 }
 
-// The IDs of the list as integers, joined by commas again; raises before anything is sent when
-// the list is not one of integers.
-String SeznamID(StringView idCarkou) {
-  String seznam;
-  for (const String& id : IDZeSeznamu(idCarkou)) seznam += (seznam.empty() ? u"" : u",") + id;
-  return seznam;
-}
-
 // Runs the work, then every clean-up step whatever happened. An error of the work goes on once
 // the clean-up is done (errors of the clean-up are then dropped); else the first clean-up error.
 void SUklidem(const std::function<void()>& prace, std::initializer_list<std::function<void()>> uklid) {
@@ -251,6 +243,32 @@ bool Generovani(const Ostrel& ostrel, StringView id, bool interaktivne, bool& ch
 }
 
 }  // namespace
+
+int32_t CeleCislo(const Variant& hodnota) { return hodnota.IsNullOrEmpty() ? 0 : hodnota.ToInt(); }
+
+bool JeZapnuto(const Variant& hodnota) {
+  if (hodnota.IsNullOrEmpty()) return false;
+  if (hodnota.Type() == VT_BOOL) return hodnota.ToBool();
+  return hodnota.ToInt() == 1;
+}
+
+String SeznamID(StringView idCarkou) {
+  String seznam;
+  for (const String& id : IDZeSeznamu(idCarkou)) seznam += (seznam.empty() ? u"" : u",") + id;
+  return seznam;
+}
+
+void SmazSHlaskou(const Ostrel& ostrel, std::initializer_list<uint32_t> hlasky, const std::function<void()>& smazani) {
+  try {
+    smazani();
+  } catch (const Exception& chyba) {
+    const int32_t cislo = StrToIntDef(Trim(chyba.Message()), 0);
+    for (const uint32_t hlaska : hlasky) {
+      if (cislo == static_cast<int32_t>(hlaska)) return ostrel.ShowError(Hlaska(hlaska));
+    }
+    ostrel.ShowError(chyba.Message());
+  }
+}
 
 void RealizujDoklady(const Ostrel& ostrel, StringView idCarkou, bool zavritKdyzVseOK) {
   if (JeBezSeznamu(idCarkou)) return;

@@ -15,10 +15,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 #include "definitions/plgType.h"
 #include "ostrel/Ostrel.h"
 #include "rtl/String.h"
+#include "rtl/Variant.h"
 
 class TplgDefinice;
 
@@ -45,6 +47,19 @@ bool GenerujVydejkyDoSpotreby(const Ostrel& ostrel, StringView idCarkou, bool in
 // `podminkaOznacenych`, whose %s becomes the marked IDs.
 void OtevriSouvisejiciPrehled(const Ostrel& ostrel, const std::function<int32_t()>& cislo, StringView podminka,
                               StringView podminkaOznacenych);
+
+// A value the host handed back as an integer; 0 when it holds none (Null or Empty).
+int32_t CeleCislo(const Variant& hodnota);
+// A switch of the dispensary's tables: on when it equals 1 (bit columns may arrive as Booleans).
+bool JeZapnuto(const Variant& hodnota);
+
+// The IDs of a comma list from the host as integers joined by commas again ("" for an empty
+// list); raises EConvertError before anything is sent when the list is not one of integers.
+String SeznamID(StringView idCarkou);
+
+// Runs a delete and shows its error through the host instead of letting it go on: an error whose
+// text is one of the guards' message numbers `hlasky` shows that message, any other its own text.
+void SmazSHlaskou(const Ostrel& ostrel, std::initializer_list<uint32_t> hlasky, const std::function<void()>& smazani);
 
 // The host number of a plug-in browse of the definitions (plgCisloPrehledu).
 int32_t CisloPrehleduVydejny(const Ostrel& ostrel, const TplgDefinice& definice, TplgBrowse browse);

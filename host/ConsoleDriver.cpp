@@ -1,6 +1,9 @@
 // ConsoleDriver: forms as text on a terminal, driven by typed commands or a policy.
 #include "host/ConsoleDriver.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -148,6 +151,15 @@ bool ConsoleDriver::Command(IFormView& form) {
   const size_t space2 = rest.find(u' ');
   const String name = rest.substr(0, space2);
   const String argument = space2 == String::npos ? String() : Trim(rest.substr(space2 + 1));
+  // A script's commands are shown as a person's typing would be (a terminal shows them itself);
+  // what is typed into a password field shows as the field shows it.
+  if (!FromTerminal()) {
+    const std::optional<ControlView> target = verb == u"type" ? form.Control(name) : std::nullopt;
+    const bool masked =
+        target && std::find(target->traits.begin(), target->traits.end(), u"password") != target->traits.end();
+    out_ << (masked ? ToUtf8(u"type " + name + u" " + String(argument.size(), u'*')) : line) << "\n";
+  }
+  if (trimmed.starts_with(u"#")) return true;  // a comment of the script
   const auto path = [&] {
     std::vector<std::u16string> parts;
     size_t start = 0;
@@ -187,6 +199,8 @@ bool ConsoleDriver::Command(IFormView& form) {
   if (!error.empty()) out_ << "! " << ToUtf8(error) << "\n";
   return true;
 }
+
+bool ConsoleDriver::FromTerminal() const { return &in_ == &std::cin && ::isatty(STDIN_FILENO) == 1; }
 
 void ConsoleDriver::RunModal(IFormView& form) {
   while (form.ProcessMessages()) {

@@ -14,7 +14,9 @@
 //
 // Commands: click NAME | type NAME TEXT | key KEY (Enter, Esc, Tab, F5, Ctrl+C, Alt+1 ...) |
 // tick NAME | untick NAME | choose NAME ITEM | node NAME A/B/C | state NAME A/B/C (its check box) |
-// focus NAME | close | show | help. NAME is a component name or a caption.
+// focus NAME | close | show | help. NAME is a component name or a caption. A line starting with
+// "#" is a comment. Commands read from anything but a terminal (a script on standard input) are
+// printed after the prompt, so the transcript shows what was done.
 #pragma once
 
 #include <iosfwd>
@@ -41,6 +43,8 @@ class ConsoleDriver final : public IWindowDriver {
   std::vector<IFormView*> modeless_;
   // Runs one typed command; false when the input has ended.
   bool Command(IFormView& form);
+  // The commands come from a person at a terminal, who sees them as typed.
+  bool FromTerminal() const;
 
   std::istream& in_;
   std::ostream& out_;

@@ -23,6 +23,7 @@
 namespace {
 
 using Step = std::function<void(ScriptedSession&)>;
+using StepList = std::vector<FixtureStep>;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -94,25 +95,11 @@ class Parser {
     }
   }
 
-  std::vector<Step> Parse() {
-    for (line_ = 0; line_ < lines_.size(); ++line_) {
-      const std::string_view text = TrimView(lines_[line_]);
-      if (text.empty() || text[0] == '#') continue;
-      const auto [word, rest] = SplitWord(text);
-      if (word == "set")
-        Setting(rest);
-      else if (word == "strict")
-        Strict(rest);
-      else if (word == "query" || word == "statement")
-        Script(rest);
-      else if (word == "answer")
-        Answer(rest);
-      else if (word.starts_with(kByteOrderMark))
-        Fail("unknown directive '" + std::string(word) + "' (a byte-order mark belongs only at the start of the file)");
-      else
-        Fail("unknown directive '" + std::string(word) + "'");
-    }
-    return std::move(steps_);
+  FixtureBlock Parse() {
+    line_ = 0;
+    FixtureBlock file;
+    Block(file, false);
+    return file;
   }
 
  private:
@@ -194,14 +181,16 @@ class Parser {
     } catch (const EFixtureError& error) {
       Fail(ToUtf8(error.Message()));
     }
-    steps_.push_back([text = std::string(setting)](ScriptedSession& s) { ApplySetting(text, s); });
+    // The browse context belongs to one session; everything else describes the host.
+    const bool shared = !TrimView(setting).starts_with("browse.");
+    Add([text = std::string(setting)](ScriptedSession& s) { ApplySetting(text, s); }, shared);
   }
 
   void Strict(std::string_view what) {
     if (what == "queries")
-      steps_.push_back([](ScriptedSession& s) { s.StrictQueries(); });
+      Add([](ScriptedSession& s) { s.StrictQueries(); }, true);
     else if (what == "statements")
-      steps_.push_back([](ScriptedSession& s) { s.StrictStatements(); });
+      Add([](ScriptedSession& s) { s.StrictStatements(); }, true);
     else
       Fail("strict takes 'queries' or 'statements'");
   }
@@ -261,7 +250,7 @@ class Parser {
       line_ = opening;
       Fail("the script is not closed with 'end'");
     }
-    steps_.push_back([pattern, containing, sql, answers](ScriptedSession& s) {
+    Add([pattern, containing, sql, answers](ScriptedSession& s) {
       ScriptedSession::Answer& answer = pattern      ? s.OnQueryMatching(*pattern)
                                         : containing ? s.OnQueryContaining(sql)
                                                      : s.OnQuery(sql);
@@ -271,34 +260,95 @@ class Parser {
         else
           answer.Returns(step.result);
       }
-    });
+    }, true);
   }
 
   void Answer(std::string_view rest) {
     const auto [kind, value] = SplitWord(rest);
     if (kind == "yesno" && (value == "yes" || value == "no")) {
-      steps_.push_back([yes = value == "yes"](ScriptedSession& s) { s.QueueYesNo(yes); });
+      Add([yes = value == "yes"](ScriptedSession& s) { s.QueueYesNo(yes); }, false);
     } else if (kind == "yesnocancel" && (value == "yes" || value == "no" || value == "cancel")) {
       const int32_t answer = value == "yes" ? 6 : value == "no" ? 7 : 2;
-      steps_.push_back([answer](ScriptedSession& s) { s.QueueYesNoCancel(answer); });
+      Add([answer](ScriptedSession& s) { s.QueueYesNoCancel(answer); }, false);
     } else if (kind == "import" && (value == "yes" || value == "no")) {
-      steps_.push_back([ok = value == "yes"](ScriptedSession& s) { s.QueueImport(ok); });
+      Add([ok = value == "yes"](ScriptedSession& s) { s.QueueImport(ok); }, false);
     } else if (kind == "pick" && value == "cancel") {
-      steps_.push_back([](ScriptedSession& s) { s.QueuePickCancelled(); });
+      Add([](ScriptedSession& s) { s.QueuePickCancelled(); }, false);
     } else if (kind == "pick") {
       std::vector<Variant> values = Cells(value);
       if (values.size() > 2) Fail("a pick has one or two values");
       values.resize(2);
-      steps_.push_back([values](ScriptedSession& s) { s.QueuePick(values[0], values[1]); });
+      Add([values](ScriptedSession& s) { s.QueuePick(values[0], values[1]); }, false);
     } else {
       Fail("unknown answer '" + std::string(rest) + "'");
     }
   }
 
+  // The directives from the current line on into `block`, up to the end of the file or, inside a
+  // "when" block, up to its "end" (the current line then).
+  void Block(FixtureBlock& block, bool nested) {
+    FixtureBlock* const outer = block_;
+    block_ = &block;
+    for (; line_ < lines_.size(); ++line_) {
+      const std::string_view text = TrimView(lines_[line_]);
+      if (text.empty() || text[0] == '#') continue;
+      const auto [word, rest] = SplitWord(text);
+      if (word == "set")
+        Setting(rest);
+      else if (word == "strict")
+        Strict(rest);
+      else if (word == "query" || word == "statement")
+        Script(rest);
+      else if (word == "answer")
+        Answer(rest);
+      else if (word == "when")
+        When(rest);
+      else if (word == "end" && nested && rest.empty()) {
+        block_ = outer;
+        return;
+      } else if (word == "end")
+        Fail("'end' closes nothing here");
+      else if (word.starts_with(kByteOrderMark))
+        Fail("unknown directive '" + std::string(word) + "' (a byte-order mark belongs only at the start of the file)");
+      else
+        Fail("unknown directive '" + std::string(word) + "'");
+    }
+    block_ = outer;
+  }
+
+  // when openbrowse|editrecord BROWSE run COMMAND ... end
+  void When(std::string_view rest) {
+    const auto [operation, afterOperation] = SplitWord(rest);
+    const auto [browse, afterBrowse] = SplitWord(afterOperation);
+    const auto [run, command] = SplitWord(afterBrowse);
+    NestedCommand nested;
+    if (operation == "openbrowse")
+      nested.operation = "OpenBrowse";
+    else if (operation == "editrecord")
+      nested.operation = "EditRecord";
+    else
+      Fail("when takes openbrowse or editrecord, then BROWSE run COMMAND");
+    const ParsedInteger b = ParseHostInteger<int32_t>(browse);
+    const ParsedInteger c = ParseHostInteger<int32_t>(command);
+    if (run != "run" || !b.value || !c.value || command.find_first_of(" \t") != std::string_view::npos)
+      Fail("expected when " + std::string(operation) + " BROWSE run COMMAND (integers)");
+    nested.browse = static_cast<int32_t>(*b.value);
+    nested.command = static_cast<int32_t>(*c.value);
+    const size_t opening = line_++;
+    Block(nested.block, true);
+    if (line_ >= lines_.size()) {
+      line_ = opening;
+      Fail("the when block is not closed with 'end'");
+    }
+    block_->nested.push_back(std::move(nested));
+  }
+
+  void Add(Step step, bool shared) { block_->steps.push_back({std::move(step), shared}); }
+
   std::string_view origin_;
   std::vector<std::string_view> lines_;
   size_t line_ = 0;
-  std::vector<Step> steps_;
+  FixtureBlock* block_ = nullptr;
 };
 
 [[noreturn]] void BadSetting(std::string_view setting, std::string_view why) {
@@ -367,8 +417,15 @@ void ApplySetting(std::string_view setting, ScriptedSession& session) {
   }
 }
 
+FixtureBlock ParseFixture(std::string_view text, std::string_view origin) { return Parser(text, origin).Parse(); }
+
+void ApplyFixtureBlock(const FixtureBlock& block, ScriptedSession& session, bool sharedOnly) {
+  for (const FixtureStep& step : block.steps)
+    if (step.shared || !sharedOnly) step.apply(session);
+}
+
 void ApplyFixture(std::string_view text, std::string_view origin, ScriptedSession& session) {
-  for (const Step& step : Parser(text, origin).Parse()) step(session);
+  ApplyFixtureBlock(ParseFixture(text, origin), session);
 }
 
 std::string ReadFixtureFile(const std::filesystem::path& file) {

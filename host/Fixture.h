@@ -19,6 +19,17 @@
 //   end                      closes the query or statement
 //   answer yesno yes|no      queues the user's answer to AskYesNo (also: yesnocancel yes|no|cancel,
 //                            import yes|no, pick VALUE [| VALUE], pick cancel)
+//   when openbrowse N run C  a command the user runs in browse N once the plug-in has opened it
+//                            (OpenBrowse), or, with "editrecord", the command the host runs to
+//                            show the record it was asked to edit (EditRecord); the lines up to
+//   end                      the matching end are directives of that command's own session
+//
+// A "when" block describes a nested command: a session of its own, whose owner is the session
+// that made the call, on browse N with command C. Its session takes the file's directives that
+// describe the database and the host (queries, statements, strictness and every setting but the
+// browse.* ones), then the block's own directives (its browse context, answers, and scripts that
+// take precedence); blocks may hold blocks of their own. Each block runs once, at the first call
+// of its operation on its browse; blocks of the same call run in the order they are written.
 //
 // In SQL texts, messages and text values \r, \n, \t, \s and \\ stand for a carriage return, a line
 // feed, a tab, a blank and a backslash; blanks at the ends of a line are trimmed, so a text that
@@ -43,6 +54,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <functional>
+#include <vector>
 
 #include "rtl/Exceptions.h"
 
@@ -53,6 +66,30 @@ class EFixtureError : public Exception {
   using Exception::Exception;
 };
 
+// One directive, applied to a session. `shared` directives describe the database and the host and
+// apply to the sessions of nested commands too.
+struct FixtureStep {
+  std::function<void(ScriptedSession&)> apply;
+  bool shared = false;
+};
+
+struct NestedCommand;
+
+// Directives and the nested commands they declare, in file order.
+struct FixtureBlock {
+  std::vector<FixtureStep> steps;
+  std::vector<NestedCommand> nested;
+};
+
+// A command the host runs in a session of its own when the plug-in calls `operation`
+// ("OpenBrowse" or "EditRecord", as the session logs it) on `browse`.
+struct NestedCommand {
+  std::string operation;
+  int32_t browse = 0;
+  int32_t command = 0;
+  FixtureBlock block;
+};
+
 // The largest fixture file read.
 inline constexpr uint64_t kFixtureSizeLimit = uint64_t{16} << 20;
 
@@ -60,6 +97,11 @@ inline constexpr uint64_t kFixtureSizeLimit = uint64_t{16} << 20;
 // (a folder, a device, a FIFO, a file that cannot be opened) raises EFixtureError naming the file
 // and the reason.
 std::string ReadFixtureFile(const std::filesystem::path& file);
+// Reads and checks fixture text (as ApplyFixture does) without applying it.
+FixtureBlock ParseFixture(std::string_view text, std::string_view origin);
+// Applies the directives of a block (its nested commands are left to the caller); `sharedOnly`
+// keeps to the shared ones.
+void ApplyFixtureBlock(const FixtureBlock& block, ScriptedSession& session, bool sharedOnly = false);
 // Reads a fixture file and applies it to the session.
 void ApplyFixtureFile(const std::filesystem::path& file, ScriptedSession& session);
 // Applies fixture text; `origin` names it in error messages.

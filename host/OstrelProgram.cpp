@@ -2,6 +2,9 @@
 #include "host/OstrelProgram.h"
 
 #include <algorithm>
+#include <deque>
+#include <memory>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -188,11 +191,12 @@ std::optional<RunOptions> ParseRun(const std::vector<std::string>& arguments, st
   return options;
 }
 
-// Builds the session the options describe; false (with the reason on err) for a bad fixture or
-// setting.
-bool PrepareSession(const RunOptions& options, ScriptedSession& session, std::ostream& err) {
+// Builds the session the options describe, keeping the fixture's nested commands in `fixture`;
+// false (with the reason on err) for a bad fixture or setting.
+bool PrepareSession(const RunOptions& options, ScriptedSession& session, FixtureBlock& fixture, std::ostream& err) {
   try {
-    if (options.fixture) ApplyFixtureFile(*options.fixture, session);
+    if (options.fixture) fixture = ParseFixture(ReadFixtureFile(*options.fixture), options.fixture->string());
+    ApplyFixtureBlock(fixture, session);
     for (const std::string& setting : options.settings) ApplySetting(setting, session);
   } catch (const EFixtureError& error) {
     err << "ostrel: " << Printable(error.Message()) << "\n";
@@ -204,6 +208,84 @@ bool PrepareSession(const RunOptions& options, ScriptedSession& session, std::os
   session.browse.command = *options.command;
   return true;
 }
+
+// The commands the host runs in sessions of their own when the plug-in opens a browse or a record
+// (the fixture's "when" blocks), and what they printed. A nested command is another run of the
+// plug-in, created as the host creates it for every command; its calls are printed under the call
+// that started it.
+class NestedRuns {
+ public:
+  NestedRuns(const FixtureBlock& fixture, const RunOptions& options, const GUID& clsid)
+      : fixture_(fixture), options_(options), clsid_(clsid) {}
+
+  // Serves the nested commands of `block` for the calls of `session`.
+  void Install(ScriptedSession& session, const FixtureBlock& block) {
+    session.onOpenBrowse = [this, &session, &block](int32_t browse, const String&) {
+      Start(session, block, "OpenBrowse", browse);
+    };
+    session.onEditRecord = [this, &session, &block](int32_t browse, const String&) {
+      Start(session, block, "EditRecord", browse);
+    };
+  }
+
+  // Prints the session's calls, each followed by the nested commands it started.
+  void Print(const ScriptedSession& session, const std::string& indent, std::ostream& out) const {
+    for (size_t i = 0; i < session.Calls().size(); ++i) {
+      const HostCall& call = session.Calls()[i];
+      out << indent << Printable(call.Text()) << "\n";
+      if (FAILED(call.result)) out << indent << "  failed: " << Printable(call.error) << "\n";
+      for (const Run& run : runs_) {
+        if (run.owner != &session || run.call != i) continue;
+        out << indent << "  > command " << run.command->command << " on browse " << run.command->browse << ":\n";
+        Print(*run.session, indent + "    ", out);
+        if (FAILED(run.result))
+          out << indent << "  > failed: HRESULT " << Hex(run.result) << ": " << Printable(run.error) << "\n";
+        else
+          out << indent << "  > succeeded.\n";
+      }
+    }
+    for (const String& violation : session.Violations()) out << indent << "unexpected: " << Printable(violation) << "\n";
+  }
+
+ private:
+  struct Run {
+    const ScriptedSession* owner;
+    size_t call;
+    const NestedCommand* command;
+    std::unique_ptr<ScriptedSession> session;
+    HRESULT result = S_OK;
+    String error;
+  };
+
+  void Start(ScriptedSession& owner, const FixtureBlock& block, std::string_view operation, int32_t browse) {
+    const size_t call = owner.Calls().size() - 1;
+    for (const NestedCommand& command : block.nested) {
+      if (command.operation != operation || command.browse != browse || started_.contains(&command)) continue;
+      started_.insert(&command);
+      auto session = std::make_unique<ScriptedSession>();
+      ApplyFixtureBlock(fixture_, *session, true);
+      ApplyFixtureBlock(command.block, *session);
+      if (options_.strict) session->StrictQueries();
+      if (options_.defaultYes) session->SetDefaultYesNo(*options_.defaultYes);
+      session->browse.id = command.browse;
+      session->browse.command = command.command;
+      session->browse.sessionId = owner.browse.sessionId + 1;
+      session->SetOwner(&owner);
+      Install(*session, command.block);
+      Run& run = runs_.emplace_back(Run{&owner, call, &command, std::move(session), S_OK, String()});
+      ComPtr<IOxPlugin3> plugin;
+      run.result = CoCreateInstance(clsid_, nullptr, IID_IOxPlugin3, reinterpret_cast<void**>(plugin.Put()));
+      if (SUCCEEDED(run.result)) run.result = plugin->Run(run.session.get());
+      if (FAILED(run.result)) run.error = TakeErrorText();
+    }
+  }
+
+  const FixtureBlock& fixture_;
+  const RunOptions& options_;
+  const GUID clsid_;
+  std::deque<Run> runs_;
+  std::set<const NestedCommand*> started_;
+};
 
 // The plug-in's settings that live in the process's environment, set for the length of a run.
 class EnvironmentForRun {
@@ -251,7 +333,8 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
   const std::optional<RunOptions> options = ParseRun(arguments, err);
   if (!options) return kOstrelUsage;
   ScriptedSession session;
-  if (!PrepareSession(*options, session, err)) return kOstrelUsage;
+  FixtureBlock fixture;
+  if (!PrepareSession(*options, session, fixture, err)) return kOstrelUsage;
   if (options->pictures && !PreparePicturesFolder(*options->pictures, err)) return kOstrelFailed;
 
   GUID clsid{};
@@ -267,6 +350,8 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
       << "\n";
   HRESULT result = S_OK;
   String errorText;
+  NestedRuns nested(fixture, *options, clsid);
+  nested.Install(session, fixture);
   {
     const EnvironmentForRun environment(options->environment);
     const ConsoleForRun console(in, out, options->defaultYes);
@@ -278,11 +363,7 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
     if (pictures) pictures->Finish(out, err);
   }
 
-  for (const HostCall& call : session.Calls()) {
-    out << "  " << Printable(call.Text()) << "\n";
-    if (FAILED(call.result)) out << "    failed: " << Printable(call.error) << "\n";
-  }
-  for (const String& violation : session.Violations()) out << "  unexpected: " << Printable(violation) << "\n";
+  nested.Print(session, "  ", out);
   if (FAILED(result)) {
     out << "Run failed: HRESULT " << Hex(result) << "\n" << Printable(errorText) << "\n";
     return kOstrelFailed;

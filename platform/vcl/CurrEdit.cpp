@@ -1,6 +1,7 @@
 // CurrEdit: the number behind the calculator edit's text.
 #include "vcl/CurrEdit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "rtl/Convert.h"
@@ -24,10 +25,15 @@ std::optional<double> TCustomNumEdit::ParseNumber(StringView text) {
   return value;
 }
 
-double TCustomNumEdit::Value() const { return ParseNumber(Text()).value_or(value_); }
+double TCustomNumEdit::VRozsahu(double value) const {
+  if (minValue_ == maxValue_) return value;
+  return std::clamp(value, std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
+}
+
+double TCustomNumEdit::Value() const { return VRozsahu(ParseNumber(Text()).value_or(value_)); }
 
 void TCustomNumEdit::SetValue(double value) {
-  value_ = value;
+  value_ = VRozsahu(value);
   ShowValue();
 }
 
@@ -58,7 +64,7 @@ void TCustomNumEdit::DoEnter() {
 void TCustomNumEdit::LeaveFocus() {
   hasFocus_ = false;
   if (const auto number = ParseNumber(Text())) {
-    value_ = *number;
+    value_ = VRozsahu(*number);
     ShowValue();
   }
 }

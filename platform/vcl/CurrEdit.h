@@ -6,8 +6,9 @@
 // both type the separator of FormatSettings); other characters are refused. Leaving the control
 // reads the text (blanks and thousands separators are ignored): a number becomes the value and is
 // shown formatted; a text that is not a number stays as typed and the value keeps its last
-// number. An empty text is the value 0. The button shows no calculator on this platform: it runs
-// OnButtonClick only.
+// number. An empty text is the value 0. With MaxValue different from MinValue the value is kept
+// within MinValue..MaxValue: a number beyond either bound is taken as that bound. The button
+// shows no calculator on this platform: it runs OnButtonClick only.
 #pragma once
 
 #include <optional>
@@ -24,6 +25,10 @@ class TCustomNumEdit : public TCustomComboEdit {
   int32_t AsInteger() const;
   const String& DisplayFormat() const { return displayFormat_; }
   void SetDisplayFormat(const String& format);
+  double MinValue() const { return minValue_; }
+  void SetMinValue(double value) { minValue_ = value; }
+  double MaxValue() const { return maxValue_; }
+  void SetMaxValue(double value) { maxValue_ = value; }
 
   void DoEnter() override;
   void DoExit() override;
@@ -45,7 +50,12 @@ class TCustomNumEdit : public TCustomComboEdit {
   void LeaveFocus();
 
  private:
+  // The number kept within the range, when one is set.
+  double VRozsahu(double value) const;
+
   double value_ = 0;
+  double minValue_ = 0;
+  double maxValue_ = 0;
   String displayFormat_;
   bool hasFocus_ = false;
 };

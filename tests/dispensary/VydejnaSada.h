@@ -1,9 +1,9 @@
-// What the dispensary's tests share: the dispensary's own prepared definitions, and two worlds of
-// scripted host sessions. The window tests (editors, bar-code entry) stand in one of the
-// dispensary's browses with the host's settings every editor reads, and keep pictures a reviewer
-// looks at (BRENOL_PICTURES=DIR keeps them, with PNGs where Chromium is installed). The document
-// tests run the browse actions with a test editor that does what the test's user does when it is
-// shown, and read the result windows.
+// What the dispensary's tests share: the dispensary's own prepared definitions and one world of
+// strict scripted host sessions, which knows the host's settings every editor reads and the
+// dispensary's browses under their host numbers. Window tests (editors, bar-code entry) drive the
+// real windows and keep pictures a reviewer looks at (BRENOL_PICTURES=DIR keeps them, with PNGs
+// where Chromium is installed); document tests may run the browse actions with a test editor
+// that does what the test's user does when it is shown, and read the result windows.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/plgMain.h"
 #include "core/plgSpravce.h"
 #include "definitions/plgDefinice.h"
+#include "dispensary/dmQDPohyby.h"
 #include "dispensary/qdDefinice.h"
 #include "dispensary/uPomFunkQD.h"
 #include "framework/PomFunkPlg.h"
@@ -43,15 +45,15 @@ inline const TplgDefinice& Vydejna() {
   return plgDefinice();
 }
 
-// ==== The window tests' world =====================================================================
+// ==== The dispensary's world =======================================================================
 
-
-// The number under which the host knows a plug-in browse: its position here + 100.
+// The number under which the host's overview table knows a plug-in browse (its position + 100),
+// and the host number that makes of it.
 inline int32_t CisloVTabObecnyPrehled(TplgBrowse browse) { return 100 + browse; }
 inline int32_t HostitelskeCislo(TplgBrowse browse) { return 100000 + CisloVTabObecnyPrehled(browse); }
 
 // The host's global settings (TabHGlob) and the browses of the dispensary as the host's overview
-// table knows them, by number and by view.
+// table knows them, by number and by view; no editor window has saved bounds.
 inline void Prostredi(ScriptedSession& host) {
   host.OnQuery(u"SELECT * FROM TabHGlob")
       .Returns({u"DelkaPoziceKV", u"ZarovnaniPoziceKV", u"DelkaRegCislaZbozi", u"ZarovnaniRegCislaZbozi"},
@@ -76,6 +78,29 @@ inline void VPrehledu(ScriptedSession& host, TplgBrowse browse, const Variant& c
   host.browse.currentId = currentId;
 }
 
+// The columns of a table that an edit session loads (every physical column of its definition).
+inline std::vector<String> SloupceZaznamu(TplgTabulka tabulka) {
+  std::vector<String> sloupce;
+  for (const TplgAtributTabulky& a : Vydejna().Tabulka(tabulka)->Atributy)
+    if (a.Pocitany.empty() && !a.DalsiVlastnosti.Obsahuje(daMimoTabulku)) sloupce.push_back(a.JmenoSys);
+  return sloupce;
+}
+// The query that loads the record `id` into an edit session.
+inline String NacteniZaznamu(TplgTabulka tabulka, int32_t id) {
+  String seznam;
+  for (const String& s : SloupceZaznamu(tabulka)) seznam += (seznam.empty() ? u"" : u",") + s;
+  return Format(u"SELECT %s FROM %s WHERE ID=%d", {seznam, Vydejna().Tabulka(tabulka)->JmenoSys, id});
+}
+// Its answer: the values given by column name, NULL elsewhere.
+inline QueryResult NactenyZaznam(TplgTabulka tabulka, const std::map<String, Variant>& hodnoty) {
+  QueryResult r{SloupceZaznamu(tabulka), {{}}};
+  for (const String& s : r.columns) {
+    const auto h = hodnoty.find(s);
+    r.rows[0].push_back(h == hodnoty.end() ? Variant::Null() : h->second);
+  }
+  return r;
+}
+
 // The queries and batches of a session that change something (everything but SELECTs), in order.
 inline std::vector<String> Zapisy(const ScriptedSession& host) {
   std::vector<String> zapisy;
@@ -88,29 +113,73 @@ inline std::vector<String> Zapisy(const ScriptedSession& host) {
   return zapisy;
 }
 
-// A strict host in the dispensary's world: a query or statement nobody scripted, or a question
-// without an answer, fails the test; the session is registered as a run's is; every batch it
-// received must be valid T-SQL.
-class PrisnyHostitel : public ::testing::Test {
+// A strict session in the dispensary's world (every query scripted, every question answered) that
+// knows the host's settings and the dispensary's browse numbers, started from a current row with
+// ID 1.
+inline void PripravHostitele(ScriptedSession& host) {
+  Prostredi(host);
+  host.StrictQueries();
+  host.RequireQueuedAnswers();
+  host.browse.currentId = Variant(1);
+}
+
+// A test with the dispensary's definitions in force and a strict session; the process-wide values
+// of the dispensary start empty. At the end nothing may have been refused, every batch the session
+// received must be valid T-SQL and every window must be gone.
+class SezeniVydejny : public ::testing::Test {
+ protected:
+  SezeniVydejny() : definice_(Vydejna()) {
+    PripravHostitele(host);
+    DokladKRealizaci = 0;
+    HlavickaUlozena = false;
+    KontextHlavicky = {};
+  }
+  ~SezeniVydejny() override {
+    EXPECT_THAT(host.Violations(), ::testing::IsEmpty());
+    std::vector<String> davky = host.ExecutedBatches();
+    for (const String& dotaz : host.OpenedQueries()) davky.push_back(dotaz);
+    ExpectAllValidTsql(davky);
+    EXPECT_EQ(Screen().FormCount(), 0) << "every window of the run is gone";
+  }
+
+  // The SQL the session saw (queries and statements), in order.
+  std::vector<String> Sql() const {
+    std::vector<String> sql;
+    for (const HostCall& c : host.Calls())
+      if (c.method == u"ExecSql" || c.method == u"OpenSql") sql.push_back(c.arguments.at(0));
+    return sql;
+  }
+  // The SQL without the look-ups every action makes (host settings, browse numbers, window bounds).
+  std::vector<String> SqlBehu() const {
+    std::vector<String> sql;
+    for (const String& s : Sql())
+      if (s != u"SELECT * FROM TabHGlob" && s.find(u"FROM TabObecnyPrehled") == String::npos &&
+          s.find(u"TabVelikostEditOkna") == String::npos)
+        sql.push_back(s);
+    return sql;
+  }
+
+  const TplgDefinice& definice_;
+  const TplgDefiniceAkci vynuceni_{definice_};
+  ScriptedSession host;
+  const Ostrel ostrel{&host};
+};
+
+// The same world for the tests of windows run as a host runs a command: statements must be
+// scripted too, the session is registered as a run's is, and the host's global settings are read
+// afresh by each test.
+class PrisnyHostitel : public SezeniVydejny {
  protected:
   void SetUp() override {
     HGlob().Zapomen();
-    Prostredi(host);
-    host.StrictQueries();
     host.StrictStatements();
-    host.RequireQueuedAnswers();
+    host.browse.currentId = Variant();
     SpravceOstrelu().PridejOstrel(ostrel);
   }
   void TearDown() override {
     SpravceOstrelu().OdeberOstrel(ostrel);
     HGlob().Zapomen();
-    EXPECT_THAT(host.Violations(), ::testing::IsEmpty());
-    ExpectAllValidTsql(host.OpenedQueries());
-    ExpectAllValidTsql(host.ExecutedBatches());
   }
-
-  ScriptedSession host;
-  Ostrel ostrel{&host};
 };
 
 // Plays `beh` with the windows it shows pictured as pages (and PNGs, with BRENOL_PICTURES) in a
@@ -150,14 +219,7 @@ inline std::string Obsah(const std::filesystem::path& soubor) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-
-// ==== The document tests' world ===================================================================
-
-
 inline String Hlaska(uint32_t cislo) { return plgHlaska(qdHlaska(cislo)); }
-
-// The host number of a dispensary browse in the session below: its index + 100000.
-inline int32_t CisloPrehledu(TplgBrowse browse) { return 100000 + static_cast<int32_t>(browse); }
 
 // ---- The test editor ------------------------------------------------------------------------------
 
@@ -189,62 +251,6 @@ inline Owned<TCustomForm> VytvorZkusebniEditor(TComponent* owner, IOstrel*, Tplg
 }
 inline constinit const TplgTridaEditoru TridaZkusebnihoEditoru{.Jmeno = u"TZkusebniEditor",
                                                                .Create = &VytvorZkusebniEditor};
-
-// ---- The session ----------------------------------------------------------------------------------
-
-// A strict session (every query scripted, every question answered) that knows the host's settings
-// and the dispensary's browse numbers, started from a current row with ID 1.
-inline void PripravHostitele(ScriptedSession& host) {
-  host.StrictQueries();
-  host.RequireQueuedAnswers();
-  host.OnQuery(u"SELECT * FROM TabHGlob")
-      .Returns({u"DelkaPoziceKV", u"ZarovnaniPoziceKV", u"DelkaRegCislaZbozi", u"ZarovnaniRegCislaZbozi"},
-               {{Variant(4), Variant(2), Variant(6), Variant(2)}});
-  for (int b = 1; b <= Vydejna().PosledniPrehled(); ++b) {
-    const TplgVychoziNastaveniBrowse& p = *Vydejna().Prehled(b);
-    host.OnQuery(u"SELECT Cislo FROM TabObecnyPrehled WHERE NazevSys=" + plgNStr(p.JmenoView))
-        .Returns({u"Cislo"}, {{Variant(b)}});
-  }
-  host.browse.currentId = Variant(1);
-}
-
-// A test with the dispensary's definitions in force and a strict session: every query must be
-// scripted, every question answered. At the end every batch the session saw must be valid T-SQL
-// and nothing may have been refused.
-class SezeniVydejny : public ::testing::Test {
- protected:
-  SezeniVydejny() : definice_(Vydejna()) {
-    PripravHostitele(host);
-    DokladKRealizaci = 0;
-  }
-  ~SezeniVydejny() override {
-    EXPECT_THAT(host.Violations(), ::testing::IsEmpty());
-    std::vector<String> davky = host.ExecutedBatches();
-    for (const String& dotaz : host.OpenedQueries()) davky.push_back(dotaz);
-    ExpectAllValidTsql(davky);
-    EXPECT_EQ(Screen().FormCount(), 0) << "every window of the run is gone";
-  }
-
-  // The SQL the session saw (queries and statements), in order.
-  std::vector<String> Sql() const {
-    std::vector<String> sql;
-    for (const HostCall& c : host.Calls())
-      if (c.method == u"ExecSql" || c.method == u"OpenSql") sql.push_back(c.arguments.at(0));
-    return sql;
-  }
-  // The SQL without the look-ups every action makes (host settings, browse numbers).
-  std::vector<String> SqlBehu() const {
-    std::vector<String> sql;
-    for (const String& s : Sql())
-      if (s != u"SELECT * FROM TabHGlob" && s.find(u"FROM TabObecnyPrehled") == String::npos) sql.push_back(s);
-    return sql;
-  }
-
-  const TplgDefinice& definice_;
-  const TplgDefiniceAkci vynuceni_{definice_};
-  ScriptedSession host;
-  const Ostrel ostrel{&host};
-};
 
 // A browse condition as the host runs it, its parameters bound to the current row's values.
 inline String SVazbami(StringView podminka) {

@@ -117,7 +117,7 @@ TEST_F(NaradiCiselniku, EachClassOpensItsViewsWithItsConditionsForTheCurrentOrTh
         const auto otevreni = host.CallsOf(u"OpenBrowse");
         ASSERT_EQ(otevreni.size(), 1u);
         EXPECT_THAT(otevreni[0].arguments,
-                    ElementsAre(IntToStr(CisloPrehledu(zapujcene ? bQDPohybyVydejRO : bQDPohyby)), cela));
+                    ElementsAre(IntToStr(HostitelskeCislo(zapujcene ? bQDPohybyVydejRO : bQDPohyby)), cela));
         ExpectAllValidTsql({u"SELECT * FROM hvw_QDPohyby WHERE " + SVazbami(cela)});
       }
     }

@@ -13,26 +13,15 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-// The record of KTabQDDoklady as the edit session loads it: every physical column of the
-// definition, in its order; the pre-inserted row holds the lock.
+// The record of KTabQDDoklady as the edit session loads it; the pre-inserted row holds the lock.
 QueryResult NactenyDoklad(int32_t id, const char16_t* rada, int32_t cislo, int32_t druh) {
-  QueryResult r;
-  std::vector<Variant> radek;
-  for (const TplgAtributTabulky& a : Vydejna().Tabulka(tQDDoklady)->Atributy) {
-    if (!a.Pocitany.empty() || a.DalsiVlastnosti.Obsahuje(daMimoTabulku)) continue;
-    r.columns.push_back(a.JmenoSys);
-    const String& j = a.JmenoSys;
-    radek.push_back(j == u"ID"                 ? Variant(id)
-                    : j == u"Rada"             ? Variant(String(rada))
-                    : j == u"Cislo"            ? Variant(cislo)
-                    : j == u"CisloSkladu"      ? Variant(String(u"001"))
-                    : j == u"DruhPohybu"       ? Variant(druh)
-                    : j == u"Realizovano"      ? Variant(false)
-                    : j == u"BlokovaniEditoru" ? Variant(55)
-                                               : Variant::Null());
-  }
-  r.rows.push_back(radek);
-  return r;
+  return NactenyZaznam(tQDDoklady, {{u"ID", Variant(id)},
+                                    {u"Rada", Variant(String(rada))},
+                                    {u"Cislo", Variant(cislo)},
+                                    {u"CisloSkladu", Variant(String(u"001"))},
+                                    {u"DruhPohybu", Variant(druh)},
+                                    {u"Realizovano", Variant(false)},
+                                    {u"BlokovaniEditoru", Variant(55)}});
 }
 
 struct TRada {
@@ -110,7 +99,7 @@ TEST_F(NovyDoklad, NoneOrSeveralSeriesLetTheUserPickAndACancelledPickAbandonsThe
     const auto vyber = host.CallsOf(u"SelectFromBrowse");
     ASSERT_EQ(vyber.size(), 1u);
     EXPECT_THAT(vyber[0].arguments,
-                ElementsAre(IntToStr(CisloPrehledu(bQDRady)), u"Rada",
+                ElementsAre(IntToStr(HostitelskeCislo(bQDRady)), u"Rada",
                             p.vydej ? u"hvw_QDRady.pohyb in (0,1)" : u"hvw_QDRady.pohyb in (0,2)",
                             u"Výběr řady dokladu výdejny", u"0"));
     if (!p.ocekavana) {
@@ -223,12 +212,12 @@ class SouvisejiciPrehledy : public SezeniVydejny {
 
 TEST_F(SouvisejiciPrehledy, OpenTheirBrowseForTheCurrentDocumentOrForTheMarkedOnes) {
   const PripadPrehledu pripady[] = {
-      {true, "PrehledPolozek", {}, 100008, u"hvw_QDPohybyVydejRO.IDDoklad=:ID"},
-      {true, "PrehledPolozek", {3, 4}, 100008, u"hvw_QDPohybyVydejRO.IDDoklad in (3,4)"},
-      {false, "PrehledPolozek", {}, 100009, u"hvw_QDPohybyPrijemRO.IDDoklad=:ID"},
-      {false, "PrehledPolozek", {3, 4}, 100009, u"hvw_QDPohybyPrijemRO.IDDoklad in (3,4)"},
-      {true, "Dokumenty", {}, 100011, u"hvw_QDDokumenty.IDDoklad=:ID"},
-      {false, "Dokumenty", {3, 4, 5}, 100011, u"hvw_QDDokumenty.IDDoklad in (3,4,5)"},
+      {true, "PrehledPolozek", {}, HostitelskeCislo(bQDPohybyVydejRO), u"hvw_QDPohybyVydejRO.IDDoklad=:ID"},
+      {true, "PrehledPolozek", {3, 4}, HostitelskeCislo(bQDPohybyVydejRO), u"hvw_QDPohybyVydejRO.IDDoklad in (3,4)"},
+      {false, "PrehledPolozek", {}, HostitelskeCislo(bQDPohybyPrijemRO), u"hvw_QDPohybyPrijemRO.IDDoklad=:ID"},
+      {false, "PrehledPolozek", {3, 4}, HostitelskeCislo(bQDPohybyPrijemRO), u"hvw_QDPohybyPrijemRO.IDDoklad in (3,4)"},
+      {true, "Dokumenty", {}, HostitelskeCislo(bQDDokumenty), u"hvw_QDDokumenty.IDDoklad=:ID"},
+      {false, "Dokumenty", {3, 4, 5}, HostitelskeCislo(bQDDokumenty), u"hvw_QDDokumenty.IDDoklad in (3,4,5)"},
       {true, "VydejkaOZ", {}, 18, u"TabDokladyZbozi.ID=:IDDZ"},
       {false, "VydejkaOZ", {3}, 18,
        u"TabDokladyZbozi.ID in(select D.IDDZ from KTabQDDoklady D where D.ID in(3))"},

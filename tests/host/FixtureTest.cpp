@@ -135,6 +135,13 @@ TEST(Fixture, EveryMistakeIsFoundWhenTheFileIsRead) {
       {"drop\x1b[2J table\n", "f.fix:1: unknown directive 'drop\\x1B[2J'"},
       {"set fontName\x07 = x\n", "f.fix:1: set fontName\\x07 = x: unknown key 'fontName\\x07'"},
       {"query exact SELECT 1\n  columns A\n  row 'x\x9b'\nend\n", ""},  // C1 control: a valid value
+      {"when openbrowse 100105 run 52\n  answer pick 50\n", "f.fix:1: the when block is not closed with 'end'"},
+      {"when openform 100105 run 52\nend\n",
+       "f.fix:1: when takes openbrowse or editrecord, then BROWSE run COMMAND"},
+      {"when editrecord 100105 run\nend\n", "f.fix:1: expected when editrecord BROWSE run COMMAND (integers)"},
+      {"when editrecord x run 5\nend\n", "f.fix:1: expected when editrecord BROWSE run COMMAND (integers)"},
+      {"set fontName = x\nend\n", "f.fix:2: 'end' closes nothing here"},
+      {"when openbrowse 1 run 2\n  bogus\nend\n", "f.fix:2: unknown directive 'bogus'"},
   };
   for (const auto& [text, chyba] : pripady) {
     if (chyba.empty()) {
@@ -144,6 +151,49 @@ TEST(Fixture, EveryMistakeIsFoundWhenTheFileIsRead) {
     }
     EXPECT_EQ(ToUtf8(Chyba(text)), chyba);
   }
+}
+
+// A "when" block is a command of its own: its session takes the file's description of the database
+// and the host, not the file's browse context or answers, and its own directives on top.
+TEST(Fixture, AWhenBlockDescribesANestedCommandAndItsOwnSession) {
+  const FixtureBlock soubor = ParseFixture(
+      "set warehouse = 002\n"
+      "set browse.systemName = hvw_QDDokladyVydej\n"
+      "strict queries\n"
+      "answer pick 1\n"
+      "query exact SELECT 1\n  columns A\n  row 1\nend\n"
+      "when openbrowse 100105 run 52\n"
+      "  set browse.systemName = hvw_QDPohybyVydej\n"
+      "  answer pick 50\n"
+      "  query exact SELECT 1\n    columns A\n    row 2\n  end\n"
+      "  when editrecord 100105 run 53\n"
+      "  end\n"
+      "end\n"
+      "when editrecord 100103 run 54\n"
+      "end\n",
+      "f.fix");
+  ASSERT_EQ(soubor.nested.size(), 2u);
+  const NestedCommand& radky = soubor.nested[0];
+  EXPECT_EQ(radky.operation, "OpenBrowse");
+  EXPECT_EQ(radky.browse, 100105);
+  EXPECT_EQ(radky.command, 52);
+  ASSERT_EQ(radky.block.nested.size(), 1u);
+  EXPECT_EQ(radky.block.nested[0].command, 53);
+  EXPECT_EQ(soubor.nested[1].operation, "EditRecord");
+
+  ScriptedSession vnoreny;
+  ApplyFixtureBlock(soubor, vnoreny, true);
+  ApplyFixtureBlock(radky.block, vnoreny);
+  EXPECT_EQ(vnoreny.environment.warehouse, u"002");
+  EXPECT_EQ(vnoreny.browse.systemName, u"hvw_QDPohybyVydej");
+  vnoreny.RequireQueuedAnswers();
+  const Ostrel session(&vnoreny);
+  EXPECT_EQ(session.OpenSql(u"SELECT 1").GetField(0).ToInt(), 2) << "the block's script takes precedence";
+  Variant vybrano;
+  EXPECT_TRUE(session.SelectFromBrowse(8, u"ID", vybrano, u"", u""));
+  EXPECT_EQ(vybrano.ToInt(), 50);
+  EXPECT_THROW(session.SelectFromBrowse(8, u"ID", vybrano, u"", u""), Exception) << "the file's answer stays the file's";
+  EXPECT_THROW(session.OpenSql(u"SELECT 2"), Exception) << "strict, as the file says";
 }
 
 TEST(Fixture, IntegersAreDecimalOrHexadecimalAndFitTheirField) {

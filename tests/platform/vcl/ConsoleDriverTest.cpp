@@ -85,12 +85,14 @@ TEST_F(ConsoleDriverTest, TypedCommandsDriveTheFormAndTheEndOfInputCancelsIt) {
   check.SetParent(form.get());
   check.SetCaption(u"Zobrazit heslo");
 
-  Use(ConsolePolicy::Ask, "type EditHeslo tajné\ntick chbZobrazit\nclick bNeni\nshow\n");
+  Use(ConsolePolicy::Ask, "# the password first\ntype EditHeslo tajné\ntick chbZobrazit\nclick bNeni\nshow\n");
   EXPECT_EQ(form->ShowModal(), mrCancel);
   EXPECT_EQ(edit.Text(), u"tajné");
   EXPECT_TRUE(check.Checked());
   EXPECT_THAT(out.str(), HasSubstr("  Heslo: []  <\n  [ ] Zobrazit heslo\n"));
-  EXPECT_THAT(out.str(), HasSubstr("! no control bNeni to click\n"));
+  EXPECT_THAT(out.str(), HasSubstr("> # the password first\n> type EditHeslo tajné\n"))
+      << "a script's commands are shown, its comments do nothing";
+  EXPECT_THAT(out.str(), HasSubstr("> click bNeni\n! no control bNeni to click\n"));
   EXPECT_THAT(out.str(), HasSubstr("  Heslo: [tajné]\n  [x] Zobrazit heslo  <\n"));
 }
 

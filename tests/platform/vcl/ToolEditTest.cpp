@@ -103,6 +103,24 @@ TEST_F(ToolEditTest, ATextThatIsNotANumberStaysAsTypedAndTheValueKeepsItsLastNum
   EXPECT_EQ(form->Calc->Text(), u"1-2");
 }
 
+// A range keeps typed numbers within its bounds; without one (MinValue = MaxValue) any number
+// stands.
+TEST_F(ToolEditTest, ARangeKeepsTheTypedNumberWithinItsBounds) {
+  struct Pripad {
+    double min, max;
+    const char16_t* typed;
+    double value;
+  };
+  for (const Pripad& p : {Pripad{0, 999999999, u"1234567890", 999999999}, Pripad{0, 999999999, u"-3", 0},
+                          Pripad{0, 999999999, u"42", 42}, Pripad{0, 0, u"1234567890", 1234567890}}) {
+    SCOPED_TRACE(ToUtf8(p.typed));
+    form->Calc->SetMinValue(p.min);
+    form->Calc->SetMaxValue(p.max);
+    Run([&](auto& s) { s.Type(u"Calc", p.typed).Focus(u"bOK").Click(u"bOK"); });
+    EXPECT_EQ(form->Calc->Value(), p.value);
+  }
+}
+
 TEST_F(ToolEditTest, TheDateEditChecksItsTextOnExitAndOffersToday) {
   std::vector<String> errors;
   Application().OnException = [&](TObject*, Exception& e) { errors.push_back(e.Message()); };
