@@ -2,8 +2,6 @@
 // of the user's languages.
 #include "core/plgHlasky.h"
 
-#include <iconv.h>
-
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -38,36 +36,6 @@ String PrekladanyText(TplgTxt index) {
   return PrimyText(index);
 }
 
-// iconv's name of a Windows code page; empty when there is none we know of.
-std::string NazevKodoveStranky(uint16_t codePage) {
-  switch (codePage) {
-    case 65001: return "UTF-8";
-    case 20127: return "ASCII";
-    case 20866: return "KOI8-R";
-    case 21866: return "KOI8-U";
-    default: break;
-  }
-  if (codePage >= 28591 && codePage <= 28605) return "ISO-8859-" + std::to_string(codePage - 28590);
-  if (codePage == 0) return {};
-  return "CP" + std::to_string(codePage);
-}
-
-// One conversion descriptor, closed on every way out.
-class Prevodnik {
- public:
-  explicit Prevodnik(const std::string& from) : cd_(iconv_open("UTF-16LE", from.c_str())) {}
-  ~Prevodnik() {
-    if (Platny()) iconv_close(cd_);
-  }
-  Prevodnik(const Prevodnik&) = delete;
-  Prevodnik& operator=(const Prevodnik&) = delete;
-  bool Platny() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t Get() const { return cd_; }
-
- private:
-  iconv_t cd_;
-};
-
 // True when every surrogate of the text stands in a proper pair.
 bool JePlatneUtf16(StringView text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -101,27 +69,13 @@ String plgPrelozChybu(StringView message) {
 // ---- Sources -------------------------------------------------------------------------------
 
 String plgTextZKodoveStranky(const char* text, uint16_t codePage) {
-  if (text == nullptr || *text == '\0') return {};
-  const std::string nazev = NazevKodoveStranky(codePage);
-  if (nazev.empty()) return {};
-  Prevodnik prevodnik(nazev);
-  if (!prevodnik.Platny()) return {};
-
-  std::string vstup(text);
-  std::string vystup(vstup.size() * 4 + 4, '\0');
-  char* in = vstup.data();
-  std::size_t inLeft = vstup.size();
-  char* out = vystup.data();
-  std::size_t outLeft = vystup.size();
-  if (iconv(prevodnik.Get(), &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) return {};
-  if (iconv(prevodnik.Get(), nullptr, nullptr, &out, &outLeft) == static_cast<std::size_t>(-1)) return {};
-
-  const std::size_t bytes = vystup.size() - outLeft;
-  String result;
-  result.reserve(bytes / 2);
-  for (std::size_t i = 0; i + 1 < bytes; i += 2)
-    result.push_back(static_cast<char16_t>(static_cast<unsigned char>(vystup[i]) |
-                                           (static_cast<unsigned char>(vystup[i + 1]) << 8)));
+  // Code page 0 would be the system's default; a library that names none has no usable text.
+  if (text == nullptr || *text == '\0' || codePage == 0) return {};
+  const auto length = static_cast<int32_t>(std::char_traits<char>::length(text));
+  const int32_t units = SysMultiByteToWideChar(codePage, text, length, nullptr, 0);
+  if (units <= 0) return {};
+  String result(static_cast<size_t>(units), u'\0');
+  SysMultiByteToWideChar(codePage, text, length, result.data(), units);
   return result;
 }
 
@@ -199,7 +153,7 @@ bool SouborExistuje(const String& soubor) {
 
 String AdresarModulu() {
   const String cesta = plgCestaModulu();
-  const size_t lomitko = cesta.find_last_of(u'/');
+  const size_t lomitko = cesta.find_last_of(u"/\\");
   return lomitko == String::npos ? String() : cesta.substr(0, lomitko + 1);
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "rtl/String.h"
+#include "sysrt/Com.h"
 
 class Ostrel;
 
@@ -91,11 +92,13 @@ class TplgAktivniJazyk {
   TplgJazykoveDLL FHandle_JazykDLL;  // empty for the built-in Slovak source
 };
 
-// The four exports a language library may offer, asked in this order; all use the platform's C
-// calling convention and return memory the library owns (copied at once), or null for no text.
-using TplgPrekladHlasekA = const char* (*)(uint32_t cislo);                       // CtiOznamID: code page 1250
-using TplgPrekladHlasekCP = const char* (*)(uint32_t cislo, uint16_t* codePage);  // TranslateCP
-using TplgPrekladHlasekW = const char16_t* (*)(uint32_t cislo);                   // CtiOznamIDW, TranslateW
+// The four exports a language library may offer, asked in this order; they return memory the
+// library owns (copied at once), or null for no text. CtiOznamID, CtiOznamIDW and TranslateW take
+// the message number in EAX (the register convention of the libraries' compiler), TranslateCP is
+// stdcall; on Linux all are plain C functions.
+using TplgPrekladHlasekA = const char* (REGCALL1*)(uint32_t cislo);                      // CtiOznamID: code page 1250
+using TplgPrekladHlasekCP = const char* (COMCALL*)(uint32_t cislo, uint16_t* codePage);  // TranslateCP
+using TplgPrekladHlasekW = const char16_t* (REGCALL1*)(uint32_t cislo);                  // CtiOznamIDW, TranslateW
 
 class TplgJazykPrekladHlasekA final : public TplgAktivniJazyk {
  public:

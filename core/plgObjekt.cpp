@@ -396,7 +396,7 @@ namespace {
 // The one class factory of the library; lives as long as the library.
 class TPluginObjectFactory final : public IClassFactory {
  public:
-  HRESULT QueryInterface(const GUID& iid, void** out) override {
+  HRESULT COMCALL QueryInterface(const GUID& iid, void** out) override {
     if (!out) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IClassFactory) {
       *out = static_cast<IClassFactory*>(this);
@@ -405,16 +405,16 @@ class TPluginObjectFactory final : public IClassFactory {
     *out = nullptr;
     return E_NOINTERFACE;
   }
-  uint32_t AddRef() override { return 2; }
-  uint32_t Release() override { return 1; }
+  uint32_t COMCALL AddRef() override { return 2; }
+  uint32_t COMCALL Release() override { return 1; }
 
-  HRESULT CreateInstance(IUnknown* outer, const GUID& iid, void** out) override {
+  HRESULT COMCALL CreateInstance(IUnknown* outer, const GUID& iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
     return ComCall([&] { OleCheck(TPluginObject::Create()->QueryInterface(iid, out)); });
   }
-  HRESULT LockServer(int32_t lock) override {
+  HRESULT COMCALL LockServer(int32_t lock) override {
     g_zamkyTovarny += lock ? 1 : -1;
     return S_OK;
   }

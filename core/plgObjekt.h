@@ -86,14 +86,14 @@ class TPluginObject final : public IOxPlugin3 {
  public:
   static ComPtr<IOxPlugin3> Create();
 
-  HRESULT QueryInterface(const GUID& iid, void** out) override;
-  uint32_t AddRef() override;
-  uint32_t Release() override;
+  HRESULT COMCALL QueryInterface(const GUID& iid, void** out) override;
+  uint32_t COMCALL AddRef() override;
+  uint32_t COMCALL Release() override;
 
   // A null session fails with E_POINTER and changes nothing.
-  HRESULT Run(IOstrel* session) override;
-  HRESULT PartnerIdentification(BSTR* partner) override;
-  HRESULT GetInterfaceVersion(float* version) override;
+  HRESULT COMCALL Run(IOstrel* session) override;
+  HRESULT COMCALL PartnerIdentification(BSTR* partner) override;
+  HRESULT COMCALL GetInterfaceVersion(float* version) override;
 
   // The run operation inside the COM boundary: raises what Run reports.
   void SpustOperaci(const Ostrel& ostrel);

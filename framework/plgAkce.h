@@ -299,9 +299,9 @@ String SkriptAkciPrehledu(const TplgAkcePrehledu& akce);
 // Root of the controllers the host may ask for by the name of one of its forms.
 class TplgEditorControllerBase : public IUnknown {
  public:
-  HRESULT QueryInterface(const GUID& iid, void** out) override;
-  uint32_t AddRef() override;
-  uint32_t Release() override;
+  HRESULT COMCALL QueryInterface(const GUID& iid, void** out) override;
+  uint32_t COMCALL AddRef() override;
+  uint32_t COMCALL Release() override;
 
  protected:
   TplgEditorControllerBase() = default;

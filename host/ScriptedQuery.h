@@ -37,20 +37,20 @@ class ScriptedQuery final : public OxQueryReservedSlots {
   static ComPtr<IOxQuery> Create(std::shared_ptr<const QueryResult> result, size_t row,
                                  std::function<void(size_t row)> moved);
 
-  HRESULT QueryInterface(const GUID& iid, void** out) override;
-  uint32_t AddRef() override;
-  uint32_t Release() override;
+  HRESULT COMCALL QueryInterface(const GUID& iid, void** out) override;
+  uint32_t COMCALL AddRef() override;
+  uint32_t COMCALL Release() override;
 
-  HRESULT GetField(int32_t index, VARIANT* value) override;
-  HRESULT GetFieldByName(BSTR name, VARIANT* value) override;
-  HRESULT Eof(VARIANT_BOOL* eof) override;
-  HRESULT Next() override;
-  HRESULT First() override;
-  HRESULT RecordCount(int32_t* count) override;
-  HRESULT Prior() override;
+  HRESULT COMCALL GetField(int32_t index, VARIANT* value) override;
+  HRESULT COMCALL GetFieldByName(BSTR name, VARIANT* value) override;
+  HRESULT COMCALL Eof(VARIANT_BOOL* eof) override;
+  HRESULT COMCALL Next() override;
+  HRESULT COMCALL First() override;
+  HRESULT COMCALL RecordCount(int32_t* count) override;
+  HRESULT COMCALL Prior() override;
   // The field stands for itself only by being there: the cursor hands out itself.
-  HRESULT FindField(BSTR name, IUnknown** field) override;
-  HRESULT Bof(VARIANT_BOOL* bof) override;
+  HRESULT COMCALL FindField(BSTR name, IUnknown** field) override;
+  HRESULT COMCALL Bof(VARIANT_BOOL* bof) override;
 
  private:
   explicit ScriptedQuery(std::shared_ptr<const QueryResult> result);

@@ -182,53 +182,53 @@ class ScriptedSession final : public OstrelReservedSlots {
   void ClearLog() { calls_.clear(); }
 
   // --- IUnknown
-  HRESULT QueryInterface(const GUID& iid, void** out) override;
-  uint32_t AddRef() override;
-  uint32_t Release() override;
+  HRESULT COMCALL QueryInterface(const GUID& iid, void** out) override;
+  uint32_t COMCALL AddRef() override;
+  uint32_t COMCALL Release() override;
 
   // --- IOstrel
-  HRESULT GetCurrentId(VARIANT* id) override;
-  HRESULT GetMarkedIds(BSTR* commaList) override;
-  HRESULT GetBrowseId(int32_t* id) override;
-  HRESULT GetCurrentWarehouse(BSTR* warehouse) override;
-  HRESULT GetPeriodId(int32_t* period) override;
-  HRESULT GetFontName(BSTR* name) override;
-  HRESULT GetFontHeight(int32_t* height) override;
-  HRESULT GetFontCharset(int32_t* charset) override;
-  HRESULT ExecSql(BSTR sql) override;
-  HRESULT OpenSql(BSTR sql, IOxQuery** query) override;
-  HRESULT RefreshBrowse(VARIANT_BOOL all) override;
-  HRESULT LocateRecord(BSTR field, VARIANT value, VARIANT_BOOL* found) override;
-  HRESULT SelectFromBrowse(int32_t browse, BSTR field, VARIANT* value, BSTR condition, BSTR caption, int32_t option,
+  HRESULT COMCALL GetCurrentId(VARIANT* id) override;
+  HRESULT COMCALL GetMarkedIds(BSTR* commaList) override;
+  HRESULT COMCALL GetBrowseId(int32_t* id) override;
+  HRESULT COMCALL GetCurrentWarehouse(BSTR* warehouse) override;
+  HRESULT COMCALL GetPeriodId(int32_t* period) override;
+  HRESULT COMCALL GetFontName(BSTR* name) override;
+  HRESULT COMCALL GetFontHeight(int32_t* height) override;
+  HRESULT COMCALL GetFontCharset(int32_t* charset) override;
+  HRESULT COMCALL ExecSql(BSTR sql) override;
+  HRESULT COMCALL OpenSql(BSTR sql, IOxQuery** query) override;
+  HRESULT COMCALL RefreshBrowse(VARIANT_BOOL all) override;
+  HRESULT COMCALL LocateRecord(BSTR field, VARIANT value, VARIANT_BOOL* found) override;
+  HRESULT COMCALL SelectFromBrowse(int32_t browse, BSTR field, VARIANT* value, BSTR condition, BSTR caption, int32_t option,
                            VARIANT_BOOL* ok) override;
-  HRESULT GetApplicationHandle(int64_t* handle) override;
-  HRESULT GetApplicationIcon(int64_t* icon) override;
-  HRESULT ShowInfo(BSTR text) override;
-  HRESULT ShowError(BSTR text) override;
-  HRESULT AskYesNo(BSTR text, int32_t option, VARIANT_BOOL* yes) override;
-  HRESULT OpenBrowse(int32_t browse, BSTR condition) override;
-  HRESULT EditRecord(int32_t browse, BSTR condition) override;
-  HRESULT GetSpid(int16_t* spid) override;
-  HRESULT GetAttributeCaption(BSTR tableDotColumn, BSTR* caption) override;
-  HRESULT GetAttributeConversion(BSTR tableDotColumn, BSTR* conversion) override;
-  HRESULT GetHostVersion(int64_t* version) override;
-  HRESULT GetSqlServerVersion(int32_t* version) override;
-  HRESULT GetCommand(int32_t* command) override;
-  HRESULT AskYesNoCancel(BSTR text, int32_t option, int32_t* answer) override;
-  HRESULT GetBrowseData(IOxQuery** rows) override;
-  HRESULT GetBrowseSystemName(BSTR* name) override;
-  HRESULT GetOwner(IOstrel** owner) override;
-  HRESULT GetSessionId(int32_t* id) override;
-  HRESULT SelectFromBrowseEx(int32_t browse, BSTR field1, BSTR field2, VARIANT* value1, VARIANT* value2, BSTR condition,
+  HRESULT COMCALL GetApplicationHandle(int64_t* handle) override;
+  HRESULT COMCALL GetApplicationIcon(int64_t* icon) override;
+  HRESULT COMCALL ShowInfo(BSTR text) override;
+  HRESULT COMCALL ShowError(BSTR text) override;
+  HRESULT COMCALL AskYesNo(BSTR text, int32_t option, VARIANT_BOOL* yes) override;
+  HRESULT COMCALL OpenBrowse(int32_t browse, BSTR condition) override;
+  HRESULT COMCALL EditRecord(int32_t browse, BSTR condition) override;
+  HRESULT COMCALL GetSpid(int16_t* spid) override;
+  HRESULT COMCALL GetAttributeCaption(BSTR tableDotColumn, BSTR* caption) override;
+  HRESULT COMCALL GetAttributeConversion(BSTR tableDotColumn, BSTR* conversion) override;
+  HRESULT COMCALL GetHostVersion(int64_t* version) override;
+  HRESULT COMCALL GetSqlServerVersion(int32_t* version) override;
+  HRESULT COMCALL GetCommand(int32_t* command) override;
+  HRESULT COMCALL AskYesNoCancel(BSTR text, int32_t option, int32_t* answer) override;
+  HRESULT COMCALL GetBrowseData(IOxQuery** rows) override;
+  HRESULT COMCALL GetBrowseSystemName(BSTR* name) override;
+  HRESULT COMCALL GetOwner(IOstrel** owner) override;
+  HRESULT COMCALL GetSessionId(int32_t* id) override;
+  HRESULT COMCALL SelectFromBrowseEx(int32_t browse, BSTR field1, BSTR field2, VARIANT* value1, VARIANT* value2, BSTR condition,
                              BSTR caption, int32_t a, int32_t b, VARIANT_BOOL readOnly, int32_t mode,
                              VARIANT_BOOL* ok) override;
-  HRESULT ImportFile(int32_t kind, BSTR path, VARIANT_BOOL* ok) override;
-  HRESULT GetUserConfigDatabase(BSTR* name) override;
-  HRESULT SetCurrentWarehouse(BSTR warehouse) override;
-  HRESULT ConvertTablesToUnicode(BSTR commaList) override;
-  HRESULT GetHostText(int32_t n, BSTR* text) override;
-  HRESULT SetController(IUnknown* controller) override;
-  HRESULT GetControllerName(BSTR* name) override;
+  HRESULT COMCALL ImportFile(int32_t kind, BSTR path, VARIANT_BOOL* ok) override;
+  HRESULT COMCALL GetUserConfigDatabase(BSTR* name) override;
+  HRESULT COMCALL SetCurrentWarehouse(BSTR warehouse) override;
+  HRESULT COMCALL ConvertTablesToUnicode(BSTR commaList) override;
+  HRESULT COMCALL GetHostText(int32_t n, BSTR* text) override;
+  HRESULT COMCALL SetController(IUnknown* controller) override;
+  HRESULT COMCALL GetControllerName(BSTR* name) override;
 
  private:
   struct Fault {

@@ -13,6 +13,7 @@
 #include "core/plgKonfig.h"
 #include "core/plgMain.h"
 #include "definitions/plgType.h"
+#include "rtl/DateTime.h"
 #include "rtl/Format.h"
 #include "vcl/StdCtrls.h"
 
@@ -124,8 +125,7 @@ TDateTime plgDatumSouboru(StringView soubor) {
   const auto zmena = std::filesystem::last_write_time(Cesta(soubor));
   const auto systemovy = std::chrono::file_clock::to_sys(zmena);
   const std::time_t sekundy = std::chrono::system_clock::to_time_t(systemovy);
-  std::tm mistni{};
-  localtime_r(&sekundy, &mistni);
+  const std::tm mistni = LocalTime(sekundy);
   return EncodeDate(mistni.tm_year + 1900, mistni.tm_mon + 1, mistni.tm_mday);
 }
 

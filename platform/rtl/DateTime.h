@@ -7,6 +7,8 @@
 // the Try forms report it instead. Years run from 1 to 9999.
 #pragma once
 
+#include <ctime>
+
 #include "rtl/Format.h"
 #include "rtl/String.h"
 
@@ -34,6 +36,8 @@ int DayOfWeek(TDateTime value);
 
 // The local date and time now, today at midnight.
 TDateTime Now();
+// The local calendar time of a moment given in seconds since 1970 (the C library's time_t).
+std::tm LocalTime(std::time_t seconds);
 TDateTime Date();
 
 // Writes a value by a pattern. Letters, in either case: yyyy (year) or yy (two digits); m/mm

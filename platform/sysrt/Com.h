@@ -5,10 +5,32 @@
 
 #include <cstdint>
 
+#if defined(_WIN32)
+// On Windows sysrt is a static library inside each module (the host's program, the plug-in), a
+// thin layer over the system, which keeps the shared state (BSTR memory, error information, the
+// registry). Functions the system itself provides with exactly this contract are declared as the
+// system's own (SYSRT_OSAPI ... SYSRT_OSCALL), so calls go straight to oleaut32 and ole32.
+#define SYSRT_API extern "C"
+#define SYSRT_OSAPI extern "C" __declspec(dllimport)
+#define SYSRT_OSCALL __stdcall
+// COM methods and the DLL entry points of a COM server: the platform's stdcall.
+#define COMCALL __stdcall
+// Delphi's register convention for one argument: the argument and the result in EAX.
+#define REGCALL1 __attribute__((regparm(1)))
+// What a library exports (its .def file, where it has one, lists the same names).
+#define MODULE_EXPORT extern "C" __declspec(dllexport)
+#else
+// On Linux sysrt is one shared library per process (libsysrt.so) that owns the shared state.
 #if defined(SYSRT_BUILDING)
 #define SYSRT_API extern "C" __attribute__((visibility("default")))
 #else
 #define SYSRT_API extern "C"
+#endif
+#define SYSRT_OSAPI SYSRT_API
+#define SYSRT_OSCALL
+#define COMCALL
+#define REGCALL1
+#define MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
 using HRESULT = int32_t;
@@ -105,26 +127,26 @@ static_assert(sizeof(VARIANT) == 16);
 // {00000000-0000-0000-C000-000000000046}
 inline constexpr GUID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 struct IUnknown {
-  virtual HRESULT QueryInterface(const GUID& iid, void** out) = 0;
-  virtual uint32_t AddRef() = 0;
-  virtual uint32_t Release() = 0;
+  virtual HRESULT COMCALL QueryInterface(const GUID& iid, void** out) = 0;
+  virtual uint32_t COMCALL AddRef() = 0;
+  virtual uint32_t COMCALL Release() = 0;
 };
 
 // {1CF2B120-547D-101B-8E65-08002B2BD119}
 inline constexpr GUID IID_IErrorInfo = {0x1CF2B120, 0x547D, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
 struct IErrorInfo : IUnknown {
-  virtual HRESULT GetGUID(GUID* guid) = 0;
-  virtual HRESULT GetSource(BSTR* source) = 0;
-  virtual HRESULT GetDescription(BSTR* description) = 0;
-  virtual HRESULT GetHelpFile(BSTR* helpFile) = 0;
-  virtual HRESULT GetHelpContext(uint32_t* helpContext) = 0;
+  virtual HRESULT COMCALL GetGUID(GUID* guid) = 0;
+  virtual HRESULT COMCALL GetSource(BSTR* source) = 0;
+  virtual HRESULT COMCALL GetDescription(BSTR* description) = 0;
+  virtual HRESULT COMCALL GetHelpFile(BSTR* helpFile) = 0;
+  virtual HRESULT COMCALL GetHelpContext(uint32_t* helpContext) = 0;
 };
 
 // {00000001-0000-0000-C000-000000000046}
 inline constexpr GUID IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 struct IClassFactory : IUnknown {
-  virtual HRESULT CreateInstance(IUnknown* outer, const GUID& iid, void** out) = 0;
-  virtual HRESULT LockServer(int32_t lock) = 0;
+  virtual HRESULT COMCALL CreateInstance(IUnknown* outer, const GUID& iid, void** out) = 0;
+  virtual HRESULT COMCALL LockServer(int32_t lock) = 0;
 };
 
 #pragma GCC diagnostic pop

@@ -3,16 +3,14 @@
 // that lets the program go on without committing to anything (OK, or else Cancel/No).
 #include "sysrt/WindowDriver.h"
 
-#include <atomic>
 #include <cstdio>
 #include <string>
 
+#include "sysrt/DriverSlot.h"
 #include "sysrt/Utf.h"
 #include "sysrt/sysrt.h"
 
 namespace {
-
-std::atomic<IWindowDriver*> installedDriver{nullptr};
 
 constexpr uint32_t kButtonsMask = 0xF;
 
@@ -32,22 +30,15 @@ std::u16string_view OrEmpty(const char16_t* text) { return text != nullptr ? tex
 
 }  // namespace
 
-SYSRT_API void SysSetWindowDriver(IWindowDriver* driver) { installedDriver.store(driver); }
+SYSRT_API void SysSetWindowDriver(IWindowDriver* driver) { sysrt::DriverSlot() = driver; }
 
-SYSRT_API IWindowDriver* SysGetWindowDriver() { return installedDriver.load(); }
+SYSRT_API IWindowDriver* SysGetWindowDriver() { return sysrt::DriverSlot(); }
 
 SYSRT_API int32_t SysMessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) {
-  if (IWindowDriver* const driver = installedDriver.load()) return driver->MessageBox(text, caption, flags);
+  if (IWindowDriver* const driver = sysrt::DriverSlot()) return driver->MessageBox(text, caption, flags);
   const std::string line = sysrt::ToUtf8(OrEmpty(caption)) + ": " + sysrt::ToUtf8(OrEmpty(text)) + "\n";
   std::fflush(stdout);
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
   return UnattendedAnswer(flags);
 }
-
-namespace {
-std::atomic<uint32_t> keyboardLayout{0x0409};
-}  // namespace
-
-SYSRT_API void SysSetKeyboardLayout(uint32_t layout) { keyboardLayout.store(layout); }
-SYSRT_API uint32_t SysGetKeyboardLayout() { return keyboardLayout.load(); }

@@ -1,33 +1,36 @@
-// sysrt: the operating-system services that the host process and the plug-in share. It is one
-// shared library per process, so memory and state handed across the boundary (BSTRs, VARIANTs,
-// error information, the class registry, the window-system driver) have one owner.
+// sysrt: the operating-system services that the host process and the plug-in share. On Linux it
+// is one shared library per process, so memory and state handed across the boundary (BSTRs,
+// VARIANTs, error information, the class registry, the window-system driver) have one owner. On
+// Windows the system owns them (oleaut32, ole32, the registry) and sysrt is a thin layer over it
+// inside each module; what is described below as a file or a table of our own is there the
+// system's (the class registry is HKEY_CLASSES_ROOT, resources are the modules' own).
 #pragma once
 
 #include "sysrt/Com.h"
 
 // --- BSTR: UTF-16 text preceded by its byte length (uint32) and followed by a zero. A null BSTR
 // is the empty text. Either side may free what the other allocated.
-SYSRT_API BSTR SysAllocString(const char16_t* text);
-SYSRT_API BSTR SysAllocStringLen(const char16_t* text, uint32_t length);
-SYSRT_API void SysFreeString(BSTR text);
-SYSRT_API uint32_t SysStringLen(BSTR text);
+SYSRT_OSAPI BSTR SYSRT_OSCALL SysAllocString(const char16_t* text);
+SYSRT_OSAPI BSTR SYSRT_OSCALL SysAllocStringLen(const char16_t* text, uint32_t length);
+SYSRT_OSAPI void SYSRT_OSCALL SysFreeString(BSTR text);
+SYSRT_OSAPI uint32_t SYSRT_OSCALL SysStringLen(BSTR text);
 // The length in bytes (the prefix); 0 for a null BSTR.
-SYSRT_API uint32_t SysStringByteLen(BSTR text);
+SYSRT_OSAPI uint32_t SYSRT_OSCALL SysStringByteLen(BSTR text);
 
 // --- VARIANT. VariantClear gives back what the value owns (frees a BSTR, releases an unknown) and
 // leaves VT_EMPTY; VariantCopy clears the destination and deep-copies the source into it. A type
 // code outside the VT_ list of Com.h (including VT_BYREF and array flags) gives DISP_E_BADVARTYPE
 // and nothing is touched; null pointers give E_INVALIDARG (clear) or E_POINTER (copy).
-SYSRT_API void VariantInit(VARIANT* value);
-SYSRT_API HRESULT VariantClear(VARIANT* value);
-SYSRT_API HRESULT VariantCopy(VARIANT* destination, const VARIANT* source);
+SYSRT_OSAPI void SYSRT_OSCALL VariantInit(VARIANT* value);
+SYSRT_OSAPI HRESULT SYSRT_OSCALL VariantClear(VARIANT* value);
+SYSRT_OSAPI HRESULT SYSRT_OSCALL VariantCopy(VARIANT* destination, const VARIANT* source);
 
 // --- Error information: thread-local, set once and read once. SetErrorInfo takes its own
 // reference (null empties the slot) and releases the object it replaces; GetErrorInfo hands the
 // slot's reference to the caller and empties the slot (S_FALSE and null when it was empty).
 // `reserved` must be 0.
-SYSRT_API HRESULT SetErrorInfo(uint32_t reserved, IErrorInfo* info);
-SYSRT_API HRESULT GetErrorInfo(uint32_t reserved, IErrorInfo** info);
+SYSRT_OSAPI HRESULT SYSRT_OSCALL SetErrorInfo(uint32_t reserved, IErrorInfo* info);
+SYSRT_OSAPI HRESULT SYSRT_OSCALL GetErrorInfo(uint32_t reserved, IErrorInfo** info);
 // Makes an error object with the given texts (either may be null) and interface GUID (may be null).
 SYSRT_API HRESULT CreateErrorInfo(const char16_t* source, const char16_t* description, const GUID* guid,
                                   IErrorInfo** info);
@@ -40,10 +43,10 @@ inline constexpr HRESULT CO_E_CLASSSTRING = static_cast<HRESULT>(0x800401F3u);
 inline constexpr int32_t kGuidTextSize = 39;
 // Writes the text form and its zero into `buffer` and returns kGuidTextSize; returns 0 and writes
 // nothing when `buffer` is null or `size` (in char16_t units) is below kGuidTextSize.
-SYSRT_API int32_t StringFromGUID2(const GUID& guid, char16_t* buffer, int32_t size);
+SYSRT_OSAPI int32_t SYSRT_OSCALL StringFromGUID2(const GUID& guid, char16_t* buffer, int32_t size);
 // Parses exactly the text form (braces, hyphens, 32 hex digits, nothing after). Malformed text
 // gives CO_E_CLASSSTRING, null text E_INVALIDARG, a null `guid` E_POINTER; on failure *guid is zero.
-SYSRT_API HRESULT CLSIDFromString(const char16_t* text, GUID* guid);
+SYSRT_OSAPI HRESULT SYSRT_OSCALL CLSIDFromString(const char16_t* text, GUID* guid);
 
 // --- The class registry: a persistent tree of keys in one file, shared by every process of the
 // user. The file is $OSTREL_REGISTRY, else $XDG_CONFIG_HOME/ostrel/registry, else
@@ -101,7 +104,11 @@ SYSRT_API HRESULT RegApplyChanges(const RegChange* changes, int32_t count);
 // the process. CoCreateInstance asks the class factory for one object.
 inline constexpr HRESULT CO_E_DLLNOTFOUND = static_cast<HRESULT>(0x800401F8u);
 inline constexpr HRESULT CO_E_ERRORINDLL = static_cast<HRESULT>(0x800401F9u);
-SYSRT_API HRESULT CLSIDFromProgID(const char16_t* progId, GUID* clsid);
+SYSRT_OSAPI HRESULT SYSRT_OSCALL CLSIDFromProgID(const char16_t* progId, GUID* clsid);
+// A thread that creates objects initialises COM first (single-threaded apartment) and
+// uninitialises it when done; on Linux both do nothing.
+SYSRT_OSAPI HRESULT SYSRT_OSCALL CoInitialize(void* reserved);
+SYSRT_OSAPI void SYSRT_OSCALL CoUninitialize();
 SYSRT_API HRESULT CoGetClassObject(const GUID& clsid, const GUID& iid, void** out);
 SYSRT_API HRESULT CoCreateInstance(const GUID& clsid, IUnknown* outer, const GUID& iid, void** out);
 // Registers an in-process server in one change of the registry: CLSID\{id} (empty default
@@ -174,6 +181,14 @@ SYSRT_API uint32_t SysGetACP();
 SYSRT_API int32_t SysIsValidCodePage(uint32_t codePage);
 SYSRT_API int32_t SysWideCharToMultiByte(uint32_t codePage, const char16_t* text, int32_t length, char* buffer,
                                          int32_t size, int32_t* usedDefaultChar);
+
+// SysMultiByteToWideChar reads text of a code page (any the system knows: single-byte pages,
+// UTF-8, ...; CP_ACP for the default one) into UTF-16: the characters are copied into `buffer`
+// (cut to fit; nothing when null) and their full count returned; -1 for an unknown code page, a
+// negative length, or bytes that are no text of that code page. Which bytes those are is the
+// system's matter: on Windows a single-byte page maps each of its bytes to some character.
+SYSRT_API int32_t SysMultiByteToWideChar(uint32_t codePage, const char* text, int32_t length, char16_t* buffer,
+                                         int32_t size);
 
 // --- The keyboard layout the user types with: a layout identifier (0x0409 US, 0x0405 Czech).
 // It decides which virtual-key code and character each physical key gives. US until set.

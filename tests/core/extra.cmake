@@ -12,6 +12,11 @@ if(TARGET test_core)
     set_target_properties(${target} PROPERTIES
       PREFIX "" SUFFIX ".DLL" OUTPUT_NAME "PlugKorvex2BrenolLng${number}"
       LIBRARY_OUTPUT_DIRECTORY ${BRENOL_TEST_LANG_OUT})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform)
+    if(WIN32)
+      # Exports under their plain names (TranslateCP is stdcall, which would decorate it).
+      target_link_options(${target} PRIVATE -Wl,--kill-at)
+    endif()
     add_dependencies(test_core ${target})
   endfunction()
 

@@ -22,6 +22,8 @@
 //   followed by the batch in UTF-8. Answers each with a line holding the number of errors N
 //   followed by N lines "LINE<TAB>COLUMN<TAB>message" (no tab or line break in a message).
 //   Ends at the end of its input; a malformed request ends it with status 2.
+//   tsql-check --connect PORT
+//   The same over a TCP connection that it opens to 127.0.0.1:PORT.
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -173,10 +175,11 @@ internal static class Script {
 internal static class Program {
   private static int Main(string[] args) {
     if (args.Length == 1 && args[0] == "--serve") return Serve(Console.OpenStandardInput(), Console.OpenStandardOutput());
+    if (args.Length == 2 && args[0] == "--connect") return ServeConnection(args[1]);
     bool scripts = args.Length > 0 && args[0] == "--go";
     string[] files = scripts ? args[1..] : args;
     if (files.Length == 0 || files.Any(f => f.StartsWith("--"))) {
-      Console.Error.WriteLine("usage: tsql-check [--go] FILE...  |  tsql-check --serve");
+      Console.Error.WriteLine("usage: tsql-check [--go] FILE...  |  tsql-check --serve  |  tsql-check --connect PORT");
       return 2;
     }
     return CheckFiles(files, scripts);
@@ -204,6 +207,26 @@ internal static class Program {
       }
     }
     return failed ? 1 : 0;
+  }
+
+  // The server over a TCP connection to 127.0.0.1:PORT instead of the standard streams: a client
+  // that cannot give a process its standard streams (a Windows test program under Wine, which
+  // starts the checker as a Unix process) listens there and is served until it closes.
+  private static int ServeConnection(string portText) {
+    if (!int.TryParse(portText, out int port) || port <= 0 || port > 65535) {
+      Console.Error.WriteLine($"tsql-check: {portText} is no port number");
+      return 2;
+    }
+    using var client = new System.Net.Sockets.TcpClient();
+    try {
+      client.Connect(System.Net.IPAddress.Loopback, port);
+    } catch (System.Net.Sockets.SocketException error) {
+      Console.Error.WriteLine($"tsql-check: cannot connect to 127.0.0.1:{port}: {error.Message}");
+      return 2;
+    }
+    client.NoDelay = true;
+    using var stream = client.GetStream();
+    return Serve(stream, stream);
   }
 
   private static int Serve(Stream input, Stream output) {

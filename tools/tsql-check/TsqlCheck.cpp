@@ -1,69 +1,18 @@
-// TsqlCheck: runs the checker (tools/tsql-check, on dotnet) in server mode as a child process and
-// speaks its protocol: a request is a line with the batch's length in bytes followed by the batch
-// in UTF-8; an answer is a line with the number of errors N and N lines
-// "LINE<TAB>COLUMN<TAB>message". The child's standard input and output are Unix socket pairs, so
-// that writing to a child that has died fails with EPIPE (MSG_NOSIGNAL) instead of raising
-// SIGPIPE in the test program.
+// TsqlCheck: speaks the protocol of the checker (tools/tsql-check, on dotnet) in server mode: a
+// request is a line with the batch's length in bytes followed by the batch in UTF-8; an answer is
+// a line with the number of errors N and N lines "LINE<TAB>COLUMN<TAB>message". How the checker
+// is started and reached is the platform's (TsqlTransport.h).
 #include "tools/tsql-check/TsqlCheck.h"
 
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <chrono>
-#include <csignal>
-#include <cstring>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "tools/tsql-check/TsqlTransport.h"
 
 namespace {
-
-const char* const kSdkHint = "; the tests need the .NET SDK (dotnet on the PATH when CMake configures them)";
-const char* const kBuildHint = "; build the tests again (cmake --build), which publishes it";
-
-// Owns one file descriptor.
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() { Reset(); }
-
-  int Get() const { return fd_; }
-  void Reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
-
-// A connected pair of stream sockets, closed on exec.
-std::pair<UniqueFd, UniqueFd> SocketPair() {
-  int fds[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
-    throw TsqlCheckUnavailable(std::string("tsql-check: socketpair failed: ") + std::strerror(errno));
-  }
-  return {UniqueFd(fds[0]), UniqueFd(fds[1])};
-}
 
 // The request for one batch: its length in bytes, a line feed and the batch in UTF-8.
 std::string Request(StringView batch) {
@@ -92,76 +41,16 @@ TsqlError ParseError(std::string_view line) {
                    FromUtf8(line.substr(secondTab + 1))};
 }
 
-// A spawned process, waited for when this object ends. Whoever owns it closes the process's
-// input first, so that it can exit.
-class ChildProcess {
- public:
-  // Starts program with argv; input and output become its standard input and output.
-  ChildProcess(const std::string& program, std::vector<std::string> args, int input, int output) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const int error = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-      throw TsqlCheckUnavailable("tsql-check: cannot start " + program + ": " + std::strerror(error) + kSdkHint);
-    }
-  }
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-
-  // Waits for the process to exit; one that does not within a few seconds is killed.
-  ~ChildProcess() {
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-        return;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-
-void RequireFile(const std::string& path, const std::string& what, const char* hint) {
-  if (::access(path.c_str(), F_OK) != 0) throw TsqlCheckUnavailable("tsql-check: " + what + hint);
-}
-
 }  // namespace
 
-// The running checker and the two sockets to it. Members end in reverse order: the sockets close
-// first, so the checker sees the end of its input and exits before it is waited for.
+// The running checker behind its transport.
 class TsqlChecker::Server {
  public:
-  Server(const std::string& dotnet, const std::string& program, std::pair<UniqueFd, UniqueFd> requests,
-         std::pair<UniqueFd, UniqueFd> answers)
-      : child_(dotnet, {dotnet, program, "--serve"}, requests.second.Get(), answers.second.Get()),
-        requests_(std::move(requests.first)),
-        answers_(std::move(answers.first)) {
-    // The child's ends close when the pairs given here end, so that the checker holds the only
-    // other ends and its exit shows as the end of the answers.
-  }
-
-  static std::unique_ptr<Server> Start(const std::string& dotnet, const std::string& program) {
-    RequireFile(dotnet, "the .NET program " + dotnet + " is missing", kSdkHint);
-    RequireFile(program, "the checker " + program + " is missing", kBuildHint);
-    auto server = std::make_unique<Server>(dotnet, program, SocketPair(), SocketPair());
-    server->AwaitGreeting();
-    return server;
-  }
+  explicit Server(std::unique_ptr<TsqlTransport> transport) : transport_(std::move(transport)) { AwaitGreeting(); }
 
   std::vector<TsqlError> Check(StringView batch) {
-    Send(Request(batch));
+    if (!transport_->Send(Request(batch)))
+      throw TsqlCheckUnavailable("tsql-check: the checker has ended; the check cannot continue");
     const auto countLine = ReadLine();
     const int count = ParseNumber(countLine, countLine);
     std::vector<TsqlError> errors;
@@ -182,16 +71,6 @@ class TsqlChecker::Server {
     }
   }
 
-  void Send(const std::string& data) {
-    std::size_t sent = 0;
-    while (sent < data.size()) {
-      const auto n = ::send(requests_.Get(), data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw TsqlCheckUnavailable("tsql-check: the checker has ended; the check cannot continue");
-      sent += static_cast<std::size_t>(n);
-    }
-  }
-
   // The next answer line without its line break.
   std::string ReadLine() {
     for (;;) {
@@ -201,16 +80,13 @@ class TsqlChecker::Server {
         return line;
       }
       char chunk[4096];
-      const auto n = ::read(answers_.Get(), chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw TsqlCheckUnavailable("tsql-check: the checker has ended; the check cannot continue");
-      buffer_.append(chunk, static_cast<std::size_t>(n));
+      const std::size_t n = transport_->Receive(chunk, sizeof chunk);
+      if (n == 0) throw TsqlCheckUnavailable("tsql-check: the checker has ended; the check cannot continue");
+      buffer_.append(chunk, n);
     }
   }
 
-  ChildProcess child_;
-  UniqueFd requests_;
-  UniqueFd answers_;
+  std::unique_ptr<TsqlTransport> transport_;
   std::string buffer_;
 };
 
@@ -220,7 +96,7 @@ TsqlChecker& TsqlChecker::Instance() {
 }
 
 TsqlChecker::TsqlChecker(const std::string& dotnet, const std::string& program)
-    : server_(Server::Start(dotnet, program)) {}
+    : server_(std::make_unique<Server>(StartTsqlChecker(dotnet, program))) {}
 
 TsqlChecker::~TsqlChecker() = default;
 

@@ -1,10 +1,13 @@
-// What the test language libraries share: the visibility of their exports and the message
-// numbers they translate.
+// What the test language libraries share: how they export (the platform's export and the calling
+// conventions of sysrt/Com.h: REGCALL1 for the EAX exports, COMCALL for TranslateCP) and the
+// message numbers they translate.
 #pragma once
 
 #include <cstdint>
 
-#define LANG_EXPORT extern "C" __attribute__((visibility("default")))
+#include "sysrt/Com.h"
+
+#define LANG_EXPORT MODULE_EXPORT
 
 namespace lang {
 inline constexpr uint32_t kUlozitZmeny = 5000003;  // row 3

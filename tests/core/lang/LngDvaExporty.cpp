@@ -2,9 +2,9 @@
 // TranslateW in its order of lookup.
 #include "LangExport.h"
 
-LANG_EXPORT const char16_t* TranslateW(uint32_t) { return u"podle TranslateW"; }
+LANG_EXPORT const char16_t* REGCALL1 TranslateW(uint32_t) { return u"podle TranslateW"; }
 
-LANG_EXPORT const char* TranslateCP(uint32_t, uint16_t* codePage) {
+LANG_EXPORT const char* COMCALL TranslateCP(uint32_t, uint16_t* codePage) {
   *codePage = 1250;
   return "podle TranslateCP";
 }

@@ -1,7 +1,7 @@
 // A language library with the TranslateCP export: each text names its own code page.
 #include "LangExport.h"
 
-LANG_EXPORT const char* TranslateCP(uint32_t cislo, uint16_t* codePage) {
+LANG_EXPORT const char* COMCALL TranslateCP(uint32_t cislo, uint16_t* codePage) {
   switch (cislo) {
     case lang::kUlozitZmeny:  // "Сохранить изменения ?" in code page 1251
       *codePage = 1251;

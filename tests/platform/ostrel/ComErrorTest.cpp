@@ -18,18 +18,18 @@ namespace {
 class FailingQuery final : public OxQueryReservedSlots {
  public:
   FailingQuery(HRESULT result, const char16_t* text) : result_(result), text_(text) {}
-  HRESULT QueryInterface(const GUID&, void**) override { return E_NOINTERFACE; }
-  uint32_t AddRef() override { return 2; }
-  uint32_t Release() override { return 1; }
-  HRESULT GetField(int32_t, VARIANT*) override { return Fail(); }
-  HRESULT GetFieldByName(BSTR, VARIANT*) override { return Fail(); }
-  HRESULT Eof(VARIANT_BOOL*) override { return Fail(); }
-  HRESULT Next() override { return Fail(); }
-  HRESULT First() override { return Fail(); }
-  HRESULT RecordCount(int32_t*) override { return Fail(); }
-  HRESULT Prior() override { return Fail(); }
-  HRESULT FindField(BSTR, IUnknown**) override { return Fail(); }
-  HRESULT Bof(VARIANT_BOOL*) override { return Fail(); }
+  HRESULT COMCALL QueryInterface(const GUID&, void**) override { return E_NOINTERFACE; }
+  uint32_t COMCALL AddRef() override { return 2; }
+  uint32_t COMCALL Release() override { return 1; }
+  HRESULT COMCALL GetField(int32_t, VARIANT*) override { return Fail(); }
+  HRESULT COMCALL GetFieldByName(BSTR, VARIANT*) override { return Fail(); }
+  HRESULT COMCALL Eof(VARIANT_BOOL*) override { return Fail(); }
+  HRESULT COMCALL Next() override { return Fail(); }
+  HRESULT COMCALL First() override { return Fail(); }
+  HRESULT COMCALL RecordCount(int32_t*) override { return Fail(); }
+  HRESULT COMCALL Prior() override { return Fail(); }
+  HRESULT COMCALL FindField(BSTR, IUnknown**) override { return Fail(); }
+  HRESULT COMCALL Bof(VARIANT_BOOL*) override { return Fail(); }
 
  private:
   HRESULT Fail() { return text_ ? SetComError(result_, text_) : result_; }

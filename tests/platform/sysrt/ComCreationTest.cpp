@@ -20,9 +20,9 @@ constexpr GUID kForeignClass = {0x0BADC1A5, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0
 // An aggregating outer object; the peer refuses aggregation without calling it.
 class OuterUnknown final : public IUnknown {
  public:
-  HRESULT QueryInterface(const GUID&, void**) override { return E_UNEXPECTED; }
-  uint32_t AddRef() override { return 1; }
-  uint32_t Release() override { return 1; }
+  HRESULT COMCALL QueryInterface(const GUID&, void**) override { return E_UNEXPECTED; }
+  uint32_t COMCALL AddRef() override { return 1; }
+  uint32_t COMCALL Release() override { return 1; }
 };
 
 std::u16string TextOf(const GUID& guid) {

@@ -11,12 +11,12 @@ namespace {
 // An unknown that counts its references and never frees itself, so a test can read the count.
 class CountedUnknown final : public IUnknown {
  public:
-  HRESULT QueryInterface(const GUID&, void** out) override {
+  HRESULT COMCALL QueryInterface(const GUID&, void** out) override {
     *out = nullptr;
     return E_NOINTERFACE;
   }
-  uint32_t AddRef() override { return ++references; }
-  uint32_t Release() override { return --references; }
+  uint32_t COMCALL AddRef() override { return ++references; }
+  uint32_t COMCALL Release() override { return --references; }
   uint32_t references = 1;
 };
 

@@ -26,11 +26,11 @@ HRESULT Answer(Interface* self, const GUID& iid, const GUID& own, void** out) {
 class Greeter final : public IPeerGreeter {
  public:
   Greeter() { ++liveObjects; }
-  HRESULT QueryInterface(const GUID& iid, void** out) override {
+  HRESULT COMCALL QueryInterface(const GUID& iid, void** out) override {
     return Answer(this, iid, IID_IPeerGreeter, out);
   }
-  uint32_t AddRef() override { return ++references_; }
-  uint32_t Release() override {
+  uint32_t COMCALL AddRef() override { return ++references_; }
+  uint32_t COMCALL Release() override {
     const uint32_t left = --references_;
     if (left == 0) delete this;
     return left;
@@ -49,12 +49,12 @@ class Greeter final : public IPeerGreeter {
 // One factory for the life of the library; it is not counted.
 class Factory final : public IClassFactory {
  public:
-  HRESULT QueryInterface(const GUID& iid, void** out) override {
+  HRESULT COMCALL QueryInterface(const GUID& iid, void** out) override {
     return Answer(this, iid, IID_IClassFactory, out);
   }
-  uint32_t AddRef() override { return 2; }
-  uint32_t Release() override { return 1; }
-  HRESULT CreateInstance(IUnknown* outer, const GUID& iid, void** out) override {
+  uint32_t COMCALL AddRef() override { return 2; }
+  uint32_t COMCALL Release() override { return 1; }
+  HRESULT COMCALL CreateInstance(IUnknown* outer, const GUID& iid, void** out) override {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
@@ -63,7 +63,7 @@ class Factory final : public IClassFactory {
     greeter->Release();
     return hr;
   }
-  HRESULT LockServer(int32_t) override { return S_OK; }
+  HRESULT COMCALL LockServer(int32_t) override { return S_OK; }
 };
 
 Factory factory;

@@ -1,6 +1,9 @@
 // CodePage: conversion of UTF-16 text into the single-byte code pages of the host's users (1250
 // Central European, 1252 Western) and UTF-8, as the platform converts text for files written in a
 // code page. A character the code page lacks becomes "?", the platform's default character.
+// Reading text of a code page goes through iconv, which knows every page the platform names.
+#include <iconv.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -110,4 +113,63 @@ SYSRT_API int32_t SysWideCharToMultiByte(uint32_t codePage, const char16_t* text
   if (buffer != nullptr && size > 0)
     std::memcpy(buffer, converted.data(), std::min(converted.size(), static_cast<size_t>(size)));
   return static_cast<int32_t>(converted.size());
+}
+
+namespace {
+
+// iconv's name of a Windows code page; empty when there is none we know of.
+std::string IconvName(uint32_t codePage) {
+  switch (codePage) {
+    case CP_UTF8: return "UTF-8";
+    case 20127: return "ASCII";
+    case 20866: return "KOI8-R";
+    case 21866: return "KOI8-U";
+    default: break;
+  }
+  if (codePage >= 28591 && codePage <= 28605) return "ISO-8859-" + std::to_string(codePage - 28590);
+  if (codePage == 0 || codePage > 65535) return {};
+  return "CP" + std::to_string(codePage);
+}
+
+// One conversion descriptor, closed on every way out.
+class Converter {
+ public:
+  explicit Converter(const std::string& from) : cd_(iconv_open("UTF-16LE", from.c_str())) {}
+  ~Converter() {
+    if (Valid()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool Valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t Get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+}  // namespace
+
+SYSRT_API int32_t SysMultiByteToWideChar(uint32_t codePage, const char* text, int32_t length, char16_t* buffer,
+                                         int32_t size) {
+  if (codePage == CP_ACP) codePage = SysGetACP();
+  if (length < 0 || (text == nullptr && length != 0)) return -1;
+  const std::string name = IconvName(codePage);
+  if (name.empty()) return -1;
+  Converter converter(name);
+  if (!converter.Valid()) return -1;
+  std::string input(text != nullptr ? text : "", static_cast<size_t>(length));
+  std::string output(input.size() * 4 + 4, '\0');
+  char* in = input.data();
+  size_t inLeft = input.size();
+  char* out = output.data();
+  size_t outLeft = output.size();
+  if (iconv(converter.Get(), &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) return -1;
+  if (iconv(converter.Get(), nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1)) return -1;
+  const size_t units = (output.size() - outLeft) / 2;
+  if (buffer != nullptr && size > 0) {
+    for (size_t i = 0; i < std::min(units, static_cast<size_t>(size)); ++i)
+      buffer[i] = static_cast<char16_t>(static_cast<unsigned char>(output[2 * i]) |
+                                        (static_cast<unsigned char>(output[2 * i + 1]) << 8));
+  }
+  return static_cast<int32_t>(units);
 }

@@ -145,3 +145,7 @@ SYSRT_API HRESULT CoCreateInstance(const GUID& clsid, IUnknown* outer, const GUI
   factory->Release();
   return hr;
 }
+
+SYSRT_API HRESULT CoInitialize(void*) { return S_OK; }
+
+SYSRT_API void CoUninitialize() {}

@@ -18,7 +18,7 @@ class ErrorObject final : public IErrorInfo {
         description_(description != nullptr ? description : u""),
         guid_(guid != nullptr ? *guid : GUID{}) {}
 
-  HRESULT QueryInterface(const GUID& iid, void** out) override {
+  HRESULT COMCALL QueryInterface(const GUID& iid, void** out) override {
     if (out == nullptr) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IErrorInfo) {
       *out = static_cast<IErrorInfo*>(this);
@@ -28,22 +28,22 @@ class ErrorObject final : public IErrorInfo {
     *out = nullptr;
     return E_NOINTERFACE;
   }
-  uint32_t AddRef() override { return ++references_; }
-  uint32_t Release() override {
+  uint32_t COMCALL AddRef() override { return ++references_; }
+  uint32_t COMCALL Release() override {
     const uint32_t left = --references_;
     if (left == 0) delete this;
     return left;
   }
 
-  HRESULT GetGUID(GUID* guid) override {
+  HRESULT COMCALL GetGUID(GUID* guid) override {
     if (guid == nullptr) return E_POINTER;
     *guid = guid_;
     return S_OK;
   }
-  HRESULT GetSource(BSTR* source) override { return CopyOut(source_, source); }
-  HRESULT GetDescription(BSTR* description) override { return CopyOut(description_, description); }
-  HRESULT GetHelpFile(BSTR* helpFile) override { return CopyOut(std::u16string(), helpFile); }
-  HRESULT GetHelpContext(uint32_t* helpContext) override {
+  HRESULT COMCALL GetSource(BSTR* source) override { return CopyOut(source_, source); }
+  HRESULT COMCALL GetDescription(BSTR* description) override { return CopyOut(description_, description); }
+  HRESULT COMCALL GetHelpFile(BSTR* helpFile) override { return CopyOut(std::u16string(), helpFile); }
+  HRESULT COMCALL GetHelpContext(uint32_t* helpContext) override {
     if (helpContext == nullptr) return E_POINTER;
     *helpContext = 0;
     return S_OK;
@@ -111,26 +111,4 @@ SYSRT_API HRESULT GetErrorInfo(uint32_t reserved, IErrorInfo** info) {
   if (reserved != 0) return E_INVALIDARG;
   *info = slot.Take();
   return *info != nullptr ? S_OK : S_FALSE;
-}
-
-namespace sysrt {
-
-HRESULT Fail(HRESULT hr, const char16_t* source, std::u16string_view description) {
-  SysSetErrorText(source, std::u16string(description).c_str());
-  return hr;
-}
-
-HRESULT Fail(HRESULT hr, const char16_t* source, std::string_view utf8Description) {
-  return Fail(hr, source, FromUtf8(utf8Description));
-}
-
-}  // namespace sysrt
-
-SYSRT_API HRESULT SysSetErrorText(const char16_t* source, const char16_t* description) {
-  IErrorInfo* info = nullptr;
-  const HRESULT hr = CreateErrorInfo(source, description, nullptr, &info);
-  if (FAILED(hr)) return hr;
-  SetErrorInfo(0, info);
-  info->Release();
-  return S_OK;
 }
