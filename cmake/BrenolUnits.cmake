@@ -11,9 +11,14 @@ function(brenol_units var)
 endfunction()
 
 # brenol_test(NAME DIR LIBS...) builds one GoogleTest program from the .cpp files of DIR and
-# registers it with CTest.
+# registers it with CTest. Tests of what exists on one platform only live in DIR/posix (Linux)
+# or DIR/win32 (Windows) and are built there alone.
 function(brenol_test name dir)
-  brenol_units(sources ${dir})
+  if(WIN32)
+    brenol_units(sources ${dir} ${dir}/win32)
+  else()
+    brenol_units(sources ${dir} ${dir}/posix)
+  endif()
   if(NOT sources)
     return()
   endif()

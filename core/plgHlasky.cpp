@@ -10,6 +10,7 @@
 #include "core/plgMain.h"
 #include "ostrel/Ostrel.h"
 #include "rtl/Convert.h"
+#include "rtl/FileSystem.h"
 #include "rtl/Format.h"
 #include "rtl/Variant.h"
 #include "sysrt/sysrt.h"
@@ -148,7 +149,7 @@ TplgNactenyZdroj NactiKnihovnu(const String& soubor) {
 
 bool SouborExistuje(const String& soubor) {
   std::error_code chyba;
-  return std::filesystem::is_regular_file(std::filesystem::path(ToUtf8(soubor)), chyba);
+  return std::filesystem::is_regular_file(ToPath(soubor), chyba);
 }
 
 String AdresarModulu() {

@@ -9,6 +9,7 @@
 
 #include "core/plgKonfig.h"
 #include "rtl/Convert.h"
+#include "rtl/FileSystem.h"
 #include "rtl/Format.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
@@ -97,39 +98,6 @@ String VadaArchivu(std::string_view bytes) {
     at = dalsi;
   }
   return {};
-}
-
-// Writes the file whole or not at all: into a new temporary file beside it, renamed over it once
-// complete. A failure removes the temporary file and raises an Exception naming the file.
-void ZapisCely(const String& soubor, std::string_view bytes) {
-  namespace fs = std::filesystem;
-  const fs::path cil(ToUtf8(soubor));
-  const auto chyba = [&](const std::string& proc) {
-    return Exception(Format(u"The file %s cannot be written: %s", {soubor, FromUtf8(proc)}));
-  };
-  std::random_device nahoda;
-  fs::path docasny;
-  std::FILE* f = nullptr;
-  for (int pokus = 0; pokus < 16 && !f; ++pokus) {
-    docasny = cil.parent_path() / ("." + cil.filename().string() + "." + std::to_string(nahoda()) + ".part");
-    f = std::fopen(docasny.c_str(), "wbx");  // never an existing file
-  }
-  if (!f) throw chyba(std::strerror(errno));
-  struct Uklid {
-    const fs::path& cesta;
-    bool hotovo = false;
-    ~Uklid() {
-      std::error_code ignorovat;
-      if (!hotovo) fs::remove(cesta, ignorovat);
-    }
-  } uklid{docasny};
-  const bool zapsano = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const int chybaZapisu = errno;
-  if (std::fclose(f) != 0 || !zapsano) throw chyba(std::strerror(zapsano ? errno : chybaZapisu));
-  std::error_code prejmenovani;
-  fs::rename(docasny, cil, prejmenovani);
-  if (prejmenovani) throw chyba(prejmenovani.message());
-  uklid.hotovo = true;
 }
 
 }  // namespace
@@ -239,7 +207,7 @@ void TfrmPreklady::bOKClick() {
     ceCesta->SetText(adresar);
     std::error_code chyba;
     const TplgTxt vada = adresar.empty()                                                         ? kTxtChybiAdresar
-                         : !std::filesystem::is_directory(std::filesystem::path(ToUtf8(adresar)), chyba) ? kTxtAdresarNeexistuje
+                         : !std::filesystem::is_directory(ToPath(adresar), chyba) ? kTxtAdresarNeexistuje
                                                                                                   : 0;
     if (vada) {
       FOstrel.ShowError(plgHlaska(vada));
@@ -298,7 +266,7 @@ void TfrmPreklady::Stahni(wsSoap& portal, const String& adresar) {
     const TByteDynArray archiv = portal.GetLanguageFile(jazyk.ID, TypeOfFile::PluginDll);
     if (const String vada = VadaArchivu(archiv); !vada.empty())
       throw Exception(Format(u"%s was not saved: %s.", {soubor, vada}));
-    ZapisCely(soubor, archiv);
+    WriteWholeFile(soubor, archiv);
     Radek(soubor + u" (" + IntToStr(static_cast<int64_t>(archiv.size())) + u" bytes)");
     Radek(String());
   }

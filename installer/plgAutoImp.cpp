@@ -14,12 +14,13 @@
 #include "core/plgMain.h"
 #include "definitions/plgType.h"
 #include "rtl/DateTime.h"
+#include "rtl/FileSystem.h"
 #include "rtl/Format.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
 
-std::filesystem::path Cesta(StringView soubor) { return std::filesystem::path(ToUtf8(soubor)); }
+std::filesystem::path Cesta(StringView soubor) { return ToPath(soubor); }
 
 bool Existuje(StringView soubor) {
   std::error_code chyba;
@@ -154,8 +155,8 @@ TfrmPlgAutoImport::TfrmPlgAutoImport(TComponent* owner, const Ostrel& ostrel)
 }
 
 void NabidniImport(TComponent* owner, const Ostrel& session) {
-  const std::filesystem::path modul(ToUtf8(plgCestaModulu()));
-  const String slozka = FromUtf8((modul.parent_path() / "SYSTEM").string()) + u"/";
+  const std::filesystem::path modul = ToPath(plgCestaModulu());
+  const String slozka = FromPath(modul.parent_path() / "SYSTEM" / "");
   NabidniImport(owner, session, PluginKonfig(), slozka);
 }
 

@@ -6,13 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "rtl/Exceptions.h"
+#include "rtl/FileSystem.h"
 #include "rtl/String.h"
-
-class EInOutError : public Exception {
- public:
-  using Exception::Exception;
-};
 
 // The text's bytes in the code page; raises EConvertError for a code page the system lacks.
 std::string EncodeText(StringView text, uint32_t codePage);

@@ -1,9 +1,6 @@
-// SoapClient: envelopes built and read with pugixml, posted with one libcurl handle per client.
+// SoapClient: envelopes built and read with pugixml, posted through the platform's HTTP transport
+// (one per client), with the rules for addresses and redirects kept here.
 #include "soap/SoapClient.h"
-
-#include <curl/curl.h>
-
-#include <cctype>
 
 #include "rtl/Convert.h"
 #include "rtl/Format.h"
@@ -13,37 +10,6 @@ namespace {
 constexpr int kMaxRedirects = 3;
 
 std::string Utf8(StringView text) { return ToUtf8(text); }
-
-// The parts of an address that make its origin; empty parts when it cannot be read.
-struct Origin {
-  std::string scheme;
-  std::string host;
-  std::string port;
-  bool operator==(const Origin&) const = default;
-};
-
-std::string UrlPart(CURLU* url, CURLUPart part, unsigned flags = 0) {
-  char* text = nullptr;
-  if (curl_url_get(url, part, &text, flags) != CURLUE_OK || !text) return {};
-  std::string value(text);
-  curl_free(text);
-  return value;
-}
-
-std::optional<Origin> OriginOf(const std::string& address) {
-  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return std::nullopt;
-  Origin origin{UrlPart(url.get(), CURLUPART_SCHEME), UrlPart(url.get(), CURLUPART_HOST),
-                UrlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT)};
-  for (std::string* part : {&origin.scheme, &origin.host})
-    for (char& c : *part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return origin;
-}
-
-size_t Append(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
-}
 
 // Writes the document into a string, without indentation.
 struct StringWriter : pugi::xml_writer {
@@ -90,37 +56,15 @@ pugi::xml_node FirstChildElement(pugi::xml_node parent) {
   return {};
 }
 
-// --- The HTTP side: one easy handle, its cookie store and its connection.
-
-struct SoapClient::Http {
-  Http() : handle(curl_easy_init()) {}
-  ~Http() {
-    if (handle) curl_easy_cleanup(handle);
-  }
-  Http(const Http&) = delete;
-  Http& operator=(const Http&) = delete;
-
-  CURL* handle;
-  char error[CURL_ERROR_SIZE] = {};
-};
-
-SoapClient::SoapClient(Settings settings) : settings_(std::move(settings)), http_(std::make_unique<Http>()) {
-  const std::optional<Origin> origin = OriginOf(Utf8(settings_.address));
+SoapClient::SoapClient(Settings settings) : settings_(std::move(settings)) {
+  const std::optional<HttpOrigin> origin = HttpOriginOf(Utf8(settings_.address));
   if (!origin || (origin->scheme != "http" && origin->scheme != "https"))
     throw ESoapError(Format(u"The address %s is not an http:// or https:// address.", {settings_.address}));
-  if (!http_->handle) throw ESoapError(u"libcurl cannot start a connection.");
-  CURL* const curl = http_->handle;
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, http_->error);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  // Only the scheme the address names, for the request and for any redirect.
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, origin->scheme.c_str());
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, origin->scheme.c_str());
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");  // cookies in memory, for this client only
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, Utf8(settings_.userAgent).c_str());
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.timeout.count()));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
-  curl_easy_setopt(curl, CURLOPT_POST, 1L);
+  try {
+    http_ = HttpTransport::Open({origin->scheme, Utf8(settings_.userAgent), settings_.timeout});
+  } catch (const HttpFailure& failure) {
+    throw ESoapError(FromUtf8(failure.what()));
+  }
 }
 
 SoapClient::~SoapClient() = default;
@@ -131,64 +75,35 @@ void SoapClient::Fail(std::string_view operation, StringView why) const {
 
 std::pair<long, std::string> SoapClient::Post(std::string_view operation, const std::string& action,
                                               const std::string& body) {
-  CURL* const curl = http_->handle;
-  const std::string contentType = "Content-Type: application/soap+xml; charset=utf-8; action=\"" + action + "\"";
-  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
-  for (const char* header : {contentType.c_str(), "Expect:"}) {
-    curl_slist* const longer = curl_slist_append(headers.get(), header);
-    if (!longer) Fail(operation, u"out of memory");
-    headers.release();
-    headers.reset(longer);
-  }
-  // The handle must not keep pointers to the headers and the body once this call is over.
-  struct Forget {
-    CURL* curl;
-    ~Forget() {
-      curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
-      curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
-    }
-  } const forget{curl};
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-
+  const std::string contentType = "application/soap+xml; charset=utf-8; action=\"" + action + "\"";
   const std::string start = Utf8(settings_.address);
-  const std::optional<Origin> origin = OriginOf(start);
+  const std::optional<HttpOrigin> origin = HttpOriginOf(start);
   std::string address = start;
   for (int redirects = 0;; ++redirects) {
-    std::string answer;
-    http_->error[0] = '\0';
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-    const CURLcode result = curl_easy_perform(curl);
-    if (result != CURLE_OK) {
-      const String detail = FromUtf8(http_->error[0] ? http_->error : curl_easy_strerror(result));
-      switch (result) {
-        case CURLE_OPERATION_TIMEDOUT:
+    HttpTransport::Answer answer;
+    try {
+      answer = http_->Post(address, contentType, body);
+    } catch (const HttpFailure& failure) {
+      const String detail = FromUtf8(failure.what());
+      switch (failure.kind()) {
+        case HttpFailure::Kind::Timeout:
           Fail(operation, Format(u"no answer within %s (%s)",
                                  {FloatToStr(static_cast<double>(settings_.timeout.count()) / 1000) + u" s", detail}));
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_CONNECT:
+        case HttpFailure::Kind::NoConnection:
           Fail(operation, u"no connection (" + detail + u")");
-        case CURLE_PARTIAL_FILE:
-        case CURLE_RECV_ERROR:
-        case CURLE_GOT_NOTHING:
-        case CURLE_SEND_ERROR:
+        case HttpFailure::Kind::BrokenOff:
           Fail(operation, u"the connection broke off (" + detail + u")");
         default:
           Fail(operation, detail);
       }
     }
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 300 || status >= 400) return {status, std::move(answer)};
+    const long status = answer.status;
+    if (status < 300 || status >= 400) return {status, std::move(answer.bytes)};
 
-    char* location = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
-    if (!location) Fail(operation, Format(u"HTTP status %d without a new address", {static_cast<int>(status)}));
-    const std::string target = location;
-    if (OriginOf(target) != origin)
+    if (answer.location.empty())
+      Fail(operation, Format(u"HTTP status %d without a new address", {static_cast<int>(status)}));
+    const std::string& target = answer.location;
+    if (HttpOriginOf(target) != origin)
       Fail(operation, Format(u"the endpoint redirects to %s, another scheme, host or port; the redirect was not followed",
                              {FromUtf8(target)}));
     if (redirects == kMaxRedirects) Fail(operation, u"too many redirects");

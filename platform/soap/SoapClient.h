@@ -1,10 +1,10 @@
-// SoapClient: calls of one SOAP 1.2 endpoint over HTTP or HTTPS, document style (libcurl for
-// HTTP, pugixml for XML).
+// SoapClient: calls of one SOAP 1.2 endpoint over HTTP or HTTPS, document style (the platform's
+// HTTP transport, HttpTransport.h; pugixml for XML).
 //
 // A client speaks to one address, http:// or https:// and nothing else, with the user agent it is
 // given; the timeout bounds each whole call. The calls of one client share a connection and keep
 // the cookies the endpoint sets, so a session begun by a login call carries over to the later
-// calls. HTTPS verifies the peer's certificate and host name (libcurl's defaults, never switched
+// calls. HTTPS verifies the peer's certificate and host name (the transport's defaults, never switched
 // off). A redirect is followed only to the same scheme, host and port, at most three times; a
 // redirect anywhere else is an error and is not followed.
 //
@@ -29,6 +29,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/String.h"
+#include "soap/HttpTransport.h"
 
 // Any failure of a SOAP call.
 class ESoapError : public Exception {
@@ -88,13 +89,12 @@ class SoapClient {
   [[noreturn]] void Fail(std::string_view operation, StringView why) const;
 
  private:
-  struct Http;
   // Posts the body and returns the HTTP status and the answer's bytes, following redirects
   // within the endpoint's origin.
   std::pair<long, std::string> Post(std::string_view operation, const std::string& action, const std::string& body);
 
   Settings settings_;
-  std::unique_ptr<Http> http_;
+  std::unique_ptr<HttpTransport> http_;
 };
 
 // --- Reading XML with namespaces (pugixml keeps prefixes as they are written).
