@@ -15,19 +15,21 @@ endfunction()
 # or DIR/win32 (Windows) and are built there alone.
 function(brenol_test name dir)
   if(WIN32)
-    brenol_units(sources ${dir} ${dir}/win32)
+    set(platform_dir ${dir}/win32)
   else()
-    brenol_units(sources ${dir} ${dir}/posix)
+    set(platform_dir ${dir}/posix)
   endif()
+  brenol_units(sources ${dir} ${platform_dir})
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARGN} brenol_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests ${platform_dir})
   # Tests that read files of the source tree find it here (not through __FILE__, which the
   # compiler cache may make relative).
-  target_compile_definitions(${name} PRIVATE BRENOL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE BRENOL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                             BRENOL_PLUGIN_FILE="$<TARGET_FILE_NAME:PlugKorvex2Brenol>")
   # One CTest entry per program, not per case: a program starts its helpers (the T-SQL grammar
   # check's process, test libraries) once, which keeps the whole suite fast.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite, as CI runs it: installs what is missing, then builds and runs every test
-# twice, plainly and under AddressSanitizer + UndefinedBehaviorSanitizer.
+# three times: plainly, under AddressSanitizer + UndefinedBehaviorSanitizer, and as the 32-bit
+# Windows build under Wine (in a 32-bit prefix inside build/win32, with a virtual X display).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
@@ -20,3 +21,12 @@ run_suite test -DCMAKE_BUILD_TYPE=Debug
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite asan -DCMAKE_BUILD_TYPE=Debug -DBRENOL_SANITIZE=ON -DBRENOL_BENCH=OFF
+echo "== Windows build under Wine"
+# The Windows programs run under Wine (scripts/wine-run.sh, CTest's emulator for this build, keeps
+# a 32-bit prefix in build/win32/wine) with an X display of their own; the prefix's Wine server
+# ends with the suite.
+cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/win32 -j"$jobs"
+trap 'WINEPREFIX="$PWD/build/win32/wine" wineserver -k 2>/dev/null || true' EXIT
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build/win32 --output-on-failure -j"$jobs" --timeout 600

@@ -1,6 +1,7 @@
-// The built plug-in library as a host meets it: loaded with dlopen only, its seven entry points,
-// the plug-in object made through DllGetClassObject and IClassFactory, a command run against a
-// scripted session, and registration in a registry of the test's own.
+// The built plug-in library as a host meets it: loaded by the system's loader only, its seven
+// entry points with their calling convention, the plug-in object made through DllGetClassObject
+// and IClassFactory, a command run against a scripted session, and registration in the registry,
+// from which the system's COM creates the object by its ProgID.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,9 +23,9 @@ using plugin_test::PluginLibrary;
 constexpr GUID kClassID = {0x560B6E8F, 0x4190, 0x469E, {0x8D, 0x8A, 0x74, 0x39, 0x4F, 0xD7, 0x0D, 0xD8}};
 constexpr char16_t kProgID[] = u"PlugKorvex2Brenol.PlugKorvex2BrenolRun";
 
-using GetClassObjectFn = HRESULT (*)(const GUID&, const GUID&, void**);
-using NoArgumentsFn = HRESULT (*)();
-using SysAndClassNameFn = int32_t (*)(char*);
+using GetClassObjectFn = HRESULT(COMCALL*)(const GUID&, const GUID&, void**);
+using NoArgumentsFn = HRESULT(COMCALL*)();
+using SysAndClassNameFn = int32_t(COMCALL*)(char*);
 
 const PluginLibrary& Library() {
   static const PluginLibrary library;
@@ -108,11 +109,18 @@ TEST(PluginLibrary, RegistersItselfSoThatTheHostCreatesItByProgID) {
   GUID clsid{};
   ASSERT_EQ(CLSIDFromProgID(kProgID, &clsid), S_OK);
   EXPECT_TRUE(clsid == kClassID);
-  ComPtr<IOxPlugin3> plugin;
-  ASSERT_EQ(CoCreateInstance(clsid, nullptr, IID_IOxPlugin3, reinterpret_cast<void**>(plugin.Put())), S_OK);
-  float version = 0;
-  EXPECT_EQ(plugin->GetInterfaceVersion(&version), S_OK);
-  EXPECT_EQ(version, 36.0f);
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  {
+    ComPtr<IOxPlugin3> plugin;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, IID_IOxPlugin3, reinterpret_cast<void**>(plugin.Put())), S_OK);
+    float version = 0;
+    EXPECT_EQ(plugin->GetInterfaceVersion(&version), S_OK);
+    EXPECT_EQ(version, 36.0f);
+    Bstr partner;
+    EXPECT_EQ(plugin->PartnerIdentification(partner.Put()), S_OK);
+    EXPECT_FALSE(partner.Text().empty());
+  }
+  CoUninitialize();
 
   ASSERT_EQ(Library().Export<NoArgumentsFn>("DllUnregisterServer")(), S_OK);
   EXPECT_NE(CLSIDFromProgID(kProgID, &clsid), S_OK);

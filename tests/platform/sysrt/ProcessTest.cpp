@@ -10,7 +10,8 @@ using sysrt_test::Take;
 namespace {
 
 TEST(ProcessDeathTest, ExitEndsWithTheCodeAndFlushesBufferedOutput) {
-  const auto file = std::filesystem::temp_directory_path() / ("sysrt-exit-" + std::to_string(getpid()));
+  const test_env::TemporaryFolder folder("sysrt-exit");
+  const std::string file = (folder.path() / "out.txt").string();
   EXPECT_EXIT(
       {
         FILE* out = std::fopen(file.c_str(), "w");
@@ -21,7 +22,6 @@ TEST(ProcessDeathTest, ExitEndsWithTheCodeAndFlushesBufferedOutput) {
   std::ifstream in(file);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
             "written before the end");
-  std::filesystem::remove(file);
 }
 
 TEST(ProcessDeathTest, ExitRunsNoExitHandlers) {

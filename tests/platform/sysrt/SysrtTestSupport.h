@@ -3,13 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "peer/Peer.h"
+#include "support/TestEnvironment.h"
 #include "sysrt/sysrt.h"
 
 namespace sysrt_test {
@@ -50,34 +50,17 @@ Function PeerFunction(const char* name) {
   return reinterpret_cast<Function>(symbol);
 }
 
-// Points OSTREL_REGISTRY at a file in a fresh folder for the life of the object.
+// Points OSTREL_REGISTRY at a file in a fresh folder for the life of the object (on Linux, where
+// the registry is a file; elsewhere the variable is merely unused).
 class TemporaryRegistry {
  public:
-  TemporaryRegistry() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sysrt-registry-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    file_ = folder_ / "registry";
-    if (const char* old = std::getenv("OSTREL_REGISTRY")) previous_ = old;
-    ::setenv("OSTREL_REGISTRY", file_.c_str(), 1);
-  }
-  TemporaryRegistry(const TemporaryRegistry&) = delete;
-  TemporaryRegistry& operator=(const TemporaryRegistry&) = delete;
-  ~TemporaryRegistry() {
-    if (previous_)
-      ::setenv("OSTREL_REGISTRY", previous_->c_str(), 1);
-    else
-      ::unsetenv("OSTREL_REGISTRY");
-    std::error_code ignored;
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  const std::filesystem::path& file() const { return file_; }
-  const std::filesystem::path& folder() const { return folder_; }
+  TemporaryRegistry() : variable_("OSTREL_REGISTRY", (folder_.path() / "registry").string()) {}
+  std::filesystem::path file() const { return folder_.path() / "registry"; }
+  const std::filesystem::path& folder() const { return folder_.path(); }
 
  private:
-  std::filesystem::path folder_;
-  std::filesystem::path file_;
-  std::optional<std::string> previous_;
+  test_env::TemporaryFolder folder_{"sysrt-registry"};
+  test_env::ScopedVariable variable_;
 };
 
 }  // namespace sysrt_test

@@ -5,7 +5,7 @@
 
 #include "sysrt/sysrt.h"
 
-#define PEER_EXPORT extern "C" __attribute__((visibility("default")))
+#define PEER_EXPORT MODULE_EXPORT
 
 namespace {
 
@@ -70,7 +70,7 @@ Factory factory;
 
 }  // namespace
 
-PEER_EXPORT HRESULT DllGetClassObject(const GUID& clsid, const GUID& iid, void** out) {
+PEER_EXPORT HRESULT COMCALL DllGetClassObject(const GUID& clsid, const GUID& iid, void** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
   if (!(clsid == CLSID_PeerGreeter)) return CLASS_E_CLASSNOTAVAILABLE;

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "SysrtTestSupport.h"
+#include "platform/sysrt/SysrtTestSupport.h"
 
 using sysrt_test::PeerHandle;
 

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "SysrtTestSupport.h"
+#include "platform/sysrt/SysrtTestSupport.h"
 
 using sysrt_test::Contains;
 using sysrt_test::Take;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "SysrtTestSupport.h"
+#include "platform/sysrt/SysrtTestSupport.h"
 
 using sysrt_test::Contains;
 using sysrt_test::PeerFunction;

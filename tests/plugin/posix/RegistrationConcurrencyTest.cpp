@@ -17,7 +17,7 @@
 
 namespace {
 
-using NoArgumentsFn = HRESULT (*)();
+using NoArgumentsFn = HRESULT(COMCALL*)();
 
 constexpr char16_t kClassKey[] = u"CLSID\\{560B6E8F-4190-469E-8D8A-74394FD70DD8}";
 constexpr char16_t kProgID[] = u"PlugKorvex2Brenol.PlugKorvex2BrenolRun";
