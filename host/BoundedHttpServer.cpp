@@ -12,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "host/ConnectionQueue.h"
 
@@ -52,10 +53,13 @@ class BoundedStream : public httplib::Stream {
  public:
   BoundedStream(socket_t socket, const BoundedHttpServer::Limits& limits) : socket_(socket), limits_(limits) {}
 
-  // A request begins: its bytes and its time count from here.
+  // A request begins: its bytes and its time count from here. Bytes read ahead of it belong to it.
   void BeginRequest() {
-    left_ = limits_.requestBytes;
+    inHead_ = true;
+    headEnd_ = 0;
+    left_ = limits_.headBytes;
     deadline_ = Clock::now() + limits_.requestTime;
+    Count(buffer_.data() + begin_, end_ - begin_);
   }
   // Whether a next request begins within the pause; `running` is asked now and then, so that a
   // stopping server need not wait the pause out.
@@ -85,9 +89,9 @@ class BoundedStream : public httplib::Stream {
       }
       const ssize_t received = ::recv(socket_, buffer_.data(), std::min(buffer_.size(), left_), 0);
       if (received <= 0) return received;
-      left_ -= static_cast<size_t>(received);
       begin_ = 0;
       end_ = static_cast<size_t>(received);
+      Count(buffer_.data(), end_);
     }
     const size_t taken = std::min(size, end_ - begin_);
     std::memcpy(data, buffer_.data() + begin_, taken);
@@ -113,6 +117,21 @@ class BoundedStream : public httplib::Stream {
   socket_t socket() const override { return socket_; }
 
  private:
+  // Counts bytes against the request's bounds: the head's until the blank line that ends it, the
+  // body's after it.
+  void Count(const char* bytes, size_t count) {
+    static constexpr std::string_view kEndOfHead = "\r\n\r\n";
+    size_t head = 0;
+    while (inHead_ && head < count) {
+      const char byte = bytes[head++];
+      headEnd_ = byte == kEndOfHead[headEnd_] ? headEnd_ + 1 : (byte == '\r' ? 1 : 0);
+      inHead_ = headEnd_ < kEndOfHead.size();
+    }
+    left_ -= std::min(left_, head);
+    if (head > 0 && !inHead_) left_ = limits_.bodyBytes;
+    left_ -= std::min(left_, count - head);
+  }
+
   // How long a read may wait: the pause, and no longer than the request's time allows.
   milliseconds ReadWait() const {
     return std::min(limits_.pause, std::chrono::duration_cast<milliseconds>(deadline_ - Clock::now()));
@@ -120,7 +139,9 @@ class BoundedStream : public httplib::Stream {
 
   socket_t socket_;
   const BoundedHttpServer::Limits& limits_;
-  size_t left_ = 0;
+  bool inHead_ = true;
+  size_t headEnd_ = 0;  // how much of the blank line after the headers came last
+  size_t left_ = 0;     // the bytes the part being read (head or body) may still have
   Clock::time_point deadline_;
   std::array<char, 4096> buffer_{};
   size_t begin_ = 0;
@@ -144,7 +165,7 @@ class Queue : public httplib::TaskQueue {
 BoundedHttpServer::BoundedHttpServer(const Limits& limits) : limits_(limits) {
   set_read_timeout(limits_.pause);
   set_write_timeout(limits_.pause);
-  set_payload_max_length(limits_.requestBytes);
+  set_payload_max_length(limits_.bodyBytes);
   // cpp-httplib takes the queue as a pointer it owns and deletes.
   new_task_queue = [this]() -> httplib::TaskQueue* {
     return std::make_unique<Queue>(limits_.served, limits_.waiting).release();

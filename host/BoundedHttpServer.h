@@ -4,8 +4,8 @@
 // cpp-httplib reads a request line or header of any length into memory, takes a body sent in
 // chunks whatever its size, and waits for a client as long as it sends a byte now and then. This
 // server reads each connection through a stream of its own, which enforces:
-// - a request (its line, headers and body) has at most `requestBytes` bytes: past them reading
-//   fails and the connection is closed;
+// - a request's line and headers have at most `headBytes` bytes, its body (as sent, with any
+//   chunk framing) at most `bodyBytes`: past them reading fails and the connection is closed;
 // - a request arrives whole within `requestTime`, with no pause longer than `pause` (the same
 //   bound holds each write of the answer); a kept connection that sends nothing for `pause` is
 //   closed;
@@ -26,7 +26,8 @@
 class BoundedHttpServer : public httplib::Server {
  public:
   struct Limits {
-    size_t requestBytes;
+    size_t headBytes;
+    size_t bodyBytes;
     std::chrono::milliseconds requestTime;
     std::chrono::milliseconds pause;
     size_t served;

@@ -164,7 +164,9 @@ struct TranslationPortal::State {
     std::string text;
   };
 
-  BoundedHttpServer server{{kRequestLimit + kHeadLimit, kRequestTime, kReadTimeout, kConnectionsServed,
+  // The body's bound leaves room for the framing of a body sent in chunks; the handler holds the
+  // body itself to kRequestLimit.
+  BoundedHttpServer server{{kHeadLimit, kRequestLimit + kHeadLimit, kRequestTime, kReadTimeout, kConnectionsServed,
                             kConnectionsWaiting}};
   std::thread thread;
   uint16_t port = 0;

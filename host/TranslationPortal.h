@@ -58,9 +58,9 @@ class TranslationPortal {
 
   // The bounds of every connection, so that no client can take the stand-in's memory or keep the
   // others waiting. A request's body has at most kRequestLimit bytes: a larger one is refused
-  // with HTTP 413 and a SOAP fault, unread, and the connection is closed. The whole request, with
-  // its line and headers, has at most kHeadLimit bytes more, must arrive within kRequestTime and
-  // may pause for no longer than kReadTimeout; a request that breaks a bound is cut off (answered
+  // with HTTP 413 and a SOAP fault, unread, and the connection is closed. Its line and headers
+  // have at most kHeadLimit bytes; the request must arrive whole within kRequestTime and may
+  // pause for no longer than kReadTimeout; a request that breaks a bound is cut off (answered
   // with HTTP 400 where it can be) and its connection closed. A kept connection that sends
   // nothing for kReadTimeout is closed. kConnectionsServed connections are served at once and
   // kConnectionsWaiting more wait for a turn; further ones wait in the system's listen queue, not

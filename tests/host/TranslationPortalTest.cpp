@@ -148,7 +148,7 @@ TEST(PortalRequests, AnEndlessHeaderIsCutOff) {
   const TranslationPortal portal;
   Verbatim client(portal.Port());
   ASSERT_TRUE(client.Connected());
-  client.Send(Head("X-Padding: ") + std::string(kLimit + TranslationPortal::kHeadLimit, 'a'));
+  client.Send(Head("X-Padding: ") + std::string(TranslationPortal::kHeadLimit, 'a'));
   EXPECT_TRUE(client.UntilClosed(TranslationPortal::kReadTimeout / 2)) << "the stand-in goes on reading";
   EXPECT_THAT(portal.Calls(), IsEmpty());
 }
