@@ -78,12 +78,16 @@ class BoundedStream : public httplib::Stream {
   // a request's beginning.
   bool Broken() const { return broken_; }
 
-  bool is_readable() const override { return begin_ != end_ || Ready(socket_, POLLIN, ReadWait()); }
+  bool is_readable() const override {
+    const milliseconds wait = ReadWait();
+    return begin_ != end_ || (wait > milliseconds(0) && Ready(socket_, POLLIN, wait));
+  }
   bool is_writable() const override { return Ready(socket_, POLLOUT, limits_.pause); }
 
   ssize_t read(char* data, size_t size) override {
     if (begin_ == end_) {
-      if (left_ == 0 || !Ready(socket_, POLLIN, ReadWait())) {
+      const milliseconds wait = ReadWait();
+      if (left_ == 0 || wait <= milliseconds(0) || !Ready(socket_, POLLIN, wait)) {
         broken_ = true;
         return -1;
       }
@@ -121,6 +125,7 @@ class BoundedStream : public httplib::Stream {
   // body's after it.
   void Count(const char* bytes, size_t count) {
     static constexpr std::string_view kEndOfHead = "\r\n\r\n";
+    const bool wasInHead = inHead_;
     size_t head = 0;
     while (inHead_ && head < count) {
       const char byte = bytes[head++];
@@ -128,7 +133,7 @@ class BoundedStream : public httplib::Stream {
       inHead_ = headEnd_ < kEndOfHead.size();
     }
     left_ -= std::min(left_, head);
-    if (head > 0 && !inHead_) left_ = limits_.bodyBytes;
+    if (wasInHead && !inHead_) left_ = limits_.bodyBytes;
     left_ -= std::min(left_, count - head);
   }
 
