@@ -170,7 +170,7 @@ std::pair<long, std::string> SoapClient::Post(std::string_view operation, const 
     if (result != CURLE_OK) {
       const String detail = FromUtf8(http_->error[0] ? http_->error : curl_easy_strerror(result));
       if (answer.TooLarge() || result == CURLE_FILESIZE_EXCEEDED)
-        Fail(operation, u"the answer is larger than " + SoapSizeText(settings_.answerLimit) + u"; the rest was not read");
+        Fail(operation, SoapAnswerTooLarge(settings_.answerLimit));
       switch (result) {
         case CURLE_OPERATION_TIMEDOUT:
           Fail(operation, Format(u"no answer within %s (%s)",

@@ -20,6 +20,10 @@ String SoapSizeText(size_t bytes) {
   return IntToStr(static_cast<int64_t>(bytes)) + u" bytes";
 }
 
+String SoapAnswerTooLarge(size_t answerLimit) {
+  return u"the answer is larger than " + SoapSizeText(answerLimit) + u"; the rest was not read";
+}
+
 bool SoapAnswerBytes::Append(std::string_view piece) {
   if (tooLarge_ || piece.size() > limit_ - bytes_.size()) {
     tooLarge_ = true;

@@ -26,6 +26,10 @@ String SoapLimitsFault(std::chrono::milliseconds timeout, size_t answerLimit);
 // A size as people read it: "64 MiB", "4 KiB", "1000 bytes".
 String SoapSizeText(size_t bytes);
 
+// Why a call fails whose answer passed the limit: "the answer is larger than 64 MiB; the rest was
+// not read".
+String SoapAnswerTooLarge(size_t answerLimit);
+
 // The bytes of one answer, at most `limit` of them.
 class SoapAnswerBytes {
  public:
