@@ -385,20 +385,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "holds the file \"jazyk\\..\\..\\PlugKorvex2Brenol.so\", whose name leaves the folder", true},
         Porucha{"ArchiveWithASymbolicLink",
                 [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
-                  p.AddLanguage({7, "X", "Zlý", ZipArchive({{"PlugKorvex2BrenolLng7.DLL", "../../.bashrc", 0120777}})});
+                  const ZipEntry odkaz{"PlugKorvex2BrenolLng7.DLL", "../../.bashrc", 0120777};
+                  p.AddLanguage({7, "X", "Zlý", ZipArchive({odkaz})});
                 },
                 "holds the file \"PlugKorvex2BrenolLng7.DLL\", a symbolic link", true},
         Porucha{"ArchiveWithADecoyEndRecord",
                 [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
-                  p.AddLanguage({7, "X", "Zlý",
-                                 ZipArchiveWithDecoy({{"../evil_diff.txt", "x"}}, {{"PlugKorvex2BrenolLng7.DLL", "MZ"}})});
+                  const ZipEntry nastraha{"PlugKorvex2BrenolLng7.DLL", "MZ"};
+                  p.AddLanguage({7, "X", "Zlý", ZipArchiveWithDecoy({{"../evil_diff.txt", "x"}}, {nastraha})});
                 },
                 "PlugKorvex2BrenolLng7.zip was not saved: the archive from the portal is ambiguous", true},
         Porucha{"ArchiveEndingPastItsEndRecord",
                 [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
-                  p.AddLanguage({7, "X", "Zlý",
-                                 ZipArchiveWithDecoy({{"../evil_diff.txt", "x"}}, {{"PlugKorvex2BrenolLng7.DLL", "MZ"}},
-                                                     "!")});
+                  const ZipEntry nastraha{"PlugKorvex2BrenolLng7.DLL", "MZ"};
+                  p.AddLanguage({7, "X", "Zlý", ZipArchiveWithDecoy({{"../evil_diff.txt", "x"}}, {nastraha}, "!")});
                 },
                 "does not end where the end record of its central directory says", true},
         Porucha{"TimeoutBelowAMillisecond",

@@ -76,7 +76,8 @@ class Verbatim {
 
 std::string Head(std::string_view lines) {
   return "POST /preklady/wsTranslationPortal.asmx HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-         "Content-Type: application/soap+xml; charset=utf-8; action=\"http://preklady.ostrel.example/preklady/Login\"\r\n" +
+         "Content-Type: application/soap+xml; charset=utf-8; "
+         "action=\"http://preklady.ostrel.example/preklady/Login\"\r\n" +
          std::string(lines);
 }
 
