@@ -40,9 +40,9 @@ std::optional<Origin> OriginOf(const std::string& address) {
   return origin;
 }
 
+// Keeps what arrives up to the answer's limit; past it, a short count makes libcurl stop reading.
 size_t Append(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+  return static_cast<SoapAnswerBytes*>(target)->Append(std::string_view(data, size * count)) ? size * count : 0;
 }
 
 // Writes the document into a string, without indentation.
@@ -108,6 +108,8 @@ SoapClient::SoapClient(Settings settings) : settings_(std::move(settings)), http
   const std::optional<Origin> origin = OriginOf(Utf8(settings_.address));
   if (!origin || (origin->scheme != "http" && origin->scheme != "https"))
     throw ESoapError(Format(u"The address %s is not an http:// or https:// address.", {settings_.address}));
+  if (const String fault = SoapLimitsFault(settings_.timeout, settings_.answerLimit); !fault.empty())
+    throw ESoapError(Format(u"The client of %s cannot start: %s.", {settings_.address, fault}));
   if (!http_->handle) throw ESoapError(u"libcurl cannot start a connection.");
   CURL* const curl = http_->handle;
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, http_->error);
@@ -119,6 +121,8 @@ SoapClient::SoapClient(Settings settings) : settings_(std::move(settings)), http
   curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");  // cookies in memory, for this client only
   curl_easy_setopt(curl, CURLOPT_USERAGENT, Utf8(settings_.userAgent).c_str());
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.timeout.count()));
+  // An answer that states a larger size is refused before its body is read.
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.answerLimit));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
   curl_easy_setopt(curl, CURLOPT_POST, 1L);
 }
@@ -156,14 +160,17 @@ std::pair<long, std::string> SoapClient::Post(std::string_view operation, const 
   const std::string start = Utf8(settings_.address);
   const std::optional<Origin> origin = OriginOf(start);
   std::string address = start;
+  SoapAnswerBytes answer(settings_.answerLimit);
   for (int redirects = 0;; ++redirects) {
-    std::string answer;
+    answer.Clear();
     http_->error[0] = '\0';
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     const CURLcode result = curl_easy_perform(curl);
     if (result != CURLE_OK) {
       const String detail = FromUtf8(http_->error[0] ? http_->error : curl_easy_strerror(result));
+      if (answer.TooLarge() || result == CURLE_FILESIZE_EXCEEDED)
+        Fail(operation, SoapAnswerTooLarge(settings_.answerLimit));
       switch (result) {
         case CURLE_OPERATION_TIMEDOUT:
           Fail(operation, Format(u"no answer within %s (%s)",
@@ -182,7 +189,7 @@ std::pair<long, std::string> SoapClient::Post(std::string_view operation, const 
     }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 300 || status >= 400) return {status, std::move(answer)};
+    if (status < 300 || status >= 400) return {status, std::move(answer.Bytes())};
 
     char* location = nullptr;
     curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
