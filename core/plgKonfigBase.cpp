@@ -128,9 +128,12 @@ String TPluginKonfigBase::PluginAdresaPortalu() const {
 std::chrono::milliseconds TPluginKonfigBase::PluginCasovyLimitPortalu() const {
   const String text = Promenna(kPromennaLimituPortalu);
   if (text.empty()) return kVychoziLimitPortalu;
+  // A value below a millisecond is refused: rounded to 0 ms it would mean "no timeout" to HTTP
+  // transports, a portal that trickles its answer could then hold the window for ever.
   double sekundy = 0;
-  if (!TryStrToFloat(text, sekundy, InvariantFormatSettings()) || !(sekundy > 0) || sekundy > 86400)
-    throw Exception(Format(u"%s=%s: the translation portal's timeout must be a number of seconds (at most a day).",
+  if (!TryStrToFloat(text, sekundy, InvariantFormatSettings()) || !(sekundy >= 0.001) || sekundy > 86400)
+    throw Exception(Format(u"%s=%s: the translation portal's timeout must be a number of seconds from 0.001 (a "
+                           u"millisecond) to 86400 (a day).",
                            {kPromennaLimituPortalu, text}));
   return std::chrono::milliseconds(static_cast<int64_t>(sekundy * 1000 + 0.5));
 }

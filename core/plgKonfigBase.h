@@ -117,7 +117,7 @@ class TPluginKonfigBase {
   String PluginAdresaPortalu() const;
   // How long one call of the portal may take: $BRENOL_PORTAL_TIMEOUT seconds (a decimal with a
   // full stop) when set and not empty, else 60 s. Raises an Exception naming the variable when the
-  // value is not a positive number.
+  // value is not a number from 0.001 (a millisecond) to 86400 (a day).
   static constexpr StringView kPromennaLimituPortalu = u"BRENOL_PORTAL_TIMEOUT";
   static constexpr std::chrono::milliseconds kVychoziLimitPortalu{60000};
   std::chrono::milliseconds PluginCasovyLimitPortalu() const;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "core/plgArchiv.h"
 #include "core/plgKonfig.h"
 #include "rtl/Convert.h"
 #include "rtl/FileSystem.h"
@@ -42,62 +43,12 @@ TPanel& Panel(TfrmPreklady& form, StringView jmeno, TAlign zarovnani, int32_t to
 
 String SeDvojteckou(TplgTxt hlaska) { return plgHlaska(hlaska) + u":"; }
 
-// ---- Archives -----------------------------------------------------------------------------------
-
-uint32_t Cislo(std::string_view bytes, size_t at, int delka) {
-  uint32_t hodnota = 0;
-  for (int i = delka - 1; i >= 0; --i) hodnota = hodnota << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
-  return hodnota;
-}
-
-// A name that stays inside the folder it is unpacked into: relative, without a drive and without
-// a ".." step (either slash counts, as extractors on the host's platform take both).
-bool JmenoZustavaVAdresari(std::string_view jmeno) {
-  if (jmeno.empty() || jmeno.find('\0') != std::string_view::npos) return false;
-  if (jmeno.front() == '/' || jmeno.front() == '\\') return false;
-  if (jmeno.size() >= 2 && jmeno[1] == ':') return false;
-  size_t zacatek = 0;
-  while (zacatek <= jmeno.size()) {
-    const size_t konec = std::min(jmeno.find_first_of("/\\", zacatek), jmeno.size());
-    if (jmeno.substr(zacatek, konec - zacatek) == "..") return false;
-    zacatek = konec + 1;
-  }
-  return true;
-}
-
-// Why the archive may not be saved, or empty when it may: it must be a zip archive whose central
-// directory can be read, and every name in it must stay inside the folder it is unpacked into.
-String VadaArchivu(std::string_view bytes) {
-  constexpr size_t kKonecAdresare = 22;
-  const String neniZip = u"the file from the portal is not a zip archive";
-  if (bytes.size() < kKonecAdresare) return neniZip;
-  size_t konec = std::string_view::npos;
-  const size_t nejdal = bytes.size() - kKonecAdresare;
-  for (size_t at = nejdal + 1; at-- > 0 && nejdal - at <= 0xFFFF;) {
-    if (Cislo(bytes, at, 4) == 0x06054B50) {
-      konec = at;
-      break;
-    }
-  }
-  if (konec == std::string_view::npos) return neniZip;
-  const uint32_t pocet = Cislo(bytes, konec + 10, 2);
-  const uint32_t velikost = Cislo(bytes, konec + 12, 4);
-  const uint32_t zacatek = Cislo(bytes, konec + 16, 4);
-  if (uint64_t{zacatek} + velikost > konec) return neniZip;
-  size_t at = zacatek;
-  for (uint32_t i = 0; i < pocet; ++i) {
-    if (at + 46 > konec || Cislo(bytes, at, 4) != 0x02014B50) return neniZip;
-    const size_t delkaJmena = Cislo(bytes, at + 28, 2);
-    const size_t dalsi = at + 46 + delkaJmena + Cislo(bytes, at + 30, 2) + Cislo(bytes, at + 32, 2);
-    if (dalsi > konec) return neniZip;
-    const std::string_view jmeno = bytes.substr(at + 46, delkaJmena);
-    if (!JmenoZustavaVAdresari(jmeno))
-      return Format(u"the archive from the portal holds the file \"%s\", whose name leaves the folder it is "
-                    u"unpacked into",
-                    {FromUtf8(jmeno)});
-    at = dalsi;
-  }
-  return {};
+// The text with the password, as typed and without its surrounding blanks, in any letter case,
+// replaced by stars: the portal's texts (names, fault reasons) may repeat it.
+String BezHesla(StringView text, StringView heslo) {
+  constexpr StringView kHvezdicky = u"***";
+  constexpr ReplaceFlags kVsude = ReplaceFlags::All | ReplaceFlags::IgnoreCase;
+  return StringReplace(StringReplace(text, heslo, kHvezdicky, kVsude), Trim(heslo), kHvezdicky, kVsude);
 }
 
 }  // namespace
@@ -192,7 +143,7 @@ void TfrmPreklady::ceCestaButtonClick() {
   if (dialog.Execute()) ceCesta->SetText(dialog.Directory);
 }
 
-void TfrmPreklady::Radek(const String& text) { MemoVysledek->Lines().Add(text); }
+void TfrmPreklady::Radek(const String& text) { MemoVysledek->Lines().Add(BezHesla(text, EditHeslo->Text())); }
 
 void TfrmPreklady::bOKClick() {
   const String heslo = EditHeslo->Text();
@@ -234,7 +185,9 @@ void TfrmPreklady::bOKClick() {
       throw;
     }
     portal.Logoff();
-  } catch (const Exception& chyba) {
+  } catch (Exception& chyba) {
+    // The message goes on to the host, which shows it: without the password too.
+    chyba.SetMessage(BezHesla(chyba.Message(), heslo));
     Radek(u"Chyba: " + chyba.Message());
     throw;
   }
@@ -264,7 +217,7 @@ void TfrmPreklady::Stahni(wsSoap& portal, const String& adresar) {
     Radek(jazyk.PubName + u" (" + IntToStr(jazyk.ID) + u")");
     const String soubor = slozka + systemoveJmeno + u"Lng" + IntToStr(jazyk.ID) + u".zip";
     const TByteDynArray archiv = portal.GetLanguageFile(jazyk.ID, TypeOfFile::PluginDll);
-    if (const String vada = VadaArchivu(archiv); !vada.empty())
+    if (const String vada = plgVadaArchivu(archiv); !vada.empty())
       throw Exception(Format(u"%s was not saved: %s.", {soubor, vada}));
     WriteWholeFile(soubor, archiv);
     Radek(soubor + u" (" + IntToStr(static_cast<int64_t>(archiv.size())) + u" bytes)");

@@ -18,15 +18,18 @@
 // Safety of the download: an archive is written under a temporary name in the chosen folder and
 // renamed over the final one only when complete, so a failure leaves no partial file and an
 // existing archive is replaced only by a whole new one. The file name is built from the system
-// name and the language's number only; an archive that is not a zip archive, or that holds a file
-// whose name would leave the folder it is unpacked into (an absolute path, a drive, a ".." step),
-// is refused and not written.
+// name and the language's number only; an archive that plgVadaArchivu refuses (no zip archive,
+// one that extractors would read differently, a file whose name would leave the folder it is
+// unpacked into, a symbolic link) is not written. The portal's answers are bounded by the SOAP
+// client's answer limit (64 MiB) and each call by the configured timeout.
 //
-// Every error of the exchange (no connection, timeout, fault, malformed answer, an archive that
-// cannot be written) adds the line "Chyba: <message>" to the memo and then goes, as an exception
-// from the OK handler, to the application's exception handler, which shows it through the host.
-// The password is never written anywhere: not into the memo, a message, a file or a log; the
-// edit shows a "*" for each character unless "Zobrazit heslo" is ticked.
+// Every error of the exchange (no connection, timeout, fault, malformed or oversized answer, an
+// archive that cannot be written) adds the line "Chyba: <message>" to the memo and then goes, as
+// an exception from the OK handler, to the application's exception handler, which shows it
+// through the host. The password is never written anywhere: not into the memo, a message, a file
+// or a log; the edit shows a "*" for each character unless "Zobrazit heslo" is ticked, and
+// wherever the portal's texts repeat it (a language's name, a fault's reason), in any letter
+// case, the memo and the messages show "***" instead.
 #pragma once
 
 #include <cstdint>

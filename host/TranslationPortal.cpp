@@ -1,12 +1,14 @@
 // TranslationPortal: the stand-in's server (cpp-httplib) and its handling of each operation.
 #include "host/TranslationPortal.h"
 
-#include <httplib.h>
+#include "host/BoundedHttpServer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -26,9 +28,10 @@ const std::string kNamespace(kPortalNamespace);
 constexpr const char* kSessionCookie = "PortalSession";
 constexpr const char* kSoapContentType = "application/soap+xml; charset=utf-8";
 
-// A refusal of the request, answered as a SOAP fault.
+// A refusal of the request, answered as a SOAP fault with this HTTP status: below 500 the
+// client's mistake (soap:Sender), else the service's (soap:Receiver).
 struct Refusal {
-  bool sender;  // the client's mistake (400), else the service's (500)
+  int status;
   std::string text;
 };
 
@@ -56,11 +59,12 @@ struct Envelope {
 void AnswerFault(httplib::Response& res, const Refusal& refusal) {
   Envelope answer;
   pugi::xml_node fault = answer.body.append_child("soap:Fault");
-  fault.append_child("soap:Code").append_child("soap:Value").text().set(refusal.sender ? "soap:Sender" : "soap:Receiver");
+  const bool sender = refusal.status < 500;
+  fault.append_child("soap:Code").append_child("soap:Value").text().set(sender ? "soap:Sender" : "soap:Receiver");
   pugi::xml_node text = fault.append_child("soap:Reason").append_child("soap:Text");
   text.append_attribute("xml:lang") = "en";
   text.text().set(refusal.text.c_str());
-  res.status = refusal.sender ? 400 : 500;
+  res.status = refusal.status;
   res.set_content(answer.Text(), kSoapContentType);
 }
 
@@ -87,7 +91,7 @@ pugi::xml_node Child(pugi::xml_node parent, const char* name) { return ChildElem
 
 std::string Required(pugi::xml_node parent, const char* name) {
   const pugi::xml_node child = Child(parent, name);
-  if (!child) throw Refusal{true, std::string("The request lacks ") + name + "."};
+  if (!child) throw Refusal{400, std::string("The request lacks ") + name + "."};
   return child.text().get();
 }
 
@@ -99,11 +103,56 @@ int32_t Number(pugi::xml_node parent, const char* name) {
     if (used == text.size() && value == static_cast<int32_t>(value)) return static_cast<int32_t>(value);
   } catch (const std::exception&) {
   }
-  throw Refusal{true, std::string(name) + " is not a 32-bit integer."};
+  throw Refusal{400, std::string(name) + " is not a 32-bit integer."};
 }
 
 void Add(pugi::xml_node parent, const char* name, const std::string& value) {
   parent.append_child(name).text().set(value.c_str());
+}
+
+// A GetLanguageFile answer whose base64 result is 1 MiB longer than a client's answer limit,
+// streamed in pieces without a stated length: the stand-in never holds it whole, and stops as soon
+// as the client stops reading.
+void HugeAnswer(httplib::Response& res) {
+  const std::string head = "<soap:Envelope xmlns:soap=\"" + std::string(kSoap12Namespace) +
+                           "\"><soap:Body><GetLanguageFileResponse xmlns=\"" + kNamespace +
+                           "\"><GetLanguageFileResult>";
+  const std::string tail = "</GetLanguageFileResult></GetLanguageFileResponse></soap:Body></soap:Envelope>";
+  constexpr size_t kPiece = 64 * 1024;
+  constexpr size_t kPieces = (kSoapAnswerLimit >> 16) + 16;
+  const auto piece = std::make_shared<const std::string>(kPiece, 'A');
+  res.set_chunked_content_provider(kSoapContentType, [head, tail, piece](size_t, httplib::DataSink& sink) {
+    if (!sink.write(head.data(), head.size())) return false;
+    for (size_t i = 0; i < kPieces; ++i)
+      if (!sink.write(piece->data(), piece->size())) return false;
+    sink.write(tail.data(), tail.size());
+    sink.done();
+    return true;
+  });
+}
+
+// The request's body, read only while it stays within the limit; a refusal otherwise (the rest
+// is never read, so the connection closes after the answer).
+std::string Body(const httplib::Request& req, const httplib::ContentReader& content) {
+  const Refusal tooLarge{413, "The request is larger than " +
+                                  std::to_string(TranslationPortal::kRequestLimit >> 20) + " MiB."};
+  if (req.has_header("Content-Length")) {
+    const std::string stated = req.get_header_value("Content-Length");
+    uint64_t length = 0;
+    const auto [end, error] = std::from_chars(stated.data(), stated.data() + stated.size(), length);
+    if (error == std::errc::result_out_of_range || (error == std::errc() && length > TranslationPortal::kRequestLimit))
+      throw tooLarge;
+  }
+  std::string body;
+  bool large = false;
+  const bool whole = content([&](const char* data, size_t size) {
+    large = size > TranslationPortal::kRequestLimit - body.size();
+    if (!large) body.append(data, size);
+    return !large;
+  });
+  if (large) throw tooLarge;
+  if (!whole) throw Refusal{400, "The request's body did not arrive whole."};
+  return body;
 }
 
 }  // namespace
@@ -115,7 +164,10 @@ struct TranslationPortal::State {
     std::string text;
   };
 
-  httplib::Server server;
+  // The body's bound leaves room for the framing of a body sent in chunks; the handler holds the
+  // body itself to kRequestLimit.
+  BoundedHttpServer server{{kHeadLimit, kRequestLimit + kHeadLimit, kRequestTime, kReadTimeout, kConnectionsServed,
+                            kConnectionsWaiting}};
   std::thread thread;
   uint16_t port = 0;
 
@@ -135,7 +187,7 @@ struct TranslationPortal::State {
   std::vector<std::vector<ReceivedText>> uploads;
   std::vector<ReceivedCommit> commits;
 
-  void Handle(const httplib::Request& req, httplib::Response& res);
+  void Handle(const httplib::Request& req, const std::string& content, httplib::Response& res);
   // Answers the operation; the lock is held.
   void Serve(const std::string& operation, pugi::xml_node request, const httplib::Request& req,
              httplib::Response& res);
@@ -155,19 +207,20 @@ struct TranslationPortal::State {
   }
 };
 
-void TranslationPortal::State::Handle(const httplib::Request& req, httplib::Response& res) {
+void TranslationPortal::State::Handle(const httplib::Request& req, const std::string& content,
+                                     httplib::Response& res) {
   std::unique_lock lock(mutex);
   try {
     const std::optional<std::string> action = ActionOf(req.get_header_value("Content-Type"));
-    if (!action) throw Refusal{true, "The request is not SOAP 1.2 (application/soap+xml)."};
+    if (!action) throw Refusal{400, "The request is not SOAP 1.2 (application/soap+xml)."};
     pugi::xml_document document;
-    if (!document.load_buffer(req.body.data(), req.body.size())) throw Refusal{true, "The request is not XML."};
+    if (!document.load_buffer(content.data(), content.size())) throw Refusal{400, "The request is not XML."};
     const pugi::xml_node root = document.document_element();
     const pugi::xml_node body = ChildElement(root, kSoap12Namespace, "Body");
     const pugi::xml_node request = FirstChildElement(body);
     if (LocalName(root) != "Envelope" || NamespaceOf(root) != kSoap12Namespace || !request ||
         NamespaceOf(request) != kNamespace)
-      throw Refusal{true, "The request is not a SOAP 1.2 envelope with a request of the portal."};
+      throw Refusal{400, "The request is not a SOAP 1.2 envelope with a request of the portal."};
     const std::string operation(LocalName(request));
     Call call{operation, *action, req.get_header_value("User-Agent"), {}, 0};
     if (operation == "Login") {
@@ -176,7 +229,7 @@ void TranslationPortal::State::Handle(const httplib::Request& req, httplib::Resp
     }
     calls.push_back(call);
     if (*action != kNamespace + operation)
-      throw Refusal{true, "The action \"" + *action + "\" does not name the operation " + operation + "."};
+      throw Refusal{400, "The action \"" + *action + "\" does not name the operation " + operation + "."};
     if (const std::optional<Planned> plan = TakePlanned(operation)) {
       Report(operation + ": fails on request");
       if (Misbehave(*plan, lock, res)) return;
@@ -192,7 +245,7 @@ bool TranslationPortal::State::Misbehave(const Planned& plan, std::unique_lock<s
                                          httplib::Response& res) {
   switch (plan.fault) {
     case Fault::SoapFault:
-      throw Refusal{false, plan.text};
+      throw Refusal{500, plan.text};
     case Fault::Http500:
       res.status = 500;
       res.set_content("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html");
@@ -216,6 +269,9 @@ bool TranslationPortal::State::Misbehave(const Planned& plan, std::unique_lock<s
     case Fault::Body:
       res.set_content(plan.text, kSoapContentType);
       return true;
+    case Fault::HugeAnswer:
+      HugeAnswer(res);
+      return true;
     case Fault::RedirectElsewhere:
       res.status = 307;
       res.set_header("Location", "http://localhost:" + std::to_string(port) + kPath);
@@ -233,14 +289,14 @@ void TranslationPortal::State::Serve(const std::string& operation, pugi::xml_nod
     const std::string name = Required(request, "LoginName");
     const std::string given = Required(request, "Password");
     Number(request, "ApiVer");
-    if (given.empty() || (password && given != *password)) throw Refusal{true, "Login failed: wrong password."};
+    if (given.empty() || (password && given != *password)) throw Refusal{400, "Login failed: wrong password."};
     const std::string session = "s" + std::to_string(++sessionCount);
     sessions.insert(session);
     res.set_header("Set-Cookie", std::string(kSessionCookie) + "=" + session + "; Path=/; HttpOnly");
     Report("Login " + name);
   } else {
     const std::string session = SessionOf(req);
-    if (!sessions.contains(session)) throw Refusal{true, "Not logged in."};
+    if (!sessions.contains(session)) throw Refusal{400, "Not logged in."};
     if (operation == "Logoff") {
       sessions.erase(session);
       Report("Logoff");
@@ -257,10 +313,10 @@ void TranslationPortal::State::Serve(const std::string& operation, pugi::xml_nod
       const int32_t id = Number(request, "Language");
       const std::string kind = Required(request, "Typ");
       if (kind != TypeOfFileName(TypeOfFile::PluginDll))
-        throw Refusal{true, "The stand-in builds plug-in language libraries (PluginDll) only, not " + kind + "."};
+        throw Refusal{400, "The stand-in builds plug-in language libraries (PluginDll) only, not " + kind + "."};
       const auto found = std::find_if(languages.begin(), languages.end(),
                                       [&](const LanguageFile& language) { return language.id == id; });
-      if (found == languages.end()) throw Refusal{true, "There is no language " + std::to_string(id) + "."};
+      if (found == languages.end()) throw Refusal{400, "There is no language " + std::to_string(id) + "."};
       Add(response, "GetLanguageFileResult", EncodeBase64(found->archive));
       Report("GetLanguageFile " + std::to_string(id) + " " + kind + ": " + std::to_string(found->archive.size()) +
              " bytes");
@@ -274,7 +330,7 @@ void TranslationPortal::State::Serve(const std::string& operation, pugi::xml_nod
           if (field.type() != pugi::node_element || name == "ID") continue;
           std::optional<std::string> value = field.text().get();
           if (name != "A" && name != "C") value = DecodeBase64(*value);
-          if (!value) throw Refusal{true, "Text " + text.id + ": " + name + " is not base64."};
+          if (!value) throw Refusal{400, "Text " + text.id + ": " + name + " is not base64."};
           text.fields.emplace_back(name, *value);
         }
         pending.push_back(std::move(text));
@@ -331,7 +387,7 @@ void TranslationPortal::State::Serve(const std::string& operation, pugi::xml_nod
       }
       Report("GetTexts");
     } else {
-      throw Refusal{true, "The portal has no operation " + operation + "."};
+      throw Refusal{400, "The portal has no operation " + operation + "."};
     }
   }
   res.set_content(answer.Text(), kSoapContentType);
@@ -346,9 +402,25 @@ TranslationPortal::TranslationPortal(uint16_t port) : state_(std::make_unique<St
     const int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
-  state.server.Post(kPath, [&state](const httplib::Request& req, httplib::Response& res) { state.Handle(req, res); });
-  const int bound = port == 0 ? state.server.bind_to_any_port("127.0.0.1")
-                              : (state.server.bind_to_port("127.0.0.1", port) ? port : -1);
+  state.server.Post(kPath, [&state](const httplib::Request& req, httplib::Response& res,
+                                    const httplib::ContentReader& content) {
+    std::string body;
+    try {
+      body = Body(req, content);
+    } catch (const Refusal& refusal) {
+      BoundedHttpServer::CloseAfterAnswer();
+      const std::lock_guard lock(state.mutex);
+      state.Report("refused: " + refusal.text);
+      AnswerFault(res, refusal);
+      return;
+    }
+    state.Handle(req, body, res);
+  });
+  // A request without a body (cpp-httplib gives those to handlers without a reader).
+  state.server.Post(kPath, [&state](const httplib::Request& req, httplib::Response& res) {
+    state.Handle(req, req.body, res);
+  });
+  const int bound = state.server.Bind("127.0.0.1", port);
   if (bound <= 0) throw std::runtime_error("the translation portal cannot listen on 127.0.0.1:" + std::to_string(port));
   state.port = static_cast<uint16_t>(bound);
   state.thread = std::thread([&state] { state.server.listen_after_bind(); });

@@ -20,7 +20,8 @@
 // Failing on request: FailNext makes the next call of an operation (or of any) fail as asked:
 // a SOAP fault with a text, HTTP 500 without an envelope, a connection cut off after part of the
 // answer, an answer delayed past the client's timeout (SetSlowAnswerDelay), a malformed envelope,
-// or a redirect to another host. AnswerNextWith answers a call with any body a test writes.
+// a redirect to another host, or an answer larger than the client takes. AnswerNextWith answers a
+// call with any body a test writes.
 //
 // What it was sent is kept and can be read from any thread: each call (operation, action, user
 // agent, login name), the texts of each PutTexts with their fields in the order they came, and
@@ -31,6 +32,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,7 +43,34 @@
 class TranslationPortal {
  public:
   // Body: the call is answered with the text given as the fault's text (see AnswerNextWith).
-  enum class Fault { SoapFault, Http500, CutConnection, SlowAnswer, MalformedEnvelope, RedirectElsewhere, Body };
+  // HugeAnswer: a well-formed answer a little larger than a SOAP client's answer limit
+  // (kSoapAnswerLimit), streamed without a stated length and never held whole.
+  enum class Fault {
+    SoapFault,
+    Http500,
+    CutConnection,
+    SlowAnswer,
+    MalformedEnvelope,
+    RedirectElsewhere,
+    Body,
+    HugeAnswer,
+  };
+
+  // The bounds of every connection, so that no client can take the stand-in's memory or keep the
+  // others waiting. A request's body has at most kRequestLimit bytes: a larger one is refused
+  // with HTTP 413 and a SOAP fault, unread, and the connection is closed. Its line and headers
+  // have at most kHeadLimit bytes; the request must arrive whole within kRequestTime and may
+  // pause for no longer than kReadTimeout; a request that breaks a bound is cut off (answered
+  // with HTTP 400 where it can be) and its connection closed. A kept connection that sends
+  // nothing for kReadTimeout is closed. kConnectionsServed connections are served at once and
+  // kConnectionsWaiting more wait for a turn; further ones wait in the system's listen queue, not
+  // accepted, until a turn is free.
+  static constexpr size_t kRequestLimit = size_t{4} << 20;
+  static constexpr size_t kHeadLimit = size_t{64} << 10;
+  static constexpr std::chrono::milliseconds kReadTimeout{1000};
+  static constexpr std::chrono::milliseconds kRequestTime{3000};
+  static constexpr size_t kConnectionsServed = 32;
+  static constexpr size_t kConnectionsWaiting = 64;
 
   struct LanguageFile {
     int32_t id = 0;

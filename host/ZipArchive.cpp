@@ -7,6 +7,7 @@
 namespace {
 
 constexpr uint16_t kVersion = 20;   // 2.0: what a stored entry needs
+constexpr uint16_t kMadeOnUnix = 3 << 8;  // "version made by": the external attributes hold a Unix mode
 constexpr uint16_t kUtf8Names = 0x0800;
 constexpr uint16_t kDos1980 = (0 << 9) | (1 << 5) | 1;  // 1 January 1980
 
@@ -48,38 +49,71 @@ void Common(std::string& out, const ZipEntry& entry, uint32_t crc) {
   Put16(out, 0);  // extra field
 }
 
-}  // namespace
-
-std::string ZipArchive(const std::vector<ZipEntry>& entries) {
-  std::string out;
+// The local headers with the files' bytes, and the central directory's records of the same
+// entries, the first local header lying `base` bytes into the archive.
+struct Parts {
+  std::string files;
   std::string directory;
+};
+
+Parts Build(const std::vector<ZipEntry>& entries, uint32_t base) {
+  Parts parts;
   for (const ZipEntry& entry : entries) {
     const uint32_t crc = Crc32(entry.bytes);
-    const auto offset = static_cast<uint32_t>(out.size());
-    Put32(out, 0x04034B50);
-    Common(out, entry, crc);
-    out += entry.name;
-    out += entry.bytes;
+    const auto offset = base + static_cast<uint32_t>(parts.files.size());
+    Put32(parts.files, 0x04034B50);
+    Common(parts.files, entry, crc);
+    parts.files += entry.name;
+    parts.files += entry.bytes;
 
+    std::string& directory = parts.directory;
     Put32(directory, 0x02014B50);
-    Put16(directory, kVersion);  // made by
+    Put16(directory, entry.unixMode ? kMadeOnUnix | kVersion : kVersion);  // made by
     Common(directory, entry, crc);
     Put16(directory, 0);  // comment
     Put16(directory, 0);  // disk
     Put16(directory, 0);  // internal attributes
-    Put32(directory, 0);  // external attributes
+    Put32(directory, entry.unixMode << 16);  // external attributes
     Put32(directory, offset);
     directory += entry.name;
   }
-  const auto directoryOffset = static_cast<uint32_t>(out.size());
-  out += directory;
+  return parts;
+}
+
+std::string EndRecord(size_t count, size_t directorySize, size_t directoryOffset, size_t commentSize) {
+  std::string out;
   Put32(out, 0x06054B50);
-  Put16(out, 0);
-  Put16(out, 0);
-  Put16(out, static_cast<uint32_t>(entries.size()));
-  Put16(out, static_cast<uint32_t>(entries.size()));
-  Put32(out, static_cast<uint32_t>(directory.size()));
-  Put32(out, directoryOffset);
-  Put16(out, 0);  // comment
+  Put16(out, 0);  // this disk
+  Put16(out, 0);  // the directory's disk
+  Put16(out, static_cast<uint32_t>(count));
+  Put16(out, static_cast<uint32_t>(count));
+  Put32(out, static_cast<uint32_t>(directorySize));
+  Put32(out, static_cast<uint32_t>(directoryOffset));
+  Put16(out, static_cast<uint32_t>(commentSize));
   return out;
+}
+
+}  // namespace
+
+std::string ZipArchive(const std::vector<ZipEntry>& entries) {
+  const Parts parts = Build(entries, 0);
+  return parts.files + parts.directory +
+         EndRecord(entries.size(), parts.directory.size(), parts.files.size(), 0);
+}
+
+std::string ZipArchiveWithDecoy(const std::vector<ZipEntry>& entries, const std::vector<ZipEntry>& decoy,
+                                std::string_view after) {
+  const Parts fake = Build(decoy, 0);
+  const Parts real = Build(entries, static_cast<uint32_t>(fake.files.size()));
+  std::string out = fake.files + real.files;
+  const size_t fakeDirectory = out.size();
+  out += fake.directory;
+  const size_t realDirectory = out.size();
+  out += real.directory;
+  constexpr size_t kEndRecord = 22;
+  const size_t decoyAt = out.size() + kEndRecord;
+  out += EndRecord(entries.size(), real.directory.size(), realDirectory, kEndRecord + after.size());
+  // Its size reaches back from where it lies to the real records.
+  out += EndRecord(decoy.size(), decoyAt - realDirectory, fakeDirectory, 0);
+  return out + std::string(after);
 }

@@ -46,7 +46,7 @@ class HttpTransport {
     std::string scheme;  // "http" or "https": the only one spoken
     std::string userAgent;
     std::chrono::milliseconds timeout{60000};
-    std::size_t answerLimit = SIZE_MAX;  // larger answers fail (TooLarge), their rest unread
+    std::size_t answerLimit = SIZE_MAX;  // larger answers fail (TooLarge), their rest unread (SoapLimits.h)
   };
   struct Answer {
     long status = 0;

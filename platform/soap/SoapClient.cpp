@@ -60,8 +60,10 @@ SoapClient::SoapClient(Settings settings) : settings_(std::move(settings)) {
   const std::optional<HttpOrigin> origin = HttpOriginOf(Utf8(settings_.address));
   if (!origin || (origin->scheme != "http" && origin->scheme != "https"))
     throw ESoapError(Format(u"The address %s is not an http:// or https:// address.", {settings_.address}));
+  if (const String fault = SoapLimitsFault(settings_.timeout, settings_.answerLimit); !fault.empty())
+    throw ESoapError(Format(u"The client of %s cannot start: %s.", {settings_.address, fault}));
   try {
-    http_ = HttpTransport::Open({origin->scheme, Utf8(settings_.userAgent), settings_.timeout});
+    http_ = HttpTransport::Open({origin->scheme, Utf8(settings_.userAgent), settings_.timeout, settings_.answerLimit});
   } catch (const HttpFailure& failure) {
     throw ESoapError(FromUtf8(failure.what()));
   }
@@ -93,6 +95,8 @@ std::pair<long, std::string> SoapClient::Post(std::string_view operation, const 
           Fail(operation, u"no connection (" + detail + u")");
         case HttpFailure::Kind::BrokenOff:
           Fail(operation, u"the connection broke off (" + detail + u")");
+        case HttpFailure::Kind::TooLarge:
+          Fail(operation, SoapAnswerTooLarge(settings_.answerLimit));
         default:
           Fail(operation, detail);
       }

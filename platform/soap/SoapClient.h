@@ -2,11 +2,13 @@
 // HTTP transport, HttpTransport.h; pugixml for XML).
 //
 // A client speaks to one address, http:// or https:// and nothing else, with the user agent it is
-// given; the timeout bounds each whole call. The calls of one client share a connection and keep
-// the cookies the endpoint sets, so a session begun by a login call carries over to the later
-// calls. HTTPS verifies the peer's certificate and host name (the transport's defaults, never switched
-// off). A redirect is followed only to the same scheme, host and port, at most three times; a
-// redirect anywhere else is an error and is not followed.
+// given; the timeout bounds each whole call, and an answer has at most the answer limit's bytes
+// (soap/SoapLimits.h; a timeout below 1 ms or a limit of 0 is refused when the client is made).
+// An answer past the limit is not read on: the call fails saying so. The calls of one client
+// share a connection and keep the cookies the endpoint sets, so a session begun by a login call
+// carries over to the later calls. HTTPS verifies the peer's certificate and host name (the
+// transport's defaults, never switched off). A redirect is followed only to the same scheme, host
+// and port, at most three times; a redirect anywhere else is an error and is not followed.
 //
 // Call wraps the request element in an envelope, posts it with the action in the content type
 // (application/soap+xml; charset=utf-8; action="<namespace><operation>") and hands back the
@@ -30,6 +32,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/String.h"
 #include "soap/HttpTransport.h"
+#include "soap/SoapLimits.h"
 
 // Any failure of a SOAP call.
 class ESoapError : public Exception {
@@ -58,10 +61,12 @@ class SoapClient {
   struct Settings {
     String address;     // the endpoint's full address
     String userAgent;
-    std::chrono::milliseconds timeout{60000};
+    std::chrono::milliseconds timeout{60000};  // at least kSoapShortestTimeout
+    size_t answerLimit = kSoapAnswerLimit;      // the most bytes an answer may have
   };
 
-  // Raises ESoapError for an address that is not an http:// or https:// address.
+  // Raises ESoapError for an address that is not an http:// or https:// address, and for bounds
+  // SoapLimitsFault refuses.
   explicit SoapClient(Settings settings);
   ~SoapClient();
   SoapClient(const SoapClient&) = delete;

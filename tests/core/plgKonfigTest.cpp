@@ -301,9 +301,18 @@ TEST(PortalPrekladu, TheTimeoutIsSecondsFromTheEnvironmentOrAMinute) {
     const Prostredi limit("BRENOL_PORTAL_TIMEOUT", "0.25");
     EXPECT_EQ(k.PluginCasovyLimitPortalu(), std::chrono::milliseconds(250));
   }
-  for (const char* hodnota : {"0", "-5", "0,25", "minuta", "100000"}) {
+  {
+    const Prostredi limit("BRENOL_PORTAL_TIMEOUT", "0.001");
+    EXPECT_EQ(k.PluginCasovyLimitPortalu(), std::chrono::milliseconds(1));
+  }
+  // Less than a millisecond would round to 0 ms, which HTTP transports take as "no timeout".
+  for (const char* hodnota : {"0", "-5", "0,25", "minuta", "100000", "0.0004", "0.0009", "1e-9", "nan", "inf"}) {
     const Prostredi limit("BRENOL_PORTAL_TIMEOUT", hodnota);
-    EXPECT_THROW(k.PluginCasovyLimitPortalu(), Exception) << hodnota;
+    try {
+      ADD_FAILURE() << hodnota << " gave " << k.PluginCasovyLimitPortalu().count() << " ms";
+    } catch (const Exception& chyba) {
+      EXPECT_TRUE(StartsStr(u"BRENOL_PORTAL_TIMEOUT=", chyba.Message())) << ToUtf8(chyba.Message());
+    }
   }
 }
 

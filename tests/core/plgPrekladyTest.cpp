@@ -378,6 +378,43 @@ INSTANTIATE_TEST_SUITE_P(
                   p.AddLanguage({7, "X", "Zlý", "MZ\x90\x00 not an archive at all"});
                 },
                 "PlugKorvex2BrenolLng7.zip was not saved: the file from the portal is not a zip archive", true},
+        Porucha{"ArchiveWithAParentStepBetweenBackslashes",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                  p.AddLanguage({7, "X", "Zlý", ZipArchive({{"jazyk\\..\\..\\PlugKorvex2Brenol.so", "MZ"}})});
+                },
+                "holds the file \"jazyk\\..\\..\\PlugKorvex2Brenol.so\", whose name leaves the folder", true},
+        Porucha{"ArchiveWithASymbolicLink",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                  const ZipEntry odkaz{"PlugKorvex2BrenolLng7.DLL", "../../.bashrc", 0120777};
+                  p.AddLanguage({7, "X", "Zlý", ZipArchive({odkaz})});
+                },
+                "holds the file \"PlugKorvex2BrenolLng7.DLL\", a symbolic link", true},
+        Porucha{"ArchiveWithADecoyEndRecord",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                  const ZipEntry nastraha{"PlugKorvex2BrenolLng7.DLL", "MZ"};
+                  p.AddLanguage({7, "X", "Zlý", ZipArchiveWithDecoy({{"../evil_diff.txt", "x"}}, {nastraha})});
+                },
+                "PlugKorvex2BrenolLng7.zip was not saved: the archive from the portal is ambiguous", true},
+        Porucha{"ArchiveEndingPastItsEndRecord",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                  const ZipEntry nastraha{"PlugKorvex2BrenolLng7.DLL", "MZ"};
+                  p.AddLanguage({7, "X", "Zlý", ZipArchiveWithDecoy({{"../evil_diff.txt", "x"}}, {nastraha}, "!")});
+                },
+                "does not end where the end record of its central directory says", true},
+        Porucha{"TimeoutBelowAMillisecond",
+                [](TranslationPortal&, Promenna&, Promenna& limit, const fs::path&) { limit.Nastav("0.0004"); },
+                "BRENOL_PORTAL_TIMEOUT=0.0004: the translation portal's timeout must be", false},
+        Porucha{"AnswerPastTheLimit",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                  Jazyk5(p);
+                  p.FailNext("GetLanguageFile", Fault::HugeAnswer);
+                },
+                "GetLanguageFile at http://127.0.0.1:", true},
+        Porucha{"FaultThatRepeatsThePassword",
+                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                  p.FailNext("GetLanguages", Fault::SoapFault, "Heslo „tajné heslo“ neplatí, ani TAJNÉ HESLO.");
+                },
+                "the service reported a fault: Heslo „***“ neplatí, ani ***.", true},
         Porucha{"ArchiveThatCannotBeWritten",
                 [](TranslationPortal& p, Promenna&, Promenna&, const fs::path& slozka) {
                   p.AddLanguage({7, "X", "Jazyk 7", Archiv(2)});
@@ -407,6 +444,56 @@ class PlnyDisk {
  private:
   rlimit puvodni_{};
 };
+
+TEST_F(Preklady, AnAnswerPastTheLimitIsCutShortAndReported) {
+  Jazyk5(portal);
+  portal.FailNext("GetLanguageFile", Fault::HugeAnswer);
+  std::vector<std::u16string> memo;
+  driver.When(u"TfrmPreklady")
+      .Type(u"EditHeslo", kHeslo)
+      .Type(u"ceCesta", Slozka())
+      .Click(u"bOK")
+      .Check([&](IFormView& okno) { memo = Memo(okno); })
+      .Click(u"bStorno");
+  Spust(plgPrikazPrekladyDoDLL);
+  ASSERT_FALSE(memo.empty());
+  EXPECT_EQ(memo.back(), u"Chyba: GetLanguageFile at " + FromUtf8(portal.Origin()) +
+                             u"/preklady/wsTranslationPortal.asmx failed: the answer is larger than 64 MiB; the "
+                             u"rest was not read");
+  EXPECT_THAT(Soubory(), IsEmpty());
+  EXPECT_EQ(portal.Operations().back(), "Logoff");
+}
+
+// A portal that repeats the password, in a language's name and in a fault, as it was typed and in
+// capitals: the memo, the messages through the host and the window's picture show stars instead.
+TEST_F(Preklady, APortalThatRepeatsThePasswordNeverShowsIt) {
+  portal.AddLanguage({5, "SK", "Slovenčina (tajné heslo)", Archiv(2)});
+  portal.FailNext("Logoff", Fault::SoapFault, "Relace pro heslo TAJNÉ HESLO (tajné heslo) už skončila.");
+  portal.SetPassword(ToUtf8(kHeslo));
+  std::vector<std::u16string> memo;
+  std::string obrazek;
+  driver.When(u"TfrmPreklady")
+      .Type(u"EditHeslo", kHeslo)
+      .Type(u"ceCesta", Slozka())
+      .Click(u"bOK")
+      .Check([&](IFormView& okno) {
+        memo = Memo(okno);
+        obrazek = RenderFormPicture(okno);
+      })
+      .Click(u"bStorno");
+  Spust(plgPrikazPrekladyDoDLL);
+  ASSERT_EQ(memo.size(), 4u);
+  EXPECT_EQ(memo[0], u"Slovenčina (***) (5)");
+  EXPECT_THAT(ToUtf8(memo[3]), HasSubstr("Logoff at http://127.0.0.1:"));
+  EXPECT_THAT(ToUtf8(memo[3]), HasSubstr("the service reported a fault: Relace pro heslo *** (***) už skončila."));
+  ASSERT_THAT(host.ShownErrors(), ElementsAre(memo[3].substr(7)));
+  EXPECT_THAT(obrazek, HasSubstr("Slovenčina (***) (5)"));
+  EXPECT_THAT(obrazek, HasSubstr("Relace pro heslo *** (***) už skončila."));
+  for (const std::string& text : {obrazek, ToUtf8(memo[0]), ToUtf8(memo[3]), ToUtf8(host.ShownErrors()[0])}) {
+    EXPECT_THAT(text, Not(HasSubstr("tajn")));
+    EXPECT_THAT(text, Not(HasSubstr("TAJN")));
+  }
+}
 
 TEST_F(Preklady, AnArchiveThatDoesNotFitLeavesTheOldFileWholeAndNoPartOfTheNewOne) {
   Jazyk5(portal);

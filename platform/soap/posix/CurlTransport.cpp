@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "soap/HttpTransport.h"
+#include "soap/SoapLimits.h"
 
 namespace {
 
@@ -16,22 +17,9 @@ std::string UrlPart(CURLU* url, CURLUPart part, unsigned flags = 0) {
   return value;
 }
 
-// What arrives, up to the limit; past it the transfer stops (a short count ends it).
-struct Received {
-  std::string bytes;
-  std::size_t limit = SIZE_MAX;
-  bool tooLarge = false;
-};
-
+// Keeps what arrives up to the answer's limit; past it, a short count makes libcurl stop reading.
 size_t Append(char* data, size_t size, size_t count, void* target) {
-  auto& received = *static_cast<Received*>(target);
-  const size_t n = size * count;
-  if (n > received.limit - received.bytes.size()) {
-    received.tooLarge = true;
-    return 0;
-  }
-  received.bytes.append(data, n);
-  return n;
+  return static_cast<SoapAnswerBytes*>(target)->Append(std::string_view(data, size * count)) ? size * count : 0;
 }
 
 class CurlTransport final : public HttpTransport {
@@ -47,8 +35,8 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(handle_, CURLOPT_COOKIEFILE, "");  // cookies in memory, for this client only
     curl_easy_setopt(handle_, CURLOPT_USERAGENT, options.userAgent.c_str());
     curl_easy_setopt(handle_, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
-    if (limit_ != SIZE_MAX)  // an answer that states a larger size is refused before its body
-      curl_easy_setopt(handle_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit_));
+    // An answer that states a larger size is refused before its body is read.
+    curl_easy_setopt(handle_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit_));
     curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &Append);
     curl_easy_setopt(handle_, CURLOPT_POST, 1L);
   }
@@ -74,8 +62,7 @@ class CurlTransport final : public HttpTransport {
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
       }
     } const forget{handle_};
-    Received received;
-    received.limit = limit_;
+    SoapAnswerBytes received(limit_);
     error_[0] = '\0';
     curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, body.data());
@@ -83,13 +70,13 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(handle_, CURLOPT_URL, address.c_str());
     curl_easy_setopt(handle_, CURLOPT_WRITEDATA, &received);
     const CURLcode result = curl_easy_perform(handle_);
-    if (result != CURLE_OK) Fail(result, received.tooLarge);
+    if (result != CURLE_OK) Fail(result, received.TooLarge());
     Answer answer;
     curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &answer.status);
     char* location = nullptr;
     curl_easy_getinfo(handle_, CURLINFO_REDIRECT_URL, &location);
     if (location) answer.location = location;
-    answer.bytes = std::move(received.bytes);
+    answer.bytes = std::move(received.Bytes());
     return answer;
   }
 

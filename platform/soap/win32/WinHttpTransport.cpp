@@ -10,6 +10,7 @@
 #include <string>
 
 #include "soap/HttpTransport.h"
+#include "soap/SoapLimits.h"
 
 namespace {
 
@@ -174,16 +175,15 @@ class WinHttpTransport final : public HttpTransport {
   }
 
   std::string Body(HINTERNET request, Clock::time_point deadline) const {
-    std::string bytes;
+    SoapAnswerBytes answer(limit_);
     char chunk[16384];
     for (;;) {
       Bound(request, deadline);
       DWORD got = 0;
       if (!WinHttpReadData(request, chunk, sizeof chunk, &got)) Fail(GetLastError());
-      if (got == 0) return bytes;
-      if (got > limit_ - bytes.size())
+      if (got == 0) return std::move(answer.Bytes());
+      if (!answer.Append(std::string_view(chunk, got)))
         throw HttpFailure(HttpFailure::Kind::TooLarge, "the answer is larger than the limit");
-      bytes.append(chunk, got);
     }
   }
 

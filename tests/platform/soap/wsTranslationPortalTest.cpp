@@ -213,6 +213,39 @@ TEST_F(Port, AnswersThatDoNotFitTheirTypesAreRefused) {
   }
 }
 
+// A GetLanguageFile answer of exactly `size` bytes (white space after the envelope fills it up).
+std::string AnswerOfSize(size_t size) {
+  std::string body =
+      "<Envelope xmlns='http://www.w3.org/2003/05/soap-envelope'><Body><GetLanguageFileResponse "
+      "xmlns='http://preklady.ostrel.example/preklady/'><GetLanguageFileResult>UEs=</GetLanguageFileResult>"
+      "</GetLanguageFileResponse></Body></Envelope>";
+  body.resize(size, ' ');
+  return body;
+}
+
+TEST_F(Port, AnAnswerUpToTheLimitIsTakenALargerOneIsRefused) {
+  SoapClient::Settings settings{FromUtf8(portal.Origin()) + String(kPortalPath), u"PlugKorvex2Brenol", 10s, 4096};
+  wsSoap client(settings);
+  client.Login(u"PlugKorvex2Brenol", u"x", 2);
+  portal.AnswerNextWith("GetLanguageFile", AnswerOfSize(4096));
+  EXPECT_EQ(client.GetLanguageFile(1, TypeOfFile::PluginDll), "PK");
+  portal.AnswerNextWith("GetLanguageFile", AnswerOfSize(4097));
+  const std::string message = ErrorOf([&] { client.GetLanguageFile(1, TypeOfFile::PluginDll); });
+  EXPECT_THAT(message, HasSubstr("GetLanguageFile at " + portal.Origin()));
+  EXPECT_THAT(message, HasSubstr("failed: the answer is larger than 4 KiB"));
+  // The client goes on with the next call.
+  EXPECT_NO_THROW(client.Logoff());
+}
+
+TEST_F(Port, AnAnswerWithoutAStatedLengthStopsAtTheLimit) {
+  wsSoap client = Client();
+  client.Login(u"PlugKorvex2Brenol", u"x", 2);
+  portal.FailNext("GetLanguageFile", Fault::HugeAnswer);
+  const std::string message = ErrorOf([&] { client.GetLanguageFile(1, TypeOfFile::PluginDll); });
+  EXPECT_THAT(message, HasSubstr("failed: the answer is larger than 64 MiB"));
+  EXPECT_NO_THROW(client.Logoff());
+}
+
 TEST_F(Port, NilAndMissingOptionalValuesReadAsNotSet) {
   wsSoap client = Client();
   client.Login(u"PlugKorvex2Brenol", u"x", 2);
@@ -233,6 +266,17 @@ TEST_F(Port, NilAndMissingOptionalValuesReadAsNotSet) {
 TEST(PortAddress, OnlyHttpAndHttpsAddressesAreTaken) {
   for (const char16_t* address : {u"ftp://127.0.0.1/preklady", u"file:///etc/passwd", u"127.0.0.1:80", u""})
     EXPECT_THROW(wsSoap({address, u"x", 1s}), ESoapError) << ToUtf8(address);
+}
+
+TEST(PortAddress, ATimeoutBelowAMillisecondIsRefusedNeverTakenAsNone) {
+  for (const std::chrono::milliseconds timeout : {0ms, -5ms}) {
+    try {
+      wsSoap({u"http://127.0.0.1:1/preklady/wsTranslationPortal.asmx", u"x", timeout});
+      ADD_FAILURE() << timeout.count() << " ms was taken";
+    } catch (const ESoapError& error) {
+      EXPECT_THAT(Message(error), HasSubstr("the timeout must be at least 1 ms")) << timeout.count();
+    }
+  }
 }
 
 TEST(PortAddress, NoListenerMeansNoConnection) {
