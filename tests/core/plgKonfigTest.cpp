@@ -2,8 +2,6 @@
 // whose configuration breaks them, the derived file names and this plug-in's own values.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -12,6 +10,7 @@
 #include "core/plgKonfig.h"
 #include "core/plgKonfigBase.h"
 #include "rtl/String.h"
+#include "support/TestEnvironment.h"
 #include "sysrt/WindowDriver.h"
 
 namespace {
@@ -241,25 +240,11 @@ TEST(Konfigurace, ThisPluginsIdentity) {
 // Sets (or, with nullptr, removes) an environment value for the life of the object.
 class Prostredi {
  public:
-  Prostredi(const char* jmeno, const char* hodnota) : jmeno_(jmeno) {
-    if (const char* stara = std::getenv(jmeno)) stara_ = stara;
-    if (hodnota)
-      ::setenv(jmeno, hodnota, 1);
-    else
-      ::unsetenv(jmeno);
-  }
-  ~Prostredi() {
-    if (stara_)
-      ::setenv(jmeno_, stara_->c_str(), 1);
-    else
-      ::unsetenv(jmeno_);
-  }
-  Prostredi(const Prostredi&) = delete;
-  Prostredi& operator=(const Prostredi&) = delete;
+  Prostredi(const char* jmeno, const char* hodnota)
+      : promenna_(jmeno, hodnota ? std::optional<std::string>(hodnota) : std::nullopt) {}
 
  private:
-  const char* jmeno_;
-  std::optional<std::string> stara_;
+  test_env::ScopedVariable promenna_;
 };
 
 TEST(PortalPrekladu, TheAddressIsTheEnvironmentsOrTheMakersPortal) {

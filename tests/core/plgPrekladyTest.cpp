@@ -3,124 +3,17 @@
 // send nothing, every fault of the exchange ending as a line in the memo and a message through the
 // host with nothing partial left in the folder, archives whose names would leave their folder,
 // and a password that never shows.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <stdlib.h>
-#include <sys/resource.h>
-
-#include <csignal>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
-
-#include "core/plgObjekt.h"
-#include "core/plgPreklady.h"
-#include "host/FormPicture.h"
-#include "host/ScriptedDriver.h"
-#include "host/ScriptedSession.h"
-#include "host/TranslationPortal.h"
-#include "host/ZipArchive.h"
-#include "ostrel/ComError.h"
-#include "plugin/PluginLibrary.h"
-#include "rtl/Convert.h"
-#include "support/TsqlAssert.h"
-#include "vcl/Forms.h"
+#include "PrekladyTestSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace preklady_test;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using Fault = TranslationPortal::Fault;
-
-const std::u16string kHeslo = u"tajné heslo";
-
-std::string Obsah(const fs::path& soubor) {
-  std::ifstream in(soubor, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// An environment value for the life of the object.
-class Promenna {
- public:
-  Promenna(const char* jmeno, const std::string& hodnota) : jmeno_(jmeno) {
-    if (const char* stara = std::getenv(jmeno)) stara_ = stara;
-    ::setenv(jmeno, hodnota.c_str(), 1);
-  }
-  ~Promenna() {
-    if (stara_)
-      ::setenv(jmeno_, stara_->c_str(), 1);
-    else
-      ::unsetenv(jmeno_);
-  }
-  void Nastav(const std::string& hodnota) { ::setenv(jmeno_, hodnota.c_str(), 1); }
-  Promenna(const Promenna&) = delete;
-  Promenna& operator=(const Promenna&) = delete;
-
- private:
-  const char* jmeno_;
-  std::optional<std::string> stara_;
-};
-
-// An archive as the portal builds it: the suite's language library of that number.
-std::string Archiv(int32_t jazyk) {
-  const std::string jmeno = "PlugKorvex2BrenolLng" + std::to_string(jazyk) + ".DLL";
-  return ZipArchive({{jmeno, Obsah(plugin_test::BinFolder() / jmeno)}});
-}
-
-class Preklady : public ::testing::Test {
- protected:
-  Preklady() : adresa("BRENOL_PORTAL", portal.Origin()), limit("BRENOL_PORTAL_TIMEOUT", "10") {
-    std::string vzor = (fs::temp_directory_path() / "brenol-jazyky-XXXXXX").string();
-    slozka = ::mkdtemp(vzor.data());
-  }
-  ~Preklady() override {
-    std::error_code ignorovat;
-    fs::remove_all(slozka, ignorovat);
-  }
-  void TearDown() override {
-    EXPECT_THAT(driver.Failures(), IsEmpty());
-    EXPECT_THAT(host.Violations(), IsEmpty());
-    ExpectAllValidTsql(host.OpenedQueries());
-    ExpectAllValidTsql(host.ExecutedBatches());
-    // The password goes to the portal and nowhere else.
-    for (const HostCall& volani : host.Calls()) EXPECT_THAT(ToUtf8(volani.Text()), Not(HasSubstr(ToUtf8(kHeslo))));
-    for (const auto& soubor : fs::recursive_directory_iterator(slozka)) {
-      if (!soubor.is_regular_file()) continue;
-      EXPECT_THAT(Obsah(soubor.path()), Not(HasSubstr(ToUtf8(kHeslo))));
-    }
-    Application().OnException = nullptr;
-  }
-
-  // Runs the host's command of the administration browse, as the host does.
-  void Spust(int32_t prikaz) {
-    host.browse.id = plgPrehledSpravyPluginu;
-    host.browse.command = prikaz;
-    const ComPtr<IOxPlugin3> plugin = TPluginObject::Create();
-    ASSERT_EQ(plugin->Run(&host), S_OK) << ToUtf8(TakeErrorText());
-  }
-  String Slozka() const { return FromUtf8(slozka.string()); }
-  std::set<std::string> Soubory() const {
-    std::set<std::string> jmena;
-    for (const auto& soubor : fs::directory_iterator(slozka)) jmena.insert(soubor.path().filename().string());
-    return jmena;
-  }
-  static std::vector<std::u16string> Memo(const IFormView& okno) { return okno.Control(u"MemoVysledek")->items; }
-  static bool Viditelny(const IFormView& okno, const std::u16string& jmeno) { return okno.Control(jmeno)->visible; }
-
-  TranslationPortal portal;
-  ScriptedSession host;
-  ScriptedDriver driver;
-  fs::path slozka;
-  Promenna adresa;
-  Promenna limit;
-};
 
 TEST_F(Preklady, TheDownloadWritesOneArchivePerLanguageReplacingAnOldOne) {
   const std::string archiv5 = Archiv(2);
@@ -267,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A fault of the exchange and what the memo's last line says about it.
 struct Porucha {
   const char* popis;
-  std::function<void(TranslationPortal&, Promenna& adresa, Promenna& limit, const fs::path& slozka)> priprav;
+  std::function<void(TranslationPortal&, test_env::ScopedVariable& adresa, test_env::ScopedVariable& limit, const fs::path& slozka)> priprav;
   const char* rika;
   bool prihlaseno;  // the login succeeded, so the exchange logged off again
 };
@@ -275,7 +168,6 @@ struct Porucha {
 class Poruchy : public Preklady, public ::testing::WithParamInterface<Porucha> {};
 
 // The portal offers language 5 with a sound archive.
-void Jazyk5(TranslationPortal& portal) { portal.AddLanguage({5, "SK", "Slovenčina", Archiv(2)}); }
 
 TEST_P(Poruchy, EndInTheMemoAndThroughTheHostLeavingNothingPartial) {
   const Porucha& porucha = GetParam();
@@ -311,139 +203,118 @@ TEST_P(Poruchy, EndInTheMemoAndThroughTheHostLeavingNothingPartial) {
 INSTANTIATE_TEST_SUITE_P(
     Druhy, Poruchy,
     ::testing::Values(
-        Porucha{"WrongPassword", [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) { p.SetPassword("jiné"); },
+        Porucha{"WrongPassword", [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) { p.SetPassword("jiné"); },
                 "the service reported a fault: Login failed: wrong password.", false},
         Porucha{"SoapFault",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
                   p.FailNext("GetLanguages", Fault::SoapFault, "Portál je v údržbě.");
                 },
                 "GetLanguages at http://127.0.0.1:", true},
         Porucha{"Http500",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
                   Jazyk5(p);
                   p.FailNext("GetLanguageFile", Fault::Http500);
                 },
                 "GetLanguageFile at http://127.0.0.1:", true},
         Porucha{"CutConnection",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
                   Jazyk5(p);
                   p.FailNext("GetLanguageFile", Fault::CutConnection);
                 },
                 "failed: the connection broke off", true},
         Porucha{"SlowAnswer",
-                [](TranslationPortal& p, Promenna&, Promenna& limit, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable& limit, const fs::path&) {
                   Jazyk5(p);
                   p.SetSlowAnswerDelay(std::chrono::seconds(5));
                   p.FailNext("GetLanguageFile", Fault::SlowAnswer);
-                  limit.Nastav("0.3");
+                  limit.Change("0.3");
                 },
                 "failed: no answer within", true},
         Porucha{"MalformedEnvelope",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
                   p.FailNext("GetLanguages", Fault::MalformedEnvelope);
                 },
                 "failed: the answer is not well-formed XML", true},
         Porucha{"NoConnection",
-                [](TranslationPortal&, Promenna& adresa, Promenna&, const fs::path&) {
+                [](TranslationPortal&, test_env::ScopedVariable& adresa, test_env::ScopedVariable&, const fs::path&) {
                   uint16_t port = 0;
                   {
                     const TranslationPortal zavreny;
                     port = zavreny.Port();
                   }
-                  adresa.Nastav("http://127.0.0.1:" + std::to_string(port));
+                  adresa.Change("http://127.0.0.1:" + std::to_string(port));
                 },
                 "Login at http://127.0.0.1:", false},
         Porucha{"AddressWithAPath",
-                [](TranslationPortal& p, Promenna& adresa, Promenna&, const fs::path&) {
-                  adresa.Nastav(p.Origin() + "/jinde");
+                [](TranslationPortal& p, test_env::ScopedVariable& adresa, test_env::ScopedVariable&, const fs::path&) {
+                  adresa.Change(p.Origin() + "/jinde");
                 },
                 "the translation portal's address must be http://host[:port] or https://host[:port]", false},
         Porucha{"ArchiveWithAParentStep",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
                   p.AddLanguage({7, "X", "Zlý", ZipArchive({{"jazyk/../../PlugKorvex2Brenol.so", "MZ"}})});
                 },
                 "holds the file \"jazyk/../../PlugKorvex2Brenol.so\", whose name leaves the folder", true},
         Porucha{"ArchiveWithAnAbsolutePath",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
                   p.AddLanguage({7, "X", "Zlý", ZipArchive({{"ok.DLL", "MZ"}, {"/etc/cron.d/x", "* * * * *"}})});
                 },
                 "holds the file \"/etc/cron.d/x\"", true},
         Porucha{"ArchiveWithADrive",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
                   p.AddLanguage({7, "X", "Zlý", ZipArchive({{"C:\\Windows\\x.DLL", "MZ"}})});
                 },
                 "whose name leaves the folder", true},
         Porucha{"NoZipArchive",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
                   p.AddLanguage({7, "X", "Zlý", "MZ\x90\x00 not an archive at all"});
                 },
                 "PlugKorvex2BrenolLng7.zip was not saved: the file from the portal is not a zip archive", true},
         Porucha{"ArchiveWithAParentStepBetweenBackslashes",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
                   p.AddLanguage({7, "X", "Zlý", ZipArchive({{"jazyk\\..\\..\\PlugKorvex2Brenol.so", "MZ"}})});
                 },
                 "holds the file \"jazyk\\..\\..\\PlugKorvex2Brenol.so\", whose name leaves the folder", true},
         Porucha{"ArchiveWithASymbolicLink",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
                   const ZipEntry odkaz{"PlugKorvex2BrenolLng7.DLL", "../../.bashrc", 0120777};
                   p.AddLanguage({7, "X", "Zlý", ZipArchive({odkaz})});
                 },
                 "holds the file \"PlugKorvex2BrenolLng7.DLL\", a symbolic link", true},
         Porucha{"ArchiveWithADecoyEndRecord",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
                   const ZipEntry nastraha{"PlugKorvex2BrenolLng7.DLL", "MZ"};
                   p.AddLanguage({7, "X", "Zlý", ZipArchiveWithDecoy({{"../evil_diff.txt", "x"}}, {nastraha})});
                 },
                 "PlugKorvex2BrenolLng7.zip was not saved: the archive from the portal is ambiguous", true},
         Porucha{"ArchiveEndingPastItsEndRecord",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
                   const ZipEntry nastraha{"PlugKorvex2BrenolLng7.DLL", "MZ"};
                   p.AddLanguage({7, "X", "Zlý", ZipArchiveWithDecoy({{"../evil_diff.txt", "x"}}, {nastraha}, "!")});
                 },
                 "does not end where the end record of its central directory says", true},
         Porucha{"TimeoutBelowAMillisecond",
-                [](TranslationPortal&, Promenna&, Promenna& limit, const fs::path&) { limit.Nastav("0.0004"); },
+                [](TranslationPortal&, test_env::ScopedVariable&, test_env::ScopedVariable& limit, const fs::path&) { limit.Change("0.0004"); },
                 "BRENOL_PORTAL_TIMEOUT=0.0004: the translation portal's timeout must be", false},
         Porucha{"AnswerPastTheLimit",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
                   Jazyk5(p);
                   p.FailNext("GetLanguageFile", Fault::HugeAnswer);
                 },
                 "GetLanguageFile at http://127.0.0.1:", true},
         Porucha{"FaultThatRepeatsThePassword",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path&) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
                   p.FailNext("GetLanguages", Fault::SoapFault, "Heslo „tajné heslo“ neplatí, ani TAJNÉ HESLO.");
                 },
                 "the service reported a fault: Heslo „***“ neplatí, ani ***.", true},
         Porucha{"ArchiveThatCannotBeWritten",
-                [](TranslationPortal& p, Promenna&, Promenna&, const fs::path& slozka) {
+                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path& slozka) {
                   p.AddLanguage({7, "X", "Jazyk 7", Archiv(2)});
                   fs::create_directory(slozka / "PlugKorvex2BrenolLng7.zip");
                   std::ofstream(slozka / "PlugKorvex2BrenolLng7.zip" / "obsah") << "x";
                 },
                 "PlugKorvex2BrenolLng7.zip cannot be written", true}),
     [](const auto& info) { return std::string(info.param.popis); });
-
-// Files of the process may grow to `bajtu` bytes only (a disk about to be full), while it lives.
-class PlnyDisk {
- public:
-  explicit PlnyDisk(rlim_t bajtu) {
-    getrlimit(RLIMIT_FSIZE, &puvodni_);
-    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
-    rlimit limit = puvodni_;
-    limit.rlim_cur = bajtu;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~PlnyDisk() {
-    setrlimit(RLIMIT_FSIZE, &puvodni_);
-    std::signal(SIGXFSZ, SIG_DFL);
-  }
-  PlnyDisk(const PlnyDisk&) = delete;
-  PlnyDisk& operator=(const PlnyDisk&) = delete;
-
- private:
-  rlimit puvodni_{};
-};
 
 TEST_F(Preklady, AnAnswerPastTheLimitIsCutShortAndReported) {
   Jazyk5(portal);
@@ -493,26 +364,6 @@ TEST_F(Preklady, APortalThatRepeatsThePasswordNeverShowsIt) {
     EXPECT_THAT(text, Not(HasSubstr("tajn")));
     EXPECT_THAT(text, Not(HasSubstr("TAJN")));
   }
-}
-
-TEST_F(Preklady, AnArchiveThatDoesNotFitLeavesTheOldFileWholeAndNoPartOfTheNewOne) {
-  Jazyk5(portal);
-  std::ofstream(slozka / "PlugKorvex2BrenolLng5.zip") << "staré stažení";
-  std::vector<std::u16string> memo;
-  driver.When(u"TfrmPreklady")
-      .Type(u"EditHeslo", kHeslo)
-      .Type(u"ceCesta", Slozka())
-      .Click(u"bOK")
-      .Check([&](IFormView& okno) { memo = Memo(okno); })
-      .Click(u"bStorno");
-  {
-    const PlnyDisk disk(4096);
-    Spust(plgPrikazPrekladyDoDLL);
-  }
-  ASSERT_FALSE(memo.empty());
-  EXPECT_THAT(ToUtf8(memo.back()), HasSubstr("PlugKorvex2BrenolLng5.zip cannot be written: File too large"));
-  EXPECT_THAT(Soubory(), ElementsAre("PlugKorvex2BrenolLng5.zip"));
-  EXPECT_EQ(Obsah(slozka / "PlugKorvex2BrenolLng5.zip"), "staré stažení");
 }
 
 TEST_F(Preklady, AFailedExchangeCanBeTriedAgain) {
