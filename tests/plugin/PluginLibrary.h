@@ -1,6 +1,6 @@
 // Test support for the built plug-in library: where it lies, and the library loaded the way a
-// host loads it (the system's loader only, nothing linked). The registry a test registers in is
-// the platform's TemporaryRegistry (posix/ or win32/ beside this file).
+// host loads it (the system's loader only, nothing linked). A test registers it in the registry
+// of test_env::TemporaryRegistry.
 #pragma once
 
 #include <filesystem>
@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "TemporaryRegistry.h"
 #include "rtl/FileSystem.h"
+#include "support/TestEnvironment.h"
 #include "sysrt/sysrt.h"
 
 namespace plugin_test {
+
+using test_env::TemporaryRegistry;
 
 // The folder of the built binaries: $BRENOL_BIN, else the folder of the running test program.
 inline std::filesystem::path BinFolder() {

@@ -51,4 +51,18 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
+// Points OSTREL_REGISTRY at a file in a fresh folder for the life of the object, so that no test
+// touches the user's registry where the registry is that file (Linux). On Windows the registry is
+// the system's, that of the build folder's own Wine prefix; the variable is merely unused there.
+class TemporaryRegistry {
+ public:
+  TemporaryRegistry() : variable_("OSTREL_REGISTRY", (folder_.path() / "registry").string()) {}
+  std::filesystem::path file() const { return folder_.path() / "registry"; }
+  const std::filesystem::path& folder() const { return folder_.path(); }
+
+ private:
+  TemporaryFolder folder_{"brenol-registry"};
+  ScopedVariable variable_;
+};
+
 }  // namespace test_env

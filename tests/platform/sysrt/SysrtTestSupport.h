@@ -50,16 +50,7 @@ Function PeerFunction(const char* name) {
   return reinterpret_cast<Function>(symbol);
 }
 
-// Points OSTREL_REGISTRY at a file in a fresh folder for the life of the object (on Linux, where
-// the registry is a file; elsewhere the variable is merely unused).
-class TemporaryRegistry {
- public:
-  TemporaryRegistry() : variable_("OSTREL_REGISTRY", (folder_.path() / "registry").string()) {}
-  std::filesystem::path file() const { return folder_.path() / "registry"; }
-  const std::filesystem::path& folder() const { return folder_.path(); }
-
- private:
-  test_env::TemporaryFolder folder_{"sysrt-registry"};
+using test_env::TemporaryRegistry;
   test_env::ScopedVariable variable_;
 };
 
