@@ -51,7 +51,5 @@ Function PeerFunction(const char* name) {
 }
 
 using test_env::TemporaryRegistry;
-  test_env::ScopedVariable variable_;
-};
 
 }  // namespace sysrt_test
