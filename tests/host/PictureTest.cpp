@@ -93,6 +93,57 @@ TEST(FormPicture, APageShowsTheWindowAtItsSizeWithItsControlsAndPictures) {
   EXPECT_FALSE(Contains(page, "http")) << "the page needs nothing from elsewhere";
 }
 
+// Whatever a window holds reaches its page only as text: attributes are quoted with ' and every
+// ' inside them is an entity, a font name is a CSS string with its quotes escaped, and a lone half
+// of a surrogate pair is U+FFFD that leaves the character after it escaped as any other.
+TEST(FormPicture, TextsReachThePageOnlyAsText) {
+  const Owned<TForm> okno = Make<TForm>(nullptr);
+  okno->SetName(u"frmOkno");
+  okno->SetCaption(u"Okno' onclick='alert(1)");
+  okno->Font().SetName(u"Tahoma' onmouseover='alert(2)");
+  TLabel& popisek = New<TLabel>(*okno);
+  popisek.SetName(u"lbPopisek");
+  popisek.SetParent(okno.get());
+  popisek.SetBounds(8, 8, 200, 16);
+  popisek.SetCaption(u"\xD83D<img src=x onerror=alert(3)>");
+  popisek.Font().SetName(u"x\";}*{background:url(//example.invalid/)}\\");
+  TEdit& pole = New<TEdit>(*okno);
+  pole.SetName(u"EditNazev");
+  pole.SetParent(okno.get());
+  pole.SetBounds(8, 30, 200, 21);
+  pole.SetText(u"a\xDE00<b>'");
+  TImageList& obrazky = New<TImageList>(*okno);
+  obrazky.Add(TGraphic(u"ikona' onload='alert(4)", 16, 16));
+  TGraphic vadny(u"png", 16, 16);
+  vadny.SetBytes(u"image/png' onerror='alert(5)", std::string("\x89PNG", 4));
+  obrazky.Add(vadny);
+  TTreeView& strom = New<TTreeView>(*okno);
+  strom.SetName(u"Strom");
+  strom.SetParent(okno.get());
+  strom.SetBounds(8, 60, 200, 60);
+  strom.SetImages(&obrazky);
+  strom.Items().Add(u"bez obrázku").SetImageIndex(0);
+  strom.Items().Add(u"s obrázkem").SetImageIndex(1);
+  okno->ShowForm();
+  const std::string page = RenderFormPicture(FormView(*okno), nullptr);
+  okno->HideForm();
+
+  for (const char* handler : {"onclick", "onmouseover", "onerror", "onload"})
+    EXPECT_FALSE(Contains(page, std::string("' ") + handler)) << handler << " in\n" << page;
+  EXPECT_FALSE(Contains(page, "<img src=x")) << page;
+  EXPECT_FALSE(Contains(page, "url(")) << "a font name adds no CSS of its own";
+  EXPECT_TRUE(Contains(page, "Okno&#39; onclick=&#39;alert(1)"));
+  EXPECT_TRUE(Contains(page, "\xEF\xBF\xBD&lt;img src=x onerror=alert(3)&gt;"));
+  EXPECT_TRUE(Contains(page, "a\xEF\xBF\xBD&lt;b&gt;&#39;"));
+  // In a CSS string every ASCII character but letters, digits and the blank is a hexadecimal
+  // escape, which one blank ends.
+  EXPECT_TRUE(Contains(page, R"(font-family:"Tahoma\27  onmouseover\3d \27 alert\28 2\29 ",)"));
+  EXPECT_TRUE(Contains(
+      page, R"(font-family:"x\22 \3b \7d \2a \7b background\3a url\28 \2f \2f example\2e invalid\2f \29 \7d \5c ",)"));
+  EXPECT_TRUE(Contains(page, "title='ikona&#39; onload=&#39;alert(4)'"));
+  EXPECT_TRUE(Contains(page, "src='data:image/png&#39; onerror=&#39;alert(5);base64,"));
+}
+
 TEST(FormPicture, OwnerDrawnPanelsShowWhatWasDrawnAndADropDownButtonItsArrow) {
   const Owned<TForm> okno = Make<TForm>(nullptr);
   okno->SetCaption(u"Stav");
