@@ -264,8 +264,8 @@ TEST(Fixture, PatternsMatchInLinearTime) {
   EXPECT_THROW(session.ExecSql(dlouhy + u"QQQ"), Exception);
   EXPECT_EQ(session.OpenSql(u"SELECT COUNT(*) FROM KTabQDDoklady").GetField(0).ToInt(), 3);
   EXPECT_TRUE(session.OpenSql(u"SELECT COUNT(*) FROM KTabQDDoklady WHERE 1=1").Eof());
-  // 128 KiB of text, then 512 KiB: milliseconds; a backtracking matcher would not finish.
-  EXPECT_LT(GrowthFactor([&](size_t length) { EXPECT_NO_THROW(session.ExecSql(String(length, u'x'))); }, 128 << 10, 3),
+  // 64 Ki characters, then 1 Mi: milliseconds; a backtracking matcher would not finish.
+  EXPECT_LT(GrowthFactor([&](size_t length) { EXPECT_NO_THROW(session.ExecSql(String(length, u'x'))); }, 64 << 10),
             kLinearBound);
 }
 

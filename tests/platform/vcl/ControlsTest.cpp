@@ -262,9 +262,9 @@ TEST_F(EditTest, TypingTakesTimeInProportionToTheTextsLength) {
       EXPECT_EQ(view.Control(control)->text.size(), length);
       FormView(*form).Focus(u"bOK");
     };
-    // 16,384 units, then 65,536: tens of milliseconds when linear; when each keystroke copied and
-    // compared the whole text, about 16 times as long for the larger (tens of seconds).
-    EXPECT_LT(GrowthFactor(type, 16384, 3), kLinearBound);
+    // 4,096 units, then 65,536: milliseconds when linear; when each keystroke copied and compared
+    // the whole text, about 256 times as long for the larger (a minute).
+    EXPECT_LT(GrowthFactor(type, 4096), kLinearBound);
   }
   form->HideForm();
 }
