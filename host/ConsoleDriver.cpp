@@ -85,6 +85,13 @@ std::string Joined(const std::vector<std::u16string>& items) {
   return text;
 }
 
+// The commands of the console (an empty line asks for help).
+bool IsCommand(StringView verb) {
+  static constexpr StringView kCommands[] = {u"",      u"help", u"click", u"type", u"key",   u"tick", u"untick",
+                                             u"choose", u"node", u"state", u"focus", u"close", u"show"};
+  return std::find(std::begin(kCommands), std::end(kCommands), verb) != std::end(kCommands);
+}
+
 }  // namespace
 
 std::string DescribeForm(const IFormView& form) {
@@ -139,10 +146,29 @@ std::string DescribeForm(const IFormView& form) {
 ConsoleDriver::ConsoleDriver(std::istream& in, std::ostream& out, ConsolePolicy policy)
     : in_(in), out_(out), policy_(policy) {}
 
+ConsoleDriver::LineRead ConsoleDriver::ReadLine(std::string& line) {
+  line.clear();
+  bool read = false;
+  bool tooLong = false;
+  for (int c; (c = in_.get()) != std::char_traits<char>::eof();) {
+    read = true;
+    if (c == '\n') break;
+    if (line.size() < kConsoleLineLimit)
+      line += static_cast<char>(c);
+    else
+      tooLong = true;
+  }
+  if (!read) return LineRead::End;
+  if (!tooLong) return LineRead::Line;
+  out_ << "! the line is longer than " << kConsoleLineLimit << " bytes; it was not run\n";
+  line.clear();
+  return LineRead::TooLong;
+}
+
 bool ConsoleDriver::Command(IFormView& form) {
   out_ << "> " << std::flush;
   std::string line;
-  if (!std::getline(in_, line)) return false;
+  if (const LineRead read = ReadLine(line); read != LineRead::Line) return read == LineRead::TooLong;
   const String text = FromUtf8(line);
   const String trimmed = Trim(text);
   const size_t space = trimmed.find(u' ');
@@ -152,12 +178,19 @@ bool ConsoleDriver::Command(IFormView& form) {
   const String name = rest.substr(0, space2);
   const String argument = space2 == String::npos ? String() : Trim(rest.substr(space2 + 1));
   // A script's commands are shown as a person's typing would be (a terminal shows them itself);
-  // what is typed into a password field shows as the field shows it.
+  // text that may be a password shows as stars: typed into a password field or into a control
+  // the form does not have, or given to a command the console does not know.
   if (!FromTerminal()) {
+    const bool known = trimmed.starts_with(u"#") || IsCommand(verb);
     const std::optional<ControlView> target = verb == u"type" ? form.Control(name) : std::nullopt;
-    const bool masked =
+    const bool password =
         target && std::find(target->traits.begin(), target->traits.end(), u"password") != target->traits.end();
-    out_ << (masked ? ToUtf8(u"type " + name + u" " + String(argument.size(), u'*')) : line) << "\n";
+    if (!known)
+      out_ << ToUtf8(verb + (rest.empty() ? u"" : u" " + String(rest.size(), u'*'))) << "\n";
+    else if (verb == u"type" && (!target || password))
+      out_ << ToUtf8(u"type " + name + u" " + String(argument.size(), u'*')) << "\n";
+    else
+      out_ << line << "\n";
   }
   if (trimmed.starts_with(u"#")) return true;  // a comment of the script
   const auto path = [&] {
@@ -235,7 +268,7 @@ int32_t ConsoleDriver::MessageBox(const char16_t* text, const char16_t* caption,
     out_ << (yesNo ? (cancel ? "[y]es / [n]o / [c]ancel? " : "[y]es / [n]o? ") : (cancel ? "[o]k / [c]ancel? " : "[o]k "))
          << std::flush;
     std::string line;
-    if (std::getline(in_, line) && !line.empty()) {
+    if (ReadLine(line) == LineRead::Line && !line.empty()) {
       const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
       if (yesNo && c == 'y') answer = IDYES;
       if (yesNo && c == 'n') answer = IDNO;
@@ -256,7 +289,7 @@ bool ConsoleDriver::PickFolder(const std::u16string& title, const std::u16string
   }
   out_ << "folder (empty to cancel)> " << std::flush;
   std::string line;
-  if (!std::getline(in_, line) || Trim(FromUtf8(line)).empty()) return false;
+  if (ReadLine(line) != LineRead::Line || Trim(FromUtf8(line)).empty()) return false;
   chosen = Trim(FromUtf8(line));
   return true;
 }
@@ -274,7 +307,7 @@ bool ConsoleDriver::SaveFile(SaveFileRequest& request, std::u16string& chosen) {
   }
   out_ << "file (empty to cancel)> " << std::flush;
   std::string line;
-  if (!std::getline(in_, line) || Trim(FromUtf8(line)).empty()) return false;
+  if (ReadLine(line) != LineRead::Line || Trim(FromUtf8(line)).empty()) return false;
   chosen = Trim(FromUtf8(line));
   return true;
 }

@@ -16,14 +16,26 @@
 // tick NAME | untick NAME | choose NAME ITEM | node NAME A/B/C | state NAME A/B/C (its check box) |
 // focus NAME | close | show | help. NAME is a component name or a caption. A line starting with
 // "#" is a comment. Commands read from anything but a terminal (a script on standard input) are
-// printed after the prompt, so the transcript shows what was done.
+// printed after the prompt, so the transcript shows what was done; text typed into a password
+// field, into a control the form does not have (a misspelled name) or given to a command the
+// console does not know is printed as stars, since it may be a password.
+//
+// Every line read (commands, answers, paths) is at most kConsoleLineLimit bytes; a longer line is
+// read to its end and refused whole, without being printed. The limit bounds what one command
+// types: typing into an edit takes time in proportion to the text, but a control whose handlers
+// look at its whole text on every keystroke (a memo, a field that measures its text) takes time
+// in the square of it.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "sysrt/WindowDriver.h"
+
+// The longest line the console reads, in bytes (without the line break).
+inline constexpr size_t kConsoleLineLimit = 16384;
 
 enum class ConsolePolicy { Ask, Yes, No };
 
@@ -43,6 +55,10 @@ class ConsoleDriver final : public IWindowDriver {
   std::vector<IFormView*> modeless_;
   // Runs one typed command; false when the input has ended.
   bool Command(IFormView& form);
+  // Reads one line of at most kConsoleLineLimit bytes into `line`. A longer line is read to its
+  // end, refused with a message and left empty.
+  enum class LineRead { Line, TooLong, End };
+  LineRead ReadLine(std::string& line);
   // The commands come from a person at a terminal, who sees them as typed.
   bool FromTerminal() const;
 

@@ -227,6 +227,8 @@ class Parser {
     if (sqlText.empty()) Fail("the SQL text is missing");
     std::optional<QueryPattern> pattern;
     if (kind == "matching") {
+      if (++patterns_ > kFixturePatternLimit)
+        Fail("a fixture holds at most " + std::to_string(kFixturePatternLimit) + " patterns");
       std::string error;
       pattern = QueryPattern::Compile(sqlText, error);
       if (!pattern) Fail("the pattern does not compile: " + error);
@@ -334,8 +336,12 @@ class Parser {
       Fail("expected when " + std::string(operation) + " BROWSE run COMMAND (integers)");
     nested.browse = static_cast<int32_t>(*b.value);
     nested.command = static_cast<int32_t>(*c.value);
+    if (depth_ == kFixtureNestingLimit)
+      Fail("when blocks nest at most " + std::to_string(kFixtureNestingLimit) + " deep");
     const size_t opening = line_++;
+    ++depth_;
     Block(nested.block, true);
+    --depth_;
     if (line_ >= lines_.size()) {
       line_ = opening;
       Fail("the when block is not closed with 'end'");
@@ -349,6 +355,8 @@ class Parser {
   std::vector<std::string_view> lines_;
   size_t line_ = 0;
   FixtureBlock* block_ = nullptr;
+  int depth_ = 0;        // of the "when" block being read
+  size_t patterns_ = 0;  // "matching" scripts so far
 };
 
 [[noreturn]] void BadSetting(std::string_view setting, std::string_view why) {

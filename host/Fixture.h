@@ -28,8 +28,9 @@
 // that made the call, on browse N with command C. Its session takes the file's directives that
 // describe the database and the host (queries, statements, strictness and every setting but the
 // browse.* ones), then the block's own directives (its browse context, answers, and scripts that
-// take precedence); blocks may hold blocks of their own. Each block runs once, at the first call
-// of its operation on its browse; blocks of the same call run in the order they are written.
+// take precedence); blocks may hold blocks of their own, at most kFixtureNestingLimit deep. Each
+// block runs once, at the first call of its operation on its browse; blocks of the same call run
+// in the order they are written.
 //
 // In SQL texts, messages and text values \r, \n, \t, \s and \\ stand for a carriage return, a line
 // feed, a tab, a blank and a backslash; blanks at the ends of a line are trimmed, so a text that
@@ -45,7 +46,8 @@
 // browse.currentId, browse.markedIds (a comma list), browse.systemName, browse.sessionId.
 //
 // Errors: everything is checked when the text is read (settings, values and their ranges, the
-// shape of every answer, that every pattern compiles); a line the format does not allow raises
+// shape of every answer, that every pattern compiles within its limits and that the file holds
+// at most kFixturePatternLimit patterns, host/QueryPattern.h); a line the format does not allow raises
 // EFixtureError naming the origin and the line, with control characters shown as escapes, and
 // nothing of the file is applied then.
 #pragma once
@@ -92,6 +94,8 @@ struct NestedCommand {
 
 // The largest fixture file read.
 inline constexpr uint64_t kFixtureSizeLimit = uint64_t{16} << 20;
+// How deep "when" blocks nest.
+inline constexpr int kFixtureNestingLimit = 32;
 
 // The text of a fixture file: a regular file of at most kFixtureSizeLimit bytes. Anything else
 // (a folder, a device, a FIFO, a file that cannot be opened) raises EFixtureError naming the file

@@ -17,40 +17,86 @@ constexpr int32_t kDefaultColour = 0x20000000;
 
 // --- Texts
 
-void AppendUtf8(std::string& out, char16_t c) { out += ToUtf8(StringView(&c, 1)); }
+// The code point at `i` of UTF-16 text, moving `i` onto its last unit; half of a surrogate pair
+// without its other half is U+FFFD, so it never swallows the character after it.
+char32_t NextCodePoint(std::u16string_view text, size_t& i) {
+  const char16_t c = text[i];
+  if (c < 0xD800 || c >= 0xE000) return c;
+  if (c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+    ++i;
+    return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i] - 0xDC00);
+  }
+  return 0xFFFD;
+}
 
-// HTML text: entities escaped, line breaks as <br>, the emphasis marks (U+0001) as bold, the
-// title mark (U+0003) dropped.
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// HTML text, safe both between tags and inside an attribute quoted with either quote: the
+// entities and both quotes escaped, line breaks as <br>, the emphasis marks (U+0001) as bold,
+// the title mark (U+0003) and other control characters dropped. Every character is escaped on
+// its own, whatever precedes it.
 std::string Html(std::u16string_view text, bool lineBreaks = true) {
   std::string out;
   bool bold = false;
   for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
+    const char32_t c = NextCodePoint(text, i);
     switch (c) {
-      case u'&': out += "&amp;"; break;
-      case u'<': out += "&lt;"; break;
-      case u'>': out += "&gt;"; break;
-      case u'"': out += "&quot;"; break;
-      case u'\x01':
+      case U'&': out += "&amp;"; break;
+      case U'<': out += "&lt;"; break;
+      case U'>': out += "&gt;"; break;
+      case U'"': out += "&quot;"; break;
+      case U'\'': out += "&#39;"; break;
+      case U'\x01':
         out += bold ? "</b>" : "<b>";
         bold = !bold;
         break;
-      case u'\r':
-      case u'\n':
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      case U'\r':
+      case U'\n':
+        if (c == U'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
         out += lineBreaks ? "<br>" : " ";
         break;
       default:
-        if (c >= 0x20 && !(c >= 0xD800 && c < 0xE000)) {
-          AppendUtf8(out, c);
-        } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
-          out += ToUtf8(text.substr(i, 2));
-          ++i;
-        }
+        if (c >= 0x20) AppendUtf8(out, c);
     }
   }
   if (bold) out += "</b>";
   return out;
+}
+
+// A CSS string in double quotes: every ASCII character but letters, digits and the blank, and
+// every control character, is a hexadecimal escape (ended by one blank), so the text can neither
+// end the string nor the attribute the style sits in.
+std::string CssString(std::u16string_view text) {
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = NextCodePoint(text, i);
+    const bool plain = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') ||
+                       c == U' ' || c >= 0xA0;
+    if (plain) {
+      AppendUtf8(out, c);
+    } else {
+      char escape[16];
+      std::snprintf(escape, sizeof escape, "\\%x ", static_cast<unsigned>(c));
+      out += escape;
+    }
+  }
+  return out + "\"";
 }
 
 std::string Px(int32_t v) { return std::to_string(v) + "px"; }
@@ -77,7 +123,7 @@ std::string Css(int32_t colour, const char* fallback = "inherit") {
 }
 
 std::string FontCss(const FontView& font) {
-  std::string css = "font-family:\"" + Html(font.name, false) + "\",\"DejaVu Sans Condensed\",\"DejaVu Sans\",sans-serif;";
+  std::string css = "font-family:" + CssString(font.name) + ",\"DejaVu Sans Condensed\",\"DejaVu Sans\",sans-serif;";
   // A negative height is the character height (the platform's way); a positive one the cell's.
   const int32_t size = font.height < 0 ? -font.height : std::max(1, font.height * 3 / 4 + 1);
   css += "font-size:" + Px(size == 0 ? 11 : size) + ";";
@@ -95,7 +141,7 @@ std::string Image(const ImageView& image, int32_t width, int32_t height, const s
     return "<span class=ph style='width:" + Px(width) + ";height:" + Px(height) + ";" + style + "' title='" +
            Html(image.description, false) + "'></span>";
   }
-  return "<img src='data:" + ToUtf8(image.mimeType) + ";base64," + EncodeBase64(image.bytes) + "' width=" +
+  return "<img src='data:" + Html(image.mimeType, false) + ";base64," + EncodeBase64(image.bytes) + "' width=" +
          std::to_string(width) + " height=" + std::to_string(height) + " style='" + style + "' alt=''>";
 }
 
@@ -134,7 +180,7 @@ class Renderer {
     const int32_t top = framed ? self_.height - self_.clientHeight - left : 0;
     std::string out =
         "<!DOCTYPE html>\n<html><head><meta charset='utf-8'><title>" + Html(self_.text, false) + " (" +
-        ToUtf8(self_.className) + ")</title>\n<style>\n" +
+        Html(self_.className, false) + ")</title>\n<style>\n" +
         "html,body{margin:0;padding:0;overflow:hidden;background:#fff}\n"
         ".w{position:absolute;left:0;top:0;box-sizing:border-box;overflow:hidden}\n"
         ".c{position:absolute;box-sizing:border-box;overflow:hidden;white-space:pre;line-height:1.2}\n"

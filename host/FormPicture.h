@@ -4,6 +4,11 @@
 // state, disabled and read-only look, selected page, list rows and tree nodes with their icons,
 // progress, and what the paint handlers drew. Pictures are embedded as data URIs, so the page
 // needs nothing else. The page is exactly the window's outer size.
+//
+// Whatever the window holds (captions, typed text, font names, picture descriptions) reaches the
+// page only as text: escaped for HTML wherever it stands (attributes are quoted with ' and both
+// quotes are entities), a font name as a CSS string whose punctuation is escaped, half of a
+// surrogate pair as U+FFFD.
 #pragma once
 
 #include <string>

@@ -335,7 +335,8 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
   ScriptedSession session;
   FixtureBlock fixture;
   if (!PrepareSession(*options, session, fixture, err)) return kOstrelUsage;
-  if (options->pictures && !PreparePicturesFolder(*options->pictures, err)) return kOstrelFailed;
+  std::optional<PictureFolder> picturesFolder;
+  if (options->pictures && !(picturesFolder = PreparePicturesFolder(*options->pictures, err))) return kOstrelFailed;
 
   GUID clsid{};
   const String progID = FromUtf8(options->progID);
@@ -350,17 +351,18 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
       << "\n";
   HRESULT result = S_OK;
   String errorText;
+  bool picturesWritten = true;
   NestedRuns nested(fixture, *options, clsid);
   nested.Install(session, fixture);
   {
     const EnvironmentForRun environment(options->environment);
     const ConsoleForRun console(in, out, options->defaultYes);
     std::optional<WindowPictures> pictures;
-    if (options->pictures) pictures.emplace(*options->pictures);
+    if (picturesFolder) pictures.emplace(std::move(*picturesFolder));
     result = plugin->Run(&session);
     errorText = FAILED(result) ? TakeErrorText() : String();
     plugin.Reset();
-    if (pictures) pictures->Finish(out, err);
+    if (pictures) picturesWritten = pictures->Finish(out, err);
   }
 
   nested.Print(session, "  ", out);
@@ -369,7 +371,8 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
     return kOstrelFailed;
   }
   out << "Run succeeded.\n";
-  return kOstrelOk;
+  // Pictures asked for and missing make the run fail as well (the reasons are on err).
+  return picturesWritten ? kOstrelOk : kOstrelFailed;
 }
 
 // --- install ------------------------------------------------------------------------------------
@@ -573,7 +576,8 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
   if (!script) return kOstrelUsage;
   session.browse.id = kPluginAdministration;
   session.browse.command = kUnattendedInstallation;
-  if (options->pictures && !PreparePicturesFolder(*options->pictures, err)) return kOstrelFailed;
+  std::optional<PictureFolder> picturesFolder;
+  if (options->pictures && !(picturesFolder = PreparePicturesFolder(*options->pictures, err))) return kOstrelFailed;
 
   GUID clsid{};
   const String progID = FromUtf8(kDefaultProgID);
@@ -591,14 +595,15 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
       << kPluginAdministration << ")\n";
   HRESULT result = S_OK;
   String errorText;
+  bool picturesWritten = true;
   {
     const NoWindowDriver unattended;
     std::optional<WindowPictures> pictures;
-    if (options->pictures) pictures.emplace(*options->pictures);
+    if (picturesFolder) pictures.emplace(std::move(*picturesFolder));
     result = plugin->Run(&session);
     errorText = FAILED(result) ? TakeErrorText() : String();
     plugin.Reset();
-    if (pictures) pictures->Finish(out, err);
+    if (pictures) picturesWritten = pictures->Finish(out, err);
   }
   PrintInstallation(session, out);
   // A script that cannot carry every batch as it ran is not written at all; the file the run
@@ -617,7 +622,8 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
   else
     err << "ostrel: the script " << Printable(options->script.native()) << " cannot be written: " << reason << "\n";
   if (FAILED(result)) out << "Run failed: HRESULT " << Hex(result) << "\n" << Printable(errorText) << "\n";
-  return PrintSummary(LastRecordedVersion(session), SUCCEEDED(result), written, out) ? kOstrelOk : kOstrelFailed;
+  const bool finished = PrintSummary(LastRecordedVersion(session), SUCCEEDED(result), written, out);
+  return finished && picturesWritten ? kOstrelOk : kOstrelFailed;
 }
 
 }  // namespace

@@ -35,7 +35,10 @@
 // --marked-ids LIST, --session-id N.
 //
 // The plug-in's windows are shown on the console during a run (host/ConsoleDriver.h): without
-// --yes or --no they read their input from `in`.
+// --yes or --no they read their input from `in`. With --pictures DIR (run and install) each window
+// is also kept as a page in DIR (host/WindowPictures.h); a folder that cannot be used stops the
+// command before the run (kOstrelFailed), and a page or PNG that cannot be written is reported on
+// `err` and makes the exit code kOstrelFailed, however the run went.
 //
 // The registry is $OSTREL_REGISTRY, else the user's (sysrt.h).
 #pragma once

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "rtl/String.h"
 
@@ -72,8 +75,13 @@ std::string FileStem(const std::u16string& className) {
 
 }  // namespace
 
-PictureDriver::PictureDriver(IWindowDriver& inner, std::filesystem::path folder)
-    : inner_(inner), folder_(std::move(folder)) {}
+PictureDriver::PictureDriver(IWindowDriver& inner, const std::filesystem::path& folder)
+    : inner_(inner), folderPath_(folder) {
+  folder_ = PictureFolder::Open(folder, folderError_);
+}
+
+PictureDriver::PictureDriver(IWindowDriver& inner, PictureFolder folder)
+    : inner_(inner), folder_(std::move(folder)), folderPath_(folder_->Path()) {}
 
 void PictureDriver::Picture(const IFormView& form) {
   PictureSize size;
@@ -81,13 +89,14 @@ void PictureDriver::Picture(const IFormView& form) {
   std::string& last = last_[&form];
   if (page == last) return;
   last = page;
-  char number[16];
-  std::snprintf(number, sizeof number, "%03zu", pages_.size() + 1);
-  const std::filesystem::path file = folder_ / (std::string(number) + "-" + FileStem(form.ClassName()) + ".html");
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << page;
-  out.close();
-  if (out) pages_.push_back(Page{file, size});
+  char number[24];
+  std::snprintf(number, sizeof number, "%03zu", ++numbered_);
+  const std::string name = std::string(number) + "-" + FileStem(form.ClassName()) + ".html";
+  std::string error = folderError_;
+  if (folder_ && folder_->WriteNew(name, page, error))
+    pages_.push_back(Page{folderPath_ / name, size});
+  else
+    failures_.push_back("cannot write the page " + (folderPath_ / name).string() + ": " + error);
 }
 
 int32_t PictureDriver::MessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) {
@@ -149,29 +158,29 @@ std::filesystem::path FindChromium() {
   return {};
 }
 
-bool RenderPng(const std::filesystem::path& chromium, const std::filesystem::path& page, PictureSize size,
-               const std::filesystem::path& png, std::string& error) {
-  std::error_code ignored;
-  const std::filesystem::path profile =
-      std::filesystem::temp_directory_path() / ("ostrel-chromium-" + std::to_string(getpid()));
-  std::filesystem::remove_all(profile, ignored);
+bool RenderPngBytes(const std::filesystem::path& chromium, const std::filesystem::path& page, PictureSize size,
+                    std::string& png, std::string& error) {
+  // Chromium's profile and the screenshot live in a folder only this user can enter, made under a
+  // fresh name: nobody can plant a link where Chromium writes.
+  std::string scratch = (std::filesystem::temp_directory_path() / "ostrel-chromium-XXXXXX").string();
+  if (!::mkdtemp(scratch.data())) {
+    error = "cannot make a temporary folder for " + chromium.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::filesystem::path folder = scratch;
+  const std::filesystem::path shot = folder / "picture.png";
   const std::vector<std::string> arguments = {
       chromium.string(), "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
       "--disable-background-networking", "--disable-component-update", "--disable-sync", "--hide-scrollbars",
       // Without it the bar that warns of --no-sandbox takes the upper part of a low window.
       "--disable-infobars",
-      "--user-data-dir=" + profile.string(), "--screenshot=" + std::filesystem::absolute(png).string(),
+      "--user-data-dir=" + (folder / "profile").string(), "--screenshot=" + shot.string(),
       "--window-size=" + std::to_string(size.width) + "," + std::to_string(size.height),
       "file://" + std::filesystem::absolute(page).string()};
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  std::filesystem::remove(png, ignored);
   const pid_t child = fork();
-  if (child < 0) {
-    error = "cannot start " + chromium.string();
-    return false;
-  }
   if (child == 0) {
     // Chromium's own chatter stays out of the host's output.
     if (FILE* null = std::fopen("/dev/null", "w")) {
@@ -182,11 +191,29 @@ bool RenderPng(const std::filesystem::path& chromium, const std::filesystem::pat
     _exit(127);
   }
   int status = 0;
-  waitpid(child, &status, 0);
-  std::filesystem::remove_all(profile, ignored);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !std::filesystem::exists(png)) {
-    error = chromium.string() + " made no picture of " + page.string();
-    return false;
+  if (child > 0) waitpid(child, &status, 0);
+  bool made = false;
+  if (child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    std::ifstream in(shot, std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    made = in.is_open() && !png.empty();
   }
-  return true;
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  if (child < 0)
+    error = "cannot start " + chromium.string();
+  else if (!made)
+    error = chromium.string() + " made no picture of " + page.string();
+  return child > 0 && made;
+}
+
+bool RenderPng(const std::filesystem::path& chromium, const std::filesystem::path& page, PictureSize size,
+               const std::filesystem::path& png, std::string& error) {
+  std::string bytes;
+  if (!RenderPngBytes(chromium, page, size, bytes, error)) return false;
+  const std::filesystem::path folder = png.has_parent_path() ? png.parent_path() : std::filesystem::path(".");
+  std::optional<PictureFolder> target = PictureFolder::Open(folder, error);
+  if (target && target->WriteNew(png.filename().string(), bytes, error)) return true;
+  error = "cannot write " + png.string() + ": " + error;
+  return false;
 }

@@ -2,8 +2,8 @@
 #include "host/WindowPictures.h"
 
 #include <cstdlib>
-#include <fstream>
 
+#include "host/HostText.h"
 #include "sysrt/sysrt.h"
 
 namespace {
@@ -29,55 +29,64 @@ IWindowDriver& Inner(IWindowDriver* previous, std::unique_ptr<IWindowDriver>& un
 
 }  // namespace
 
-bool PreparePicturesFolder(const std::filesystem::path& folder, std::ostream& err) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error || !std::filesystem::is_directory(folder)) {
-    err << "ostrel: --pictures: cannot make the folder " << folder.string()
-        << (error ? ": " + error.message() : std::string(": a file of that name is in the way")) << "\n";
-    return false;
+std::optional<PictureFolder> PreparePicturesFolder(const std::filesystem::path& folder, std::ostream& err) {
+  constexpr const char* kProbe = ".ostrel-pictures-probe";
+  std::string error;
+  std::optional<PictureFolder> pictures = PictureFolder::Open(folder, error);
+  if (!pictures) {
+    err << "ostrel: --pictures: cannot use the folder " << Printable(folder.native()) << ": " << Printable(error)
+        << "\n";
+    return std::nullopt;
   }
-  const std::filesystem::path probe = folder / ".ostrel-pictures-probe";
-  {
-    std::ofstream file(probe, std::ios::binary | std::ios::trunc);
-    file << "probe";
-    file.close();
-    if (!file) {
-      err << "ostrel: --pictures: cannot write into the folder " << folder.string() << "\n";
-      std::filesystem::remove(probe, error);
-      return false;
-    }
+  if (!pictures->ClearEarlierPictures(kProbe, error)) {
+    err << "ostrel: --pictures: cannot clear the pictures of an earlier run: " << Printable(error) << "\n";
+    return std::nullopt;
   }
-  std::filesystem::remove(probe, error);
-  return true;
+  if (!pictures->WriteNew(kProbe, "probe", error) || !pictures->RemoveFile(kProbe, error)) {
+    err << "ostrel: --pictures: cannot write into the folder " << Printable(folder.native()) << ": "
+        << Printable(error) << "\n";
+    return std::nullopt;
+  }
+  return pictures;
 }
 
-WindowPictures::WindowPictures(const std::filesystem::path& folder)
-    : previous_(SysGetWindowDriver()), driver_(Inner(previous_, unattended_), folder) {
+WindowPictures::WindowPictures(PictureFolder folder)
+    : previous_(SysGetWindowDriver()), driver_(Inner(previous_, unattended_), std::move(folder)) {
   SysSetWindowDriver(&driver_);
 }
 
 WindowPictures::~WindowPictures() { SysSetWindowDriver(previous_); }
 
-void WindowPictures::Finish(std::ostream& out, std::ostream& err) {
+bool WindowPictures::Finish(std::ostream& out, std::ostream& err) {
   // OSTREL_PICTURES=html keeps to the pages (Chromium takes seconds per picture).
   const char* only = std::getenv("OSTREL_PICTURES");
   const bool pages = only && std::string(only) == "html";
   const std::filesystem::path chromium = pages ? std::filesystem::path() : FindChromium();
   if (chromium.empty() && !pages && !driver_.Pages().empty())
     err << "ostrel: --pictures: Chromium is not installed, so the pages have no PNG beside them\n";
+  size_t failed = driver_.Failures().size();
+  for (const std::string& failure : driver_.Failures()) err << "ostrel: --pictures: " << Printable(failure) << "\n";
   for (const PictureDriver::Page& page : driver_.Pages()) {
-    out << "  picture: " << page.file.string();
+    out << "  picture: " << Printable(page.file.native());
     if (!chromium.empty()) {
       std::filesystem::path png = page.file;
       png.replace_extension(".png");
+      std::string bytes;
       std::string error;
-      if (RenderPng(chromium, page.file, page.size, png, error)) {
-        out << " (" << png.filename().string() << ", " << page.size.width << " x " << page.size.height << ")";
+      if (RenderPngBytes(chromium, page.file, page.size, bytes, error) &&
+          driver_.Folder()->WriteNew(png.filename().string(), bytes, error)) {
+        out << " (" << Printable(png.filename().native()) << ", " << page.size.width << " x " << page.size.height
+            << ")";
       } else {
-        err << "ostrel: --pictures: " << error << "\n";
+        err << "ostrel: --pictures: cannot write the picture " << Printable(png.native()) << ": " << Printable(error)
+            << "\n";
+        ++failed;
       }
     }
     out << "\n";
   }
+  if (failed > 0)
+    err << "ostrel: --pictures: " << failed << (failed == 1 ? " page or picture" : " pages or pictures")
+        << " could not be written\n";
+  return failed == 0;
 }

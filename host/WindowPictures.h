@@ -1,29 +1,35 @@
 // WindowPictures: the --pictures option of the ostrel program. For the length of a run it puts a
 // PictureDriver (PictureDriver.h) in front of the window-system driver in place (the console's; or,
 // when none is, one that runs every window as an unattended host does), so every window shown is
-// written as a numbered page into the folder; Finish adds the PNGs and says what was written.
+// written as a numbered page into the folder; Finish adds the PNGs and says what was written and
+// what could not be.
+//
+// The folder is prepared before the run: made when missing, refused when it (or a file of its own
+// name inside it) is a symbolic link, cleared of the pages and PNGs an earlier run left there
+// (other files stay), and checked to take a new file.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "host/PictureDriver.h"
 
-// Makes the folder (with its parents) when it is missing and checks that a file can be written in
-// it; false with the reason on `err` otherwise.
-bool PreparePicturesFolder(const std::filesystem::path& folder, std::ostream& err);
+// The folder ready for a run's pictures, or nothing with the reason on `err`.
+std::optional<PictureFolder> PreparePicturesFolder(const std::filesystem::path& folder, std::ostream& err);
 
 class WindowPictures {
  public:
-  explicit WindowPictures(const std::filesystem::path& folder);
+  explicit WindowPictures(PictureFolder folder);
   ~WindowPictures();
   WindowPictures(const WindowPictures&) = delete;
   WindowPictures& operator=(const WindowPictures&) = delete;
 
-  // Renders the PNGs (when Chromium is installed) and prints one line per page.
-  void Finish(std::ostream& out, std::ostream& err);
+  // Renders the PNGs (when Chromium is installed), prints one line per page on `out` and one per
+  // page or PNG that could not be written on `err`; false when there was any such.
+  bool Finish(std::ostream& out, std::ostream& err);
 
  private:
   std::unique_ptr<IWindowDriver> unattended_;

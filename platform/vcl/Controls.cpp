@@ -139,6 +139,13 @@ void TControl::SetText(const String& text) {
   Invalidate();
 }
 
+void TControl::ReplaceStoredText(size_t start, size_t length, StringView piece) {
+  if (length == piece.size() && StringView(text_).substr(start, length) == piece) return;  // as SetText: no change
+  text_.replace(start, length, piece);
+  TextChanged();
+  Invalidate();
+}
+
 void TControl::SetColor(TColor color) {
   color_ = color;
   Invalidate();

@@ -233,6 +233,12 @@ class TControl : public TComponent, public IActionClient {
   friend class TWinControl;
   // Called after the window text changed.
   virtual void TextChanged() {}
+  // The window text as stored (not a memo's lines), without a copy.
+  const String& StoredText() const { return text_; }
+  // Replaces `length` units of the stored text at `start` with `piece` in place and reports the
+  // change as SetText does: typing costs the piece, not the whole text. The range must lie
+  // within the text.
+  void ReplaceStoredText(size_t start, size_t length, StringView piece);
   // Runs `action` when linked, for descendants whose click does more than OnClick.
   void ClickAction();
 

@@ -7,6 +7,9 @@
 
 namespace {
 
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+
 TPropInfo CaptionProperty() {
   return StringProperty<TControl>(u"Caption", &TControl::Caption, &TControl::SetCaption);
 }
@@ -57,17 +60,17 @@ void TCustomEdit::SetPasswordChar(char16_t c) {
 }
 
 void TCustomEdit::SetSelStart(int32_t start) {
-  selStart_ = std::clamp<int32_t>(start, 0, static_cast<int32_t>(Text().size()));
+  selStart_ = std::clamp<int32_t>(start, 0, static_cast<int32_t>(TextLength()));
   selLength_ = 0;
 }
 
 void TCustomEdit::SetSelLength(int32_t length) {
-  selLength_ = std::clamp<int32_t>(length, 0, static_cast<int32_t>(Text().size()) - selStart_);
+  selLength_ = std::clamp<int32_t>(length, 0, static_cast<int32_t>(TextLength()) - selStart_);
 }
 
 void TCustomEdit::SelectAll() {
   selStart_ = 0;
-  selLength_ = static_cast<int32_t>(Text().size());
+  selLength_ = static_cast<int32_t>(TextLength());
 }
 
 String TCustomEdit::SelText() const { return Text().substr(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_)); }
@@ -79,32 +82,38 @@ void TCustomEdit::DoEnter() {
 
 void TCustomEdit::TextChanged() {
   // Text set from code puts the caret at the end.
-  selStart_ = static_cast<int32_t>(Text().size());
+  selStart_ = static_cast<int32_t>(TextLength());
   selLength_ = 0;
   Fire(OnChange, this);
 }
 
 void TCustomEdit::ReplaceSelection(StringView insert) {
-  String text = Text();
-  const auto start = static_cast<size_t>(std::min<int32_t>(selStart_, static_cast<int32_t>(text.size())));
-  const auto length = std::min(static_cast<size_t>(selLength_), text.size() - start);
-  String piece(insert);
+  const size_t size = TextLength();
+  const auto start = static_cast<size_t>(std::clamp<int32_t>(selStart_, 0, static_cast<int32_t>(size)));
+  const auto length = std::min(static_cast<size_t>(std::max(selLength_, 0)), size - start);
+  StringView piece = insert;
   if (maxLength_ > 0) {
-    const size_t room = static_cast<size_t>(maxLength_) - std::min(static_cast<size_t>(maxLength_), text.size() - length);
-    if (piece.size() > room) piece.resize(room);
+    const size_t room = static_cast<size_t>(maxLength_) - std::min(static_cast<size_t>(maxLength_), size - length);
+    piece = piece.substr(0, room);
   }
-  text.replace(start, length, piece);
-  const auto caret = static_cast<int32_t>(start + piece.size());
-  SetText(text);
-  selStart_ = caret;
+  ReplaceText(start, length, piece);
+  selStart_ = static_cast<int32_t>(start + piece.size());
   selLength_ = 0;
+}
+
+size_t TCustomEdit::CharacterUnits(size_t at, bool before) const {
+  const size_t size = TextLength();
+  if (before ? at < 2 : at + 2 > size) return 1;
+  const size_t high = before ? at - 2 : at;
+  return IsHighSurrogate(TextUnit(high)) && IsLowSurrogate(TextUnit(high + 1)) ? 2 : 1;
 }
 
 void TCustomEdit::DoKeyDown(uint16_t& key, TShiftState) {
   if (key != VK_DELETE || readOnly_) return;
   if (selLength_ == 0) {
-    if (selStart_ >= static_cast<int32_t>(Text().size())) return;
-    selLength_ = 1;
+    const auto caret = static_cast<size_t>(std::max(selStart_, 0));
+    if (caret >= TextLength()) return;
+    selLength_ = static_cast<int32_t>(CharacterUnits(caret, false));
   }
   ReplaceSelection(StringView());
 }
@@ -172,7 +181,8 @@ bool Takes(char16_t kind, char16_t c) {
     case u'a':
       return letter || digit;
     default:
-      return c >= 0x20;
+      // One position holds one unit: never half of a surrogate pair.
+      return c >= 0x20 && !IsHighSurrogate(c) && !IsLowSurrogate(c);
   }
 }
 
@@ -212,9 +222,11 @@ void TCustomEdit::DoKeyPress(char16_t key) {
   if (!editMask_.empty()) return MaskKeyPress(key);
   if (key == u'\b') {
     if (selLength_ == 0) {
-      if (selStart_ == 0) return;
-      --selStart_;
-      selLength_ = 1;
+      const auto caret = static_cast<size_t>(std::clamp<int32_t>(selStart_, 0, static_cast<int32_t>(TextLength())));
+      if (caret == 0) return;
+      const size_t units = CharacterUnits(caret, true);
+      selStart_ = static_cast<int32_t>(caret - units);
+      selLength_ = static_cast<int32_t>(units);
     }
     ReplaceSelection(StringView());
     return;
@@ -276,6 +288,12 @@ void TCustomMemo::SetText(const String& text) {
 
 bool TCustomMemo::WantsKey(uint16_t key) const {
   return (key == VK_RETURN && wantReturns_) || key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+}
+
+void TCustomMemo::ReplaceText(size_t start, size_t length, StringView piece) {
+  String text = Text();
+  text.replace(start, length, piece);
+  SetText(text);
 }
 
 void TCustomMemo::DoKeyPress(char16_t key) {
@@ -447,16 +465,18 @@ void TComboBox::DoKeyPress(char16_t key) {
     }
     return;
   }
-  String text = Text();
-  if (key == u'\b') {
-    if (!text.empty()) text.pop_back();
-  } else if (key >= 0x20) {
-    text += key;
-  } else {
-    return;
-  }
+  // Typed text goes to the end, in place; Backspace takes the last character, both halves of a
+  // surrogate pair.
+  const String& text = StoredText();
+  const size_t size = text.size();
+  if (key != u'\b' && key < 0x20) return;
   itemIndex_ = -1;
-  TControl::SetText(text);
+  if (key != u'\b') {
+    ReplaceStoredText(size, 0, StringView(&key, 1));
+  } else if (size > 0) {
+    const size_t units = size >= 2 && IsLowSurrogate(text[size - 1]) && IsHighSurrogate(text[size - 2]) ? 2 : 1;
+    ReplaceStoredText(size - units, units, StringView());
+  }
   Fire(OnChange, this);
 }
 

@@ -2,7 +2,11 @@
 //
 // Typing goes through OnKeyPress (a handler may change or zero the character) and then edits the
 // text at the selection: a printable character replaces the selection, #8 deletes it or the
-// character before the caret. A read-only edit takes no typing. Edits select their whole text
+// character before the caret, Delete the one after it. A character is a code point: Backspace and
+// Delete take both halves of a surrogate pair, so they never leave half of one behind. An edit's
+// text is changed in place, so typing takes time in proportion to what is typed, not to the text
+// (a memo, whose text is its lines, still rewrites them per keystroke). A read-only edit takes no
+// typing. Edits select their whole text
 // when they get the focus, so typing into a freshly focused edit replaces its text.
 // A button's click first gives its form the button's modal result and then runs OnClick (or the
 // linked action), so a handler may reset the modal result to keep the form open. Setting a check
@@ -78,8 +82,17 @@ class TCustomEdit : public TWinControl {
   void DoKeyPress(char16_t key) override;
   // Replaces the selection with `text` (typing and deleting end here).
   void ReplaceSelection(StringView text);
+  // The text's length and one unit of it, and a change of a range of it. An edit works on its
+  // stored text in place, so each keystroke costs the same however long the text is; a memo,
+  // whose text is its lines, overrides them.
+  virtual size_t TextLength() const { return StoredText().size(); }
+  virtual char16_t TextUnit(size_t index) const { return StoredText()[index]; }
+  virtual void ReplaceText(size_t start, size_t length, StringView piece) { ReplaceStoredText(start, length, piece); }
 
  private:
+  // How many units the character before (or after) position `at` takes: 2 for a surrogate pair.
+  size_t CharacterUnits(size_t at, bool before) const;
+
   bool readOnly_ = false;
   int32_t maxLength_ = 0;
   char16_t passwordChar_ = 0;
@@ -118,6 +131,9 @@ class TCustomMemo : public TCustomEdit {
 
  protected:
   void DoKeyPress(char16_t key) override;
+  size_t TextLength() const override { return Text().size(); }
+  char16_t TextUnit(size_t index) const override { return Text()[index]; }
+  void ReplaceText(size_t start, size_t length, StringView piece) override;
 
  private:
   TStringList lines_;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "host/Fixture.h"
+#include "host/QueryPattern.h"
 #include "host/ScriptedSession.h"
 #include "ostrel/Ostrel.h"
+#include "support/Growth.h"
 
 namespace {
 
@@ -247,6 +249,8 @@ TEST(Fixture, AByteOrderMarkAtTheStartIsAccepted) {
             "f.fix:2: unknown directive '\xEF\xBB\xBFset' (a byte-order mark belongs only at the start of the file)");
 }
 
+// Patterns that backtracking matchers take exponential time on: these take time in proportion to
+// the text.
 TEST(Fixture, PatternsMatchInLinearTime) {
   ScriptedSession host;
   ApplyFixture(
@@ -260,6 +264,50 @@ TEST(Fixture, PatternsMatchInLinearTime) {
   EXPECT_THROW(session.ExecSql(dlouhy + u"QQQ"), Exception);
   EXPECT_EQ(session.OpenSql(u"SELECT COUNT(*) FROM KTabQDDoklady").GetField(0).ToInt(), 3);
   EXPECT_TRUE(session.OpenSql(u"SELECT COUNT(*) FROM KTabQDDoklady WHERE 1=1").Eof());
+  // 64 Ki characters, then 1 Mi: milliseconds; a backtracking matcher would not finish.
+  EXPECT_LT(GrowthFactor([&](size_t length) { EXPECT_NO_THROW(session.ExecSql(String(length, u'x'))); }, 64 << 10),
+            kLinearBound);
+}
+
+// "when" blocks nest at most kFixtureNestingLimit deep: a deeper block is refused at its line,
+// however deep the file goes, without recursing any further.
+TEST(Fixture, WhenBlocksNestAtMost32Deep) {
+  const auto vnorene = [](int hloubka) {
+    std::string text;
+    for (int i = 0; i < hloubka; ++i) text += "when openbrowse 1 run " + std::to_string(i) + "\n";
+    for (int i = 0; i < hloubka; ++i) text += "end\n";
+    return text;
+  };
+  const FixtureBlock nejhlubsi = ParseFixture(vnorene(kFixtureNestingLimit), "f.fix");
+  const FixtureBlock* block = &nejhlubsi;
+  for (int i = 0; i < kFixtureNestingLimit; ++i) {
+    ASSERT_EQ(block->nested.size(), 1u) << i;
+    EXPECT_EQ(block->nested[0].command, i);
+    block = &block->nested[0].block;
+  }
+  EXPECT_TRUE(block->nested.empty());
+  for (const int hloubka : {kFixtureNestingLimit + 1, 10000})
+    EXPECT_EQ(ToUtf8(Chyba(vnorene(hloubka))), "f.fix:33: when blocks nest at most 32 deep") << hloubka;
+}
+
+// A fixture's patterns take bounded memory: each is at most kPatternTextLimit bytes of text and
+// kPatternMemory bytes compiled and matching, and a file holds at most kFixturePatternLimit of them
+// (nested blocks' included), so its patterns take at most kFixturePatternMemory bytes together.
+TEST(Fixture, PatternsTakeBoundedMemory) {
+  const auto vzory = [](int pocet, const std::string& vzor) {
+    std::string text;
+    for (int i = 0; i < pocet; ++i) text += "statement matching " + vzor + "\nend\n";
+    return text;
+  };
+  ScriptedSession host;
+  EXPECT_NO_THROW(ApplyFixture(vzory(kFixturePatternLimit, "[^x]{1000}N"), "f.fix", host));
+  EXPECT_EQ(ToUtf8(Chyba(vzory(kFixturePatternLimit + 1, "x"))), "f.fix:129: a fixture holds at most 64 patterns");
+  EXPECT_EQ(ToUtf8(Chyba("when openbrowse 1 run 2\n" + vzory(kFixturePatternLimit, "x") + "end\n"
+                         "statement matching y\nend\n")),
+            "f.fix:131: a fixture holds at most 64 patterns");
+  EXPECT_EQ(ToUtf8(Chyba(vzory(1, std::string(kPatternTextLimit + 1, 'a')))),
+            "f.fix:1: the pattern does not compile: it is longer than 4096 bytes");
+  EXPECT_EQ(ToUtf8(Chyba(vzory(1, "\\pL{1000}"))), "f.fix:1: the pattern does not compile: it takes more than 1 MiB compiled");
 }
 
 }  // namespace

@@ -176,7 +176,14 @@ TEST_F(OstrelProgram, TheFixtureMustBeARegularFileOfSensibleSize) {
 }
 
 TEST_F(OstrelProgram, AFixtureThatCrashedTheProgramIsAnErrorOfItsLine) {
+  // 10,000 nested blocks once overflowed the stack; 2,000 patterns of [^x]{1000} took 660 MB.
+  std::string hluboky, vzory;
+  for (int i = 0; i < 10000; ++i) hluboky += "when openbrowse 1 run 2\n";
+  for (int i = 0; i < 10000; ++i) hluboky += "end\n";
+  for (int i = 0; i < 2000; ++i) vzory += "query matching [^x]{1000}N" + std::to_string(i) + "\nend\n";
   for (const auto& [text, chyba] : std::vector<std::pair<std::string, std::string>>{
+           {hluboky, "db.fix:33: when blocks nest at most 32 deep"},
+           {vzory, "db.fix:129: a fixture holds at most 64 patterns"},
            {"query matching (\nend\n", "db.fix:1: the pattern does not compile"},
            {"query exact X\n  columns A\n  row 1\n  columns A | B\nend\n", "db.fix:4: columns come before"},
            {"statement matching ([\\s\\S])*QQQ\n  fails no\nend\n", ""}}) {

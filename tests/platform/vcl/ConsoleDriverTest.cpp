@@ -11,6 +11,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Installs a console driver on string streams for one test.
 class ConsoleDriverTest : public ::testing::Test {
@@ -94,6 +95,47 @@ TEST_F(ConsoleDriverTest, TypedCommandsDriveTheFormAndTheEndOfInputCancelsIt) {
       << "a script's commands are shown, its comments do nothing";
   EXPECT_THAT(out.str(), HasSubstr("> click bNeni\n! no control bNeni to click\n"));
   EXPECT_THAT(out.str(), HasSubstr("  Heslo: [tajné]\n  [x] Zobrazit heslo  <\n"));
+}
+
+// A script's commands are shown as typed, but text for a control the console cannot find (a
+// misspelled name, perhaps of the password field) or in a command it does not know is shown as
+// stars: it may be a password.
+TEST_F(ConsoleDriverTest, TextForNoKnownControlIsShownAsStars) {
+  Owned<TForm> form = Make<TForm>(nullptr);
+  TEdit& edit = New<TEdit>(*form);
+  edit.SetName(u"EditHeslo");
+  edit.SetParent(form.get());
+  edit.SetPasswordChar(u'*');
+  TEdit& jmeno = New<TEdit>(*form);
+  jmeno.SetName(u"EditJmeno");
+  jmeno.SetParent(form.get());
+  Use(ConsolePolicy::Ask,
+      "type EditHesl tajné heslo\ntpye EditHeslo tajné\ntype EditHeslo tajné\ntype EditJmeno novák\n");
+  form->ShowModal();
+  EXPECT_THAT(out.str(), Not(HasSubstr("tajn")));
+  EXPECT_THAT(out.str(), HasSubstr("> type EditHesl ***********\n! no control EditHesl to focus\n"));
+  EXPECT_THAT(out.str(), HasSubstr("> tpye ***************\n! unknown command tpye\n"));
+  EXPECT_THAT(out.str(), HasSubstr("> type EditHeslo *****\n"));
+  EXPECT_THAT(out.str(), HasSubstr("> type EditJmeno novák\n")) << "other text is shown as typed";
+  EXPECT_EQ(edit.Text(), u"tajné");
+}
+
+// A command line is at most kConsoleLineLimit bytes: a longer one is refused whole, unshown,
+// and the console goes on with the next line. The limit bounds what one command types, so no
+// control whose handlers look at the whole text on every keystroke holds the console for long.
+TEST_F(ConsoleDriverTest, ALineLongerThanTheLimitIsRefusedWhole) {
+  Owned<TForm> form = Make<TForm>(nullptr);
+  TEdit& edit = New<TEdit>(*form);
+  edit.SetName(u"EditNazev");
+  edit.SetParent(form.get());
+  const std::string prefix = "type EditNazev ";
+  const std::string longest = prefix + std::string(kConsoleLineLimit - prefix.size(), 'a');
+  Use(ConsolePolicy::Ask, prefix + std::string(kConsoleLineLimit, 'x') + "\n" + longest + "\nshow\n");
+  form->ShowModal();
+  EXPECT_THAT(out.str(), HasSubstr("> ! the line is longer than " + std::to_string(kConsoleLineLimit) +
+                                   " bytes; it was not run\n"));
+  EXPECT_THAT(out.str(), Not(HasSubstr("xxxx")));
+  EXPECT_EQ(edit.Text(), String(kConsoleLineLimit - prefix.size(), u'a')) << "a line of the limit is run";
 }
 
 TEST_F(ConsoleDriverTest, MessageBoxesFollowThePolicy) {

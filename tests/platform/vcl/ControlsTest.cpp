@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/ScriptedDriver.h"
+#include "support/Growth.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
@@ -16,6 +17,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using FormScript = ScriptedDriver::FormScript;
 
 constexpr int32_t kNotChecked = 2;
 constexpr int32_t kChecked = 3;
@@ -199,6 +201,72 @@ TEST_F(EditTest, EnterInAMemoBreaksTheLineInsteadOfPressingTheDefaultButton) {
   ASSERT_EQ(memo->Lines().Count(), 2);
   EXPECT_EQ(memo->Lines()[0], u"ab");
   EXPECT_EQ(memo->Lines()[1], u"cd");
+}
+
+// A character outside the Basic Multilingual Plane is two UTF-16 units; Backspace and Delete
+// take both, so no edit is ever left holding half of a pair (which no encoder can write and
+// which the picture writer once copied together with the character after it).
+TEST_F(EditTest, BackspaceAndDeleteRemoveWholeCharacters) {
+  TComboBox& combo = New<TComboBox>(*form);
+  combo.SetName(u"cbNazev");
+  combo.SetParent(form.get());
+  TEdit& maska = New<TEdit>(*form);
+  maska.SetName(u"EditKod");
+  maska.SetParent(form.get());
+  maska.SetEditMask(u"CCC;1;_");
+  const String smajlik = u"\U0001F600";  // two units: D83D DE00
+  struct Pripad {
+    const char16_t* control;
+    String typed;
+    std::function<void()> caret;  // where the caret goes before the key, or nothing
+    uint16_t key;
+    String expected;
+  };
+  const std::vector<Pripad> pripady = {
+      {u"EditHeslo", u"x" + smajlik, nullptr, VK_BACK, u"x"},
+      {u"EditHeslo", smajlik + smajlik, nullptr, VK_BACK, smajlik},
+      {u"EditHeslo", u"x" + smajlik + u"y", [&] { edit->SetSelStart(1); }, VK_DELETE, u"xy"},
+      {u"EditHeslo", smajlik, [&] { edit->SetSelStart(0); }, VK_DELETE, u""},
+      {u"MemoVysledek", u"a" + smajlik, nullptr, VK_BACK, u"a"},
+      {u"cbNazev", u"ab" + smajlik, nullptr, VK_BACK, u"ab"},
+      // A mask's position holds one character of one unit: half of a pair is never taken.
+      {u"EditKod", u"a" + smajlik + u"b", nullptr, 0, u"ab_"},
+  };
+  for (const Pripad& p : pripady) {
+    SCOPED_TRACE(ToUtf8(String(p.control) + u" " + p.typed));
+    ScriptedDriver driver;
+    FormScript& script = driver.When(u"TForm").Type(p.control, p.typed);
+    if (p.caret) script.Check([&](IFormView&) { p.caret(); });
+    if (p.key) script.Press(p.key);
+    script.Close();
+    form->ShowModal();
+    EXPECT_THAT(driver.Failures(), IsEmpty());
+    EXPECT_EQ(FormView(*form).Control(p.control)->text, p.expected);
+  }
+}
+
+// Each keystroke edits the text where the caret is, without copying the whole text, so typing a
+// long line takes time in proportion to its length.
+TEST_F(EditTest, TypingTakesTimeInProportionToTheTextsLength) {
+  TComboBox& combo = New<TComboBox>(*form);
+  combo.SetName(u"cbNazev");
+  combo.SetParent(form.get());
+  form->ShowForm();
+  FormView view(*form);
+  for (const char16_t* control : {u"EditHeslo", u"cbNazev"}) {
+    SCOPED_TRACE(ToUtf8(String(control)));
+    const auto type = [&](size_t length) {
+      combo.SetText(String());
+      ASSERT_EQ(view.Focus(control), u"");
+      ASSERT_EQ(view.TypeText(String(length, u'a')), u"");
+      EXPECT_EQ(view.Control(control)->text.size(), length);
+      FormView(*form).Focus(u"bOK");
+    };
+    // 4,096 units, then 65,536: milliseconds when linear; when each keystroke copied and compared
+    // the whole text, about 256 times as long for the larger (a minute).
+    EXPECT_LT(GrowthFactor(type, 4096), kLinearBound);
+  }
+  form->HideForm();
 }
 
 TEST(ComboBoxTest, ItemsCarryTheirObjectsAndAChoiceFiresChangeThenSelect) {
