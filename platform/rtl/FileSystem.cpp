@@ -4,8 +4,6 @@
 
 #include "rtl/Format.h"
 
-std::string PathText(const std::filesystem::path& path) { return ToUtf8(FromPath(path)); }
-
 void WriteWholeFile(StringView name, std::string_view bytes) {
   const auto failure = [&](const std::string& why) {
     return EInOutError(Format(u"The file %s cannot be written: %s", {String(name), FromUtf8(why)}));

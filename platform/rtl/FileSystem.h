@@ -2,8 +2,9 @@
 // Windows.
 //
 // Names are String (UTF-16) inside; ToPath gives the name the platform's file functions take
-// (UTF-8 bytes on Linux, UTF-16 on Windows, so no character is lost on either), FromPath and
-// PathText (UTF-8, for messages) the reverse.
+// (UTF-8 bytes on Linux, UTF-16 on Windows, so no character is lost on either), FromPath the
+// reverse. PathText is a name as the platform's byte-oriented functions (sysrt's) take it and
+// messages show it: the name's own bytes on Linux, which need not be UTF-8, UTF-8 on Windows.
 //
 // ReplacementFile replaces a file whole or not at all. Creating one checks, before any work is
 // done, that the target can be replaced (no regular file, or one the user may not write, is

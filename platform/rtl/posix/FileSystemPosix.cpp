@@ -26,6 +26,7 @@ std::string Reason(int error) { return std::strerror(error); }
 // Linux names are bytes, by convention UTF-8; a text that is no valid UTF-16 still gets a name.
 std::filesystem::path ToPath(StringView name) { return std::filesystem::path(ToUtf8(name)); }
 String FromPath(const std::filesystem::path& path) { return FromUtf8(path.native()); }
+std::string PathText(const std::filesystem::path& path) { return path.native(); }
 
 struct ReplacementFile::Platform {
   std::filesystem::path real;  // the file replaced: the target with its links followed

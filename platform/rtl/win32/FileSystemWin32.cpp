@@ -53,6 +53,7 @@ class Handle {
 
 std::filesystem::path ToPath(StringView name) { return std::filesystem::path(std::u16string(name)); }
 String FromPath(const std::filesystem::path& path) { return path.u16string(); }
+std::string PathText(const std::filesystem::path& path) { return ToUtf8(path.u16string()); }
 
 struct ReplacementFile::Platform {
   std::filesystem::path real;       // the file replaced: the target with its links followed
