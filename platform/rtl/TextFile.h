@@ -21,8 +21,8 @@ std::string EncodeText(StringView text, uint32_t codePage);
 // (created exclusively, never through a link), which is flushed to the disk and renamed over the
 // file. A failure (a full disk, a folder that takes no new file) leaves the earlier file as it was
 // and removes the temporary one. An existing file keeps its mode, a new one gets the user's
-// default; a symbolic link stays, the file it names is replaced. A target that exists but is no
-// regular file is refused.
+// default; a symbolic link to an existing file stays, the file it names is replaced. A target that
+// exists but is no regular file is refused.
 void WriteFileWhole(StringView path, std::string_view bytes);
 // Writes (replacing, as WriteFileWhole) a file with the text's bytes in the code page, without a
 // byte-order mark.
