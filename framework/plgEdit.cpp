@@ -671,11 +671,13 @@ void TfrmPlgEditor::NactiRozmeryOkna() {
         const Variant v = dotaz.GetField(sloupec);
         return v.IsNullOrEmpty() ? vychozi : v.ToInt();
       };
-      // A maximised window's bounds are not read: they are stored as NULL.
-      const int32_t vlevo = max ? FOriginalLeft : hodnota(0, FOriginalLeft);
-      const int32_t nahore = max ? FOriginalTop : hodnota(1, FOriginalTop);
-      const int32_t sirka = max ? FOriginalWidth : hodnota(2, FOriginalWidth);
-      const int32_t vyska = max ? FOriginalHeight : hodnota(3, FOriginalHeight);
+      int32_t vlevo = FOriginalLeft, nahore = FOriginalTop, sirka = FOriginalWidth, vyska = FOriginalHeight;
+      if (!max) {  // a maximised window's bounds are stored as NULL
+        vlevo = hodnota(0, vlevo);
+        nahore = hodnota(1, nahore);
+        sirka = hodnota(2, sirka);
+        vyska = hodnota(3, vyska);
+      }
       FMemMaximized = max;
       FMemLeft = vlevo;
       FMemTop = nahore;
