@@ -4,7 +4,7 @@
 
 #include "rtl/Format.h"
 
-void WriteWholeFile(StringView name, std::string_view bytes) {
+void WriteFileWhole(StringView name, std::string_view bytes) {
   const auto failure = [&](const std::string& why) {
     return EInOutError(Format(u"The file %s cannot be written: %s", {String(name), FromUtf8(why)}));
   };

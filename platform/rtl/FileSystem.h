@@ -13,7 +13,7 @@
 // renames the file over the target. Until then the previous file stays as it was, and a
 // temporary file that is never committed is removed. A target that is a symbolic link keeps the
 // link: its target is replaced. An existing target keeps its permissions; a new one gets the
-// user's default. WriteWholeFile does all of that at once and raises EInOutError naming the file
+// user's default. WriteFileWhole does all of that at once and raises EInOutError naming the file
 // and the reason.
 //
 // ReadRegularFile reads a file whole when it is a regular file of at most `limit` bytes; it is
@@ -62,7 +62,7 @@ class ReplacementFile {
   std::unique_ptr<Platform> platform_;
 };
 
-void WriteWholeFile(StringView name, std::string_view bytes);
+void WriteFileWhole(StringView name, std::string_view bytes);
 
 struct FileContents {
   enum class Outcome { Read, CannotRead, NotRegular, TooLarge };
