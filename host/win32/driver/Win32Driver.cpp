@@ -291,9 +291,10 @@ Win32Driver::~Win32Driver() {
   for (auto& s : state_->forms) s->native->Detach();
 }
 
-NativeForm* Win32Driver::Native(const IFormView& form) const {
-  State::Shown* s = state_->Find(form);
-  return s ? s->native.get() : nullptr;
+NativeForm* Win32Driver::Native(const std::u16string& className) const {
+  for (auto it = state_->forms.rbegin(); it != state_->forms.rend(); ++it)
+    if ((*it)->view->ClassName() == className) return (*it)->native.get();
+  return nullptr;
 }
 
 int Win32Driver::Pictures() const { return state_->pictures; }

@@ -64,8 +64,8 @@ class Win32Driver final : public IWindowDriver {
   void FormHidden(IFormView& form) override;
   bool Idle(bool waiting) override;
 
-  // The window of a form that is shown (for tests), null when none is.
-  NativeForm* Native(const IFormView& form) const;
+  // The window of the newest shown form of a class (for tests), null when none is.
+  NativeForm* Native(const std::u16string& className) const;
   // Pictures written so far, and why some could not be taken.
   int Pictures() const;
 
