@@ -372,7 +372,8 @@ void CreateNative(NativeControl& c, const ControlView& v, HWND parent, const std
   } else if (k == u"edit") {
     c.window = Make(L"EDIT", v.text, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent, c.id);
   } else if (k == u"memo") {
-    c.window = Make(L"EDIT", MemoText(v), ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE, parent, c.id);
+    const DWORD bars = (HasTrait(v, u"scroll-v") ? WS_VSCROLL : 0) | (HasTrait(v, u"scroll-h") ? WS_HSCROLL : 0);
+    c.window = Make(L"EDIT", MemoText(v), ES_MULTILINE | ES_AUTOVSCROLL | bars, WS_EX_CLIENTEDGE, parent, c.id);
   } else if (k == u"button") {
     c.ownerDrawn = OwnerDrawnButton(v);
     const DWORD style = c.ownerDrawn ? BS_OWNERDRAW : HasTrait(v, u"default") ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
@@ -382,7 +383,8 @@ void CreateNative(NativeControl& c, const ControlView& v, HWND parent, const std
   } else if (k == u"combo") {
     c.window = Make(L"COMBOBOX", u"", CBS_DROPDOWNLIST | WS_VSCROLL, 0, parent, c.id);
   } else if (k == u"group") {
-    c.window = Make(kFrameClass, u"", WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent, c.id);
+    // Not clipping its children: the frame paints the inside the group box leaves unpainted.
+    c.window = Make(kFrameClass, u"", 0, WS_EX_CONTROLPARENT, parent, c.id);
     c.inner = Make(L"BUTTON", caption, BS_GROUPBOX | WS_VISIBLE, 0, c.window, c.id);
   } else if (k == u"pages") {
     c.window = Make(WC_TABCONTROLW, u"", WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent, c.id);

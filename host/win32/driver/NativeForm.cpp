@@ -179,7 +179,14 @@ NativeControl& NativeForm::Ensure(const ControlView& v, const std::map<std::u16s
   }
   auto control = std::make_unique<NativeControl>();
   control->id = nextId_++;
-  CreateNative(*control, v, parent, RawCaption(v));
+  ControlView look = v;
+  if (v.kind == u"memo") {
+    // A memo's scroll bars are a property the view does not describe.
+    const std::u16string bars = view_->Property(v.name, u"ScrollBars").value_or(u"ssNone");
+    if (bars == u"ssVertical" || bars == u"ssBoth") look.traits.push_back(u"scroll-v");
+    if (bars == u"ssHorizontal" || bars == u"ssBoth") look.traits.push_back(u"scroll-h");
+  }
+  CreateNative(*control, look, parent, RawCaption(v));
   NativeControl& made = *control;
   controls_[v.name] = std::move(control);
   Adopt(made);
@@ -268,9 +275,14 @@ void NativeForm::SyncFocus() {
   syncing_ = true;
   const std::u16string focused = view_->FocusedControl();
   HWND target = window_;
-  if (const auto found = controls_.find(focused); found != controls_.end() && IsWindowVisible(found->second->input))
-    target = found->second->input;
-  if (GetFocus() != target) SetFocus(target);
+  const NativeControl* control = nullptr;
+  if (const auto found = controls_.find(focused); found != controls_.end() && IsWindowVisible(found->second->input)) {
+    control = found->second.get();
+    target = control->input;
+  }
+  // Any window of the focused control may keep the focus (the button of an edit being clicked).
+  HWND now = GetFocus();
+  if (now != target && !(control && ControlOf(now) == control)) SetFocus(target);
   syncing_ = was;
 }
 

@@ -7,6 +7,8 @@
 
 #include <sstream>
 
+#include "win32/driver/PictureFiles.h"
+
 #include "host/win32/driver/Win32Driver.h"
 #include "rtl/String.h"
 #include "sysrt/WindowDriver.h"
@@ -133,7 +135,10 @@ class OknaWin32 : public ::testing::Test {
  protected:
   void Install(Win32DriverOptions options) {
     options.out = &out;
-    options.picture = [this](const std::string& name, const std::string& png) { pictures.emplace_back(name, png); };
+    options.picture = [this](const std::string& name, const std::string& png) {
+      pictures.emplace_back(name, png);
+      KeepPicture(name, png);
+    };
     driver = std::make_unique<Win32Driver>(std::move(options));
     SysSetWindowDriver(driver.get());
   }
