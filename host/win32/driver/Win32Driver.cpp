@@ -346,6 +346,7 @@ void Win32Driver::RunModal(IFormView& form) {
   st.forms.push_back(std::move(shown));
   st.SyncAll();  // the form library disabled the other windows
   s.native->Show();
+  if (st.options.shown) st.options.shown(form.ClassName());
   st.Picture(s);
   // The window once it has handled what it posted itself on showing (a window that runs by
   // itself may be done by then).
@@ -472,6 +473,7 @@ void Win32Driver::FormShown(IFormView& form) {
   st.forms.push_back(std::move(shown));
   s.native->Show();
   st.SyncAll();
+  if (st.options.shown) st.options.shown(form.ClassName());
   if (!st.Interactive()) st.Describe(form);
   st.Picture(s);
 }

@@ -45,6 +45,8 @@ struct Win32DriverOptions {
   std::ostream* out = nullptr;
   // How a form reads on the console (the "show" command and modeless windows), or null.
   std::function<std::string(const IFormView&)> describe;
+  // Told of each window once it is shown and synced (modal or not), with the form's class name.
+  std::function<void(const std::u16string& className)> shown;
   // Receives each picture: its file name and the PNG's bytes; null for no pictures.
   std::function<void(const std::string& name, const std::string& png)> picture;
 };
