@@ -219,7 +219,7 @@ void TfrmPreklady::Stahni(wsSoap& portal, const String& adresar) {
     const TByteDynArray archiv = portal.GetLanguageFile(jazyk.ID, TypeOfFile::PluginDll);
     if (const String vada = plgVadaArchivu(archiv); !vada.empty())
       throw Exception(Format(u"%s was not saved: %s.", {soubor, vada}));
-    WriteWholeFile(soubor, archiv);
+    WriteFileWhole(soubor, archiv);
     Radek(soubor + u" (" + IntToStr(static_cast<int64_t>(archiv.size())) + u" bytes)");
     Radek(String());
   }

@@ -65,6 +65,9 @@ TfedQDDoklady::TfedQDDoklady(TComponent* aOwner, const Ostrel& aOstrel, TplgAkce
   // The design is taller than the framework's designed maximum height.
   Constraints().SetMaxHeight(0);
   qdVelikostEditoru(*this, kSirkaKlienta, kVyskaKlienta);
+  // The editor opens at its design size but may be made smaller, down to this minimum, which the
+  // framework keeps instead of the design size: the groups stretch with the width and the note
+  // takes whatever height is left, so the document also fits a screen lower than the design.
   Constraints().SetMinWidth(kMinSirka);
   Constraints().SetMinHeight(kMinVyska);
   TWinControl* strana = TabSheetEdit1;
@@ -182,19 +185,22 @@ void TfedQDDoklady::FormCreate() {
   const auto podleStrediska = [this](StringView podminka) {
     return Text(u"CisloStrediska").empty() ? String() : String(podminka) + plgNStr(Text(u"CisloStrediska"));
   };
+  // The work-centre binding's two filters, in the order of its combos. The first restricts its
+  // first combo, the cost centre, which is looked up and picked in the cost centres (TabStrom); the
+  // second restricts the work centres themselves (TabCPraco). Each is the condition of the lookup
+  // that reads its table: the binding's own condition serves the work centres, the series
+  // condition the cost centre, and swapped neither lookup would name a table it reads.
+  const auto filtrStrediska = [podleStrediska] { return podleStrediska(u"TabStrom.Cislo="); };
+  const auto filtrPracovist = [podleStrediska] { return podleStrediska(u"TabCPraco.IDTabStrom="); };
   napoj_CisOrgDB(n, {.form = this, .browse = kBrowseOrganizace, .titulekPrenos = Hlaska(5050024)}, cbCisloOrg, cbFirma,
                  klic(u"IDOrg", [this] { ZamestnanecNeboKontakt(); }));
   napoj_ZakazkaDB(n, {.form = this, .browse = kBrowseZakazky}, cbCisloZakazky, cbNazevZakazky, klic(u"IDZakazka"));
   napoj_StromDB(n, {.form = this, .browse = kBrowseStrediska}, cbCisloStrediska, cbNazevStrediska,
                 klic(u"CisloStrediska", [this] { StrediskoZmena(); }));
   FNapojPracoviste = napoj_CPracoDB(
-      n,
-      {.form = this,
-       .browse = kBrowsePracoviste,
-       .titulekPrenos = Hlaska(5050026),
-       .GetWhereSys = [podleStrediska] { return podleStrediska(u"TabCPraco.IDTabStrom="); }},
+      n, {.form = this, .browse = kBrowsePracoviste, .titulekPrenos = Hlaska(5050026), .GetWhereSys = filtrPracovist},
       cbStrediskoPracoviste, cbPracoviste, cbNazevPracoviste, klic(u"IDPrac", [this] { PracovisteZmena(); }),
-      [podleStrediska] { return podleStrediska(u"TabStrom.Cislo="); });
+      filtrStrediska);
   napoj_PrikazDB(n, {.form = this, .browse = kBrowsePrikazy}, cbRadaPrikazu, cbPrikaz, nullptr,
                  klic(u"Operace_IDPrikaz", [this] { VymazOperaci(); }));
   napoj_CisZamDB(n, {.form = this, .browse = kBrowseZamestnanci, .titulekPrenos = Hlaska(5050025)}, cbCisloZam,

@@ -1,6 +1,6 @@
-// Class references of the dispensary's classes. Each browse-action descriptor constructs the
-// dispensary's own class of that name; an editor not built yet has no constructor, and the browse
-// then runs its actions without an editor.
+// Class references of the dispensary's classes: each descriptor constructs the dispensary's own
+// class of that name, the browse actions and the four record editors (documents, lines, series,
+// configuration) alike.
 #include "dispensary/qdTridy.h"
 
 #include "dispensary/dmQDCiselniky.h"

@@ -53,6 +53,9 @@ TObjNapojStandard* napoj_CKoopDB(TNapoj& napoj, const TplgNapojeni& p, TControl*
                                  TControl* KodMJ, TplgKlicDB k);
 TObjNapojStandard* napoj_CKoopFr(TNapoj& napoj, const TplgNapojeni& p, TControl* Rada, TControl* Kod, TControl* Nazev,
                                  TControl* KodMJ, TplgKlicFr k);
+// A work centre under its cost centre. The cost-centre combo is the series: it is looked up and
+// picked in TabStrom (host browse 11006) under Rada_GetWhereSys, a condition on TabStrom, while
+// the binding's own condition (p) restricts the work centres of TabCPraco.
 TObjNapojStandard* napoj_CPracoDB(TNapoj& napoj, const TplgNapojeni& p, TControl* IDTabStrom, TControl* Pracoviste,
                                   TControl* Nazev, TplgKlicDB k, std::function<String()> Rada_GetWhereSys = {});
 TObjNapojStandard* napoj_CPracoFr(TNapoj& napoj, const TplgNapojeni& p, TControl* IDTabStrom, TControl* Pracoviste,

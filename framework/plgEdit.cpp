@@ -196,7 +196,11 @@ void TfrmPlgEditor::AfterConstruction() {
   tbAkce->SetVisible(PopupMenuEdit->Items().Count() > 0);
   if (ButtonOK->Caption().empty()) ButtonOK->SetCaption(plgHlaska(kTxtOK));
   if (ButtonStorno->Caption().empty()) ButtonStorno->SetCaption(plgHlaska(kTxtStorno));
-  NastavConstraints();
+  // The editor may not shrink below its design size, which its controls are placed for. A minimum
+  // its design declares itself stays instead: an editor whose fields stretch with it may be made
+  // smaller than it opens (so that it also fits a low screen).
+  if (Constraints().MinWidth() == 0) Constraints().SetMinWidth(Width());
+  if (Constraints().MinHeight() == 0) Constraints().SetMinHeight(Height());
   plgVycentrujFormular(*this);
   FOriginalLeft = Left();
   FOriginalTop = Top();
@@ -645,6 +649,9 @@ void TfrmPlgEditor::KlicProRozmeryOkna() {
   FKlicProRozmeryOkna = plgNStr(LeftStr(ClassName() + klic, kDelkaKlice));
 }
 
+// The saved bounds are taken whole or not at all: every value is read before any is kept, so a
+// row that cannot be read leaves the editor at its initial bounds and counting as not loaded, and
+// the save then compares against what the window really showed.
 void TfrmPlgEditor::NactiRozmeryOkna() {
   FMemLeft = FOriginalLeft;
   FMemTop = FOriginalTop;
@@ -656,49 +663,61 @@ void TfrmPlgEditor::NactiRozmeryOkna() {
     const OxQuery dotaz = FOstrel_.OpenSql(
         Format(u"SELECT FormLeft,FormTop,FormWidth,FormHeight,Maximized\rFROM TabVelikostEditOkna\r%s%s",
                {kPodminkaRozmeru, FKlicProRozmeryOkna}));
-    FByloNactenoDB = !dotaz.Eof();
-    if (FByloNactenoDB) {
+    if (!dotaz.Eof()) {
       const Variant maximalizovano = dotaz.GetField(4);
-      FMemMaximized = !maximalizovano.IsNullOrEmpty() &&
-                      (maximalizovano.Type() == VT_BOOL ? maximalizovano.ToBool() : maximalizovano.ToInt() != 0);
-      if (!FMemMaximized) {
-        const auto hodnota = [&](int32_t sloupec, int32_t vychozi) {
-          const Variant v = dotaz.GetField(sloupec);
-          return v.IsNullOrEmpty() ? vychozi : v.ToInt();
-        };
-        FMemLeft = hodnota(0, FOriginalLeft);
-        FMemTop = hodnota(1, FOriginalTop);
-        FMemWidth = hodnota(2, FOriginalWidth);
-        FMemHeight = hodnota(3, FOriginalHeight);
+      const bool max = !maximalizovano.IsNullOrEmpty() &&
+                       (maximalizovano.Type() == VT_BOOL ? maximalizovano.ToBool() : maximalizovano.ToInt() != 0);
+      const auto hodnota = [&](int32_t sloupec, int32_t vychozi) {
+        const Variant v = dotaz.GetField(sloupec);
+        return v.IsNullOrEmpty() ? vychozi : v.ToInt();
+      };
+      int32_t vlevo = FOriginalLeft, nahore = FOriginalTop, sirka = FOriginalWidth, vyska = FOriginalHeight;
+      if (!max) {  // a maximised window's bounds are stored as NULL
+        vlevo = hodnota(0, vlevo);
+        nahore = hodnota(1, nahore);
+        sirka = hodnota(2, sirka);
+        vyska = hodnota(3, vyska);
       }
+      FMemMaximized = max;
+      FMemLeft = vlevo;
+      FMemTop = nahore;
+      FMemWidth = sirka;
+      FMemHeight = vyska;
+      FByloNactenoDB = true;
     }
-    if (FMemMaximized) {
-      SetWindowState(TWindowState::wsMaximized);
-      return;
-    }
-    SetWindowState(TWindowState::wsNormal);
-    const TRect ulozeny{FMemLeft, FMemTop, FMemLeft + FMemWidth, FMemTop + FMemHeight};
-    TRect oblast = Screen().WorkAreaRect();
-    if (Screen().MonitorCount() > 1) {
-      const TMonitor* monitor = Screen().MonitorFromRect(ulozeny);
-      oblast = monitor ? monitor->WorkareaRect() : Screen().DesktopRect();
-    }
-    int32_t vlevo = FMemLeft;
-    int32_t nahore = FMemTop;
-    if (vlevo < oblast.Left) {
-      vlevo = oblast.Left;
-    } else if (vlevo >= oblast.Right) {
-      vlevo = Left();
-    }
-    if (nahore < oblast.Top) {
-      nahore = oblast.Top;
-    } else if (nahore >= oblast.Bottom) {
-      nahore = Top();
-    }
-    SetBounds(vlevo, nahore, FMemWidth, FMemHeight);
+    PouzijRozmeryOkna();
   } catch (...) {
     Application().HandleException(this);
   }
+}
+
+// Shows the window as loaded: maximised, or at the saved bounds with a left and top outside the
+// work area brought back.
+void TfrmPlgEditor::PouzijRozmeryOkna() {
+  if (FMemMaximized) {
+    SetWindowState(TWindowState::wsMaximized);
+    return;
+  }
+  SetWindowState(TWindowState::wsNormal);
+  const TRect ulozeny{FMemLeft, FMemTop, FMemLeft + FMemWidth, FMemTop + FMemHeight};
+  TRect oblast = Screen().WorkAreaRect();
+  if (Screen().MonitorCount() > 1) {
+    const TMonitor* monitor = Screen().MonitorFromRect(ulozeny);
+    oblast = monitor ? monitor->WorkareaRect() : Screen().DesktopRect();
+  }
+  int32_t vlevo = FMemLeft;
+  int32_t nahore = FMemTop;
+  if (vlevo < oblast.Left) {
+    vlevo = oblast.Left;
+  } else if (vlevo >= oblast.Right) {
+    vlevo = Left();
+  }
+  if (nahore < oblast.Top) {
+    nahore = oblast.Top;
+  } else if (nahore >= oblast.Bottom) {
+    nahore = Top();
+  }
+  SetBounds(vlevo, nahore, FMemWidth, FMemHeight);
 }
 
 void TfrmPlgEditor::UlozRozmeryOkna() {
@@ -732,7 +751,11 @@ void TfrmPlgEditor::miOriginalniVelikostClick() {
   if (FOriginalMaximized) SetWindowState(TWindowState::wsMaximized);
 }
 
-void TfrmPlgEditor::tbAkceClick() { PopupMenuEdit->Popup(Left() + tbAkce->Left(), Top() + tbAkce->Height()); }
+// The menu opens where the user clicked, as the maker's windows open theirs.
+void TfrmPlgEditor::tbAkceClick() {
+  const TPoint kde = Mouse().CursorPos();
+  PopupMenuEdit->Popup(kde.X, kde.Y);
+}
 
 void TfrmPlgEditor::FormDestroy() {
   Screen().SetCursor(crDefault);

@@ -124,7 +124,8 @@ class TfrmPlgEditor : public TForm, public IplgEditorZaznamu {
   static void SetComponentFocus(TWinControl* aControl);
   // Moves the focus to Storno and back, so that the focused control's exit handlers run.
   void VynutZmenuFocusu();
-  // The minimum size becomes the current size.
+  // The minimum size becomes the current size. Creation gives the editor its design size as the
+  // minimum in each dimension its design leaves without one.
   void NastavConstraints();
   // Binds a data control and its label to a column of the main table: caption and hint from the
   // column's definition ("???" for an unknown column), the label's focus control, DataField and
@@ -197,6 +198,7 @@ class TfrmPlgEditor : public TForm, public IplgEditorZaznamu {
   void DoplnAkcelerator(TComponent& komponenta);
   void KlicProRozmeryOkna();
   void NactiRozmeryOkna();
+  void PouzijRozmeryOkna();
   void UlozRozmeryOkna();
   void ButtonOKExit();
   void EditProFocusPredButtonOKEnter();

@@ -2,11 +2,16 @@
 // and the queue of connections.
 #include "host/BoundedHttpServer.h"
 
+#if defined(_WIN32)
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -25,11 +30,19 @@ using std::chrono::milliseconds;
 // on one thread from its first request to its last.
 thread_local bool tCloseAfterAnswer = false;
 
+#if defined(_WIN32)
+// Winsock's names for what the rest of this unit uses.
+constexpr int MSG_NOSIGNAL = 0;  // Windows raises no signal for a closed peer
+constexpr int SHUT_RDWR = SD_BOTH;
+int poll(pollfd* sockets, unsigned long count, int timeout) { return WSAPoll(sockets, count, timeout); }
+int close(socket_t socket) { return closesocket(socket); }
+#endif
+
 // True when the socket is ready for `events` within `wait`.
 bool Ready(socket_t socket, short events, milliseconds wait) {
   pollfd ready{socket, events, 0};
   for (;;) {
-    const int result = ::poll(&ready, 1, static_cast<int>(std::max(wait, milliseconds(0)).count()));
+    const int result = poll(&ready, 1, static_cast<int>(std::max(wait, milliseconds(0)).count()));
     if (result >= 0 || errno != EINTR) return result > 0;
   }
 }
@@ -91,7 +104,7 @@ class BoundedStream : public httplib::Stream {
         broken_ = true;
         return -1;
       }
-      const ssize_t received = ::recv(socket_, buffer_.data(), std::min(buffer_.size(), left_), 0);
+      const ssize_t received = ::recv(socket_, buffer_.data(), static_cast<int>(std::min(buffer_.size(), left_)), 0);
       if (received <= 0) return received;
       begin_ = 0;
       end_ = static_cast<size_t>(received);
@@ -105,7 +118,7 @@ class BoundedStream : public httplib::Stream {
 
   ssize_t write(const char* data, size_t size) override {
     if (!is_writable()) return -1;
-    return ::send(socket_, data, size, MSG_NOSIGNAL);
+    return ::send(socket_, data, static_cast<int>(size), MSG_NOSIGNAL);
   }
 
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -198,6 +211,6 @@ bool BoundedHttpServer::process_and_close_socket(socket_t socket) {
     if (!answered || closedByClient || tCloseAfterAnswer || stream.Broken()) break;
   }
   ::shutdown(socket, SHUT_RDWR);
-  ::close(socket);
+  close(socket);
   return true;
 }

@@ -2,9 +2,6 @@
 // that a broken file changes nothing and a file that reads without error applies without one.
 #include "host/Fixture.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -18,7 +15,7 @@
 #include "host/HostText.h"
 #include "host/QueryPattern.h"
 #include "host/ScriptedSession.h"
-#include "sysrt/Descriptor.h"
+#include "rtl/FileSystem.h"
 
 namespace {
 
@@ -372,8 +369,6 @@ T IntegerSetting(std::string_view setting, std::string_view value) {
   BadSetting(setting, "not an integer");
 }
 
-std::string Reason(int error) { return std::strerror(error); }
-
 }  // namespace
 
 void ApplySetting(std::string_view setting, ScriptedSession& session) {
@@ -437,24 +432,20 @@ void ApplyFixture(std::string_view text, std::string_view origin, ScriptedSessio
 }
 
 std::string ReadFixtureFile(const std::filesystem::path& file) {
-  const std::string name = "the fixture " + Printable(std::string_view(file.string()));
-  // Non-blocking, so that a FIFO given by mistake is refused below rather than waited on.
-  const Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (in.get() < 0) throw EFixtureError(FromUtf8(name + " cannot be read: " + Reason(errno)));
-  struct stat status {};
-  if (::fstat(in.get(), &status) != 0) throw EFixtureError(FromUtf8(name + " cannot be read: " + Reason(errno)));
-  if (!S_ISREG(status.st_mode)) throw EFixtureError(FromUtf8(name + " is not a regular file"));
-  const auto tooLarge = [&] {
-    return EFixtureError(FromUtf8(name + " is larger than " + std::to_string(kFixtureSizeLimit >> 20) + " MiB"));
-  };
-  if (static_cast<uint64_t>(status.st_size) > kFixtureSizeLimit) throw tooLarge();
-  std::string text;
-  if (const int error = in.ReadAll(text, kFixtureSizeLimit))
-    throw EFixtureError(FromUtf8(name + " cannot be read: " + Reason(error)));
-  if (text.size() > kFixtureSizeLimit) throw tooLarge();  // it grew while being read
-  return text;
+  const std::string name = "the fixture " + Printable(std::string_view(PathText(file)));
+  FileContents contents = ReadRegularFile(file, kFixtureSizeLimit);
+  switch (contents.outcome) {
+    case FileContents::Outcome::Read:
+      return std::move(contents.bytes);
+    case FileContents::Outcome::NotRegular:
+      throw EFixtureError(FromUtf8(name + " is not a regular file"));
+    case FileContents::Outcome::TooLarge:
+      throw EFixtureError(FromUtf8(name + " is larger than " + std::to_string(kFixtureSizeLimit >> 20) + " MiB"));
+    default:
+      throw EFixtureError(FromUtf8(name + " cannot be read: " + contents.reason));
+  }
 }
 
 void ApplyFixtureFile(const std::filesystem::path& file, ScriptedSession& session) {
-  ApplyFixture(ReadFixtureFile(file), file.string(), session);
+  ApplyFixture(ReadFixtureFile(file), PathText(file), session);
 }

@@ -13,14 +13,15 @@
 #include "host/ConsoleDriver.h"
 #include "host/Fixture.h"
 #include "host/HostText.h"
-#include "host/OutputFile.h"
 #include "host/ScriptedSession.h"
 #include "host/SqlSkript.h"
 #include "host/WindowPictures.h"
 #include "ostrel/ComError.h"
 #include "ostrel/ComPtr.h"
 #include "ostrel/Interfaces.h"
+#include "rtl/Environment.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FileSystem.h"
 #include "sysrt/sysrt.h"
 
 const char* const kOstrelProgramUsage =
@@ -61,7 +62,7 @@ int Failure(std::ostream& err, const std::string& what, HRESULT result) {
 
 std::filesystem::path LibraryPath(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
   const std::filesystem::path path = arguments.size() > 1 ? std::filesystem::path(arguments[1])
-                                                          : folder / "PlugKorvex2Brenol.so";
+                                                          : folder / kOstrelPluginFile;
   return std::filesystem::absolute(path);
 }
 
@@ -82,20 +83,20 @@ int Registration(const std::vector<std::string>& arguments, const std::filesyste
   }
   const bool registering = arguments[0] == "register";
   const std::filesystem::path path = LibraryPath(arguments, folder);
-  void* library = SysLoadLibrary(path.c_str());
+  void* library = SysLoadLibrary(PathText(path).c_str());
   if (!library) {
-    err << "ostrel: cannot load " << Printable(path.native()) << ": " << SysLastLoadError() << "\n";
+    err << "ostrel: cannot load " << Printable(PathText(path)) << ": " << SysLastLoadError() << "\n";
     return kOstrelFailed;
   }
   const char* entry = registering ? "DllRegisterServer" : "DllUnregisterServer";
-  using EntryFn = HRESULT (*)();
+  using EntryFn = HRESULT(COMCALL*)();
   const auto function = reinterpret_cast<EntryFn>(SysGetProcAddress(library, entry));
   if (!function) {
-    err << "ostrel: " << Printable(path.native()) << " has no " << entry << "\n";
+    err << "ostrel: " << Printable(PathText(path)) << " has no " << entry << "\n";
     return kOstrelFailed;
   }
   if (const HRESULT result = function(); FAILED(result)) return Failure(err, entry, result);
-  out << (registering ? "registered " : "unregistered ") << Printable(path.native()) << " in "
+  out << (registering ? "registered " : "unregistered ") << Printable(PathText(path)) << " in "
       << Printable(RegistryPath()) << "\n";
   return kOstrelOk;
 }
@@ -292,18 +293,12 @@ class EnvironmentForRun {
  public:
   explicit EnvironmentForRun(const std::vector<std::pair<std::string, std::string>>& values) {
     for (const auto& [name, value] : values) {
-      const char* old = std::getenv(name.c_str());
-      previous_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-      ::setenv(name.c_str(), value.c_str(), 1);
+      previous_.emplace_back(name, EnvironmentValue(name.c_str()));
+      SetEnvironmentValue(name.c_str(), value);
     }
   }
   ~EnvironmentForRun() {
-    for (auto it = previous_.rbegin(); it != previous_.rend(); ++it) {
-      if (it->second)
-        ::setenv(it->first.c_str(), it->second->c_str(), 1);
-      else
-        ::unsetenv(it->first.c_str());
-    }
+    for (auto it = previous_.rbegin(); it != previous_.rend(); ++it) SetEnvironmentValue(it->first.c_str(), it->second);
   }
   EnvironmentForRun(const EnvironmentForRun&) = delete;
   EnvironmentForRun& operator=(const EnvironmentForRun&) = delete;
@@ -464,7 +459,7 @@ std::string InstallScript(const ScriptedSession& session, const InstallOptions& 
   std::string script = "-- ostrel install: " + std::string(kDefaultProgID) + ", command " +
                        std::to_string(kUnattendedInstallation) + " on browse " +
                        std::to_string(kPluginAdministration) + "\n-- database: " +
-                       (options.fixture ? Printable(options.fixture->native()) : "the embedded empty database") + "\n";
+                       (options.fixture ? Printable(PathText(*options.fixture)) : "the embedded empty database") + "\n";
   for (const HostCall& call : session.CallsOf(u"ExecSql")) {
     const StringView batch = call.arguments.front();
     if (const std::optional<String> step = StepName(batch)) script += "\n-- ==== " + ToUtf8(*step) + " ====\n";
@@ -545,15 +540,15 @@ class NoWindowDriver {
 
 // The script file, checked before anything runs: it may not be the fixture (which it would
 // replace), and it must be a file that can be replaced.
-std::optional<OutputFile> OpenScript(const InstallOptions& options, std::ostream& err) {
-  const std::string name = Printable(options.script.native());
+std::optional<ReplacementFile> OpenScript(const InstallOptions& options, std::ostream& err) {
+  const std::string name = Printable(PathText(options.script));
   std::error_code error;
   if (options.fixture && std::filesystem::equivalent(*options.fixture, options.script, error)) {
     err << "ostrel: the script " << name << " is the fixture; write it to another --out file\n";
     return std::nullopt;
   }
   std::string reason;
-  std::optional<OutputFile> file = OutputFile::Create(options.script, reason);
+  std::optional<ReplacementFile> file = ReplacementFile::Create(options.script, reason);
   if (!file) err << "ostrel: the script " << name << " cannot be written: " << reason << "\n";
   return file;
 }
@@ -572,7 +567,7 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
     err << "ostrel: " << Printable(error.Message()) << "\n";
     return kOstrelUsage;
   }
-  std::optional<OutputFile> script = OpenScript(*options, err);
+  std::optional<ReplacementFile> script = OpenScript(*options, err);
   if (!script) return kOstrelUsage;
   session.browse.id = kPluginAdministration;
   session.browse.command = kUnattendedInstallation;
@@ -618,9 +613,9 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
   }
   if (written)
     out << "Script of " << session.ExecutedBatches().size() << " batches written to "
-        << Printable(std::filesystem::absolute(options->script).native()) << "\n";
+        << Printable(PathText(std::filesystem::absolute(options->script))) << "\n";
   else
-    err << "ostrel: the script " << Printable(options->script.native()) << " cannot be written: " << reason << "\n";
+    err << "ostrel: the script " << Printable(PathText(options->script)) << " cannot be written: " << reason << "\n";
   if (FAILED(result)) out << "Run failed: HRESULT " << Hex(result) << "\n" << Printable(errorText) << "\n";
   const bool finished = PrintSummary(LastRecordedVersion(session), SUCCEEDED(result), written, out);
   return finished && picturesWritten ? kOstrelOk : kOstrelFailed;

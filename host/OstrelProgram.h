@@ -55,6 +55,13 @@ inline constexpr int kOstrelOk = 0;
 inline constexpr int kOstrelFailed = 1;  // the plug-in, the registry or the host reported a failure
 inline constexpr int kOstrelUsage = 2;   // the command line is wrong
 
+// The file name of the plug-in library the program finds beside itself.
+#if defined(_WIN32)
+inline constexpr const char* kOstrelPluginFile = "PlugKorvex2Brenol.dll";
+#else
+inline constexpr const char* kOstrelPluginFile = "PlugKorvex2Brenol.so";
+#endif
+
 // The usage lines of these commands, for the program's usage text.
 extern const char* const kOstrelProgramUsage;
 

@@ -9,17 +9,21 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "sysrt/Descriptor.h"
+#include <vector>
 
 class PictureFolder {
  public:
   // The folder, made (with its parents) when it is missing; nothing, with the reason in `error`,
   // when it cannot be made or opened or is a symbolic link.
   static std::optional<PictureFolder> Open(const std::filesystem::path& folder, std::string& error);
+
+  PictureFolder(PictureFolder&& other) noexcept;
+  PictureFolder& operator=(PictureFolder&& other) noexcept;
+  ~PictureFolder();
 
   const std::filesystem::path& Path() const { return path_; }
 
@@ -36,9 +40,12 @@ class PictureFolder {
   bool ClearEarlierPictures(const std::string& extra, std::string& error) const;
 
  private:
-  PictureFolder(Descriptor folder, std::filesystem::path path);
+  struct Opened;  // the folder held open, as the platform holds it (posix/, win32/)
+  PictureFolder(std::unique_ptr<Opened> folder, std::filesystem::path path);
+  // The names of the folder's entries (files, folders, links alike).
+  bool ListNames(std::vector<std::string>& names, std::string& error) const;
 
-  Descriptor folder_;
+  std::unique_ptr<Opened> folder_;
   std::filesystem::path path_;
 };
 

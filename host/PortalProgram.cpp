@@ -9,6 +9,7 @@
 #include <optional>
 #include <regex>
 
+#include "host/Interruption.h"
 #include "host/OstrelProgram.h"
 #include "host/TranslationPortal.h"
 #include "host/ZipArchive.h"
@@ -70,13 +71,6 @@ std::string Bytes(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Waits for Ctrl+C or a termination request; they were blocked before the server's threads began,
-// so they wait here for this thread.
-void WaitForSignal(const sigset_t& signals) {
-  int signal = 0;
-  sigwait(&signals, &signal);
-}
-
 }  // namespace
 
 bool IsPortalProgramCommand(std::string_view command) { return command == "portal"; }
@@ -89,12 +83,9 @@ int RunPortalProgram(const std::vector<std::string>& arguments, const std::files
     err << "ostrel: " << options->folder.string() << " is not a folder\n";
     return kOstrelUsage;
   }
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  sigset_t previous;
-  if (!wait) pthread_sigmask(SIG_BLOCK, &signals, &previous);
+  // Ctrl+C ends the wait below, not the process, when no caller waits instead (tests do).
+  std::optional<Interruption> interruption;
+  if (!wait) interruption.emplace();
 
   int code = kOstrelOk;
   try {
@@ -115,13 +106,12 @@ int RunPortalProgram(const std::vector<std::string>& arguments, const std::files
     if (wait)
       wait(portal);
     else
-      WaitForSignal(signals);
+      interruption->Wait();
     portal.OnCall(nullptr);
     out << "Translation portal stand-in stopped.\n";
   } catch (const std::runtime_error& error) {
     err << "ostrel: " << error.what() << "\n";
     code = kOstrelFailed;
   }
-  if (!wait) pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   return code;
 }

@@ -399,8 +399,14 @@ TranslationPortal::TranslationPortal(uint16_t port) : state_(std::make_unique<St
   // Without SO_REUSEPORT (cpp-httplib's default sets it): a second stand-in on a port that is
   // taken must fail, not share the port's connections with the first one.
   state.server.set_socket_options([](socket_t socket) {
+#if defined(_WIN32)
+    // Windows' SO_REUSEADDR would let a second server take the port; exclusive use is its way.
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes), sizeof yes);
+#else
     const int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+#endif
   });
   state.server.Post(kPath, [&state](const httplib::Request& req, httplib::Response& res,
                                     const httplib::ContentReader& content) {

@@ -1,6 +1,8 @@
 // WindowPictures: the picture driver for one run of the ostrel program.
 #include "host/WindowPictures.h"
 
+#include "rtl/FileSystem.h"
+
 #include <cstdlib>
 
 #include "host/HostText.h"
@@ -34,7 +36,7 @@ std::optional<PictureFolder> PreparePicturesFolder(const std::filesystem::path& 
   std::string error;
   std::optional<PictureFolder> pictures = PictureFolder::Open(folder, error);
   if (!pictures) {
-    err << "ostrel: --pictures: cannot use the folder " << Printable(folder.native()) << ": " << Printable(error)
+    err << "ostrel: --pictures: cannot use the folder " << Printable(PathText(folder)) << ": " << Printable(error)
         << "\n";
     return std::nullopt;
   }
@@ -43,7 +45,7 @@ std::optional<PictureFolder> PreparePicturesFolder(const std::filesystem::path& 
     return std::nullopt;
   }
   if (!pictures->WriteNew(kProbe, "probe", error) || !pictures->RemoveFile(kProbe, error)) {
-    err << "ostrel: --pictures: cannot write into the folder " << Printable(folder.native()) << ": "
+    err << "ostrel: --pictures: cannot write into the folder " << Printable(PathText(folder)) << ": "
         << Printable(error) << "\n";
     return std::nullopt;
   }
@@ -67,7 +69,7 @@ bool WindowPictures::Finish(std::ostream& out, std::ostream& err) {
   size_t failed = driver_.Failures().size();
   for (const std::string& failure : driver_.Failures()) err << "ostrel: --pictures: " << Printable(failure) << "\n";
   for (const PictureDriver::Page& page : driver_.Pages()) {
-    out << "  picture: " << Printable(page.file.native());
+    out << "  picture: " << Printable(PathText(page.file));
     if (!chromium.empty()) {
       std::filesystem::path png = page.file;
       png.replace_extension(".png");
@@ -75,10 +77,10 @@ bool WindowPictures::Finish(std::ostream& out, std::ostream& err) {
       std::string error;
       if (RenderPngBytes(chromium, page.file, page.size, bytes, error) &&
           driver_.Folder()->WriteNew(png.filename().string(), bytes, error)) {
-        out << " (" << Printable(png.filename().native()) << ", " << page.size.width << " x " << page.size.height
+        out << " (" << Printable(PathText(png.filename())) << ", " << page.size.width << " x " << page.size.height
             << ")";
       } else {
-        err << "ostrel: --pictures: cannot write the picture " << Printable(png.native()) << ": " << Printable(error)
+        err << "ostrel: --pictures: cannot write the picture " << Printable(PathText(png)) << ": " << Printable(error)
             << "\n";
         ++failed;
       }

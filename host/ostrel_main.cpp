@@ -1,8 +1,6 @@
 // ostrel: the substitute host program. Without a command it prints its usage and the identity of
 // the plug-in library found beside it; the commands that register, run and install the plug-in
 // are listed in the usage as they become available.
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +13,9 @@
 #include "host/HostText.h"
 #include "host/OstrelProgram.h"
 #include "host/PortalProgram.h"
+#include "host/ProgramStart.h"
+#include "rtl/FileSystem.h"
+#include "sysrt/sysrt.h"
 #include "rtl/Exceptions.h"
 
 namespace {
@@ -26,38 +27,27 @@ constexpr const char* kUsage =
     "  ostrel demo [--yes|--no] [TEXT...]\n"
     "                              show a message dialog through the console driver\n";
 
-std::filesystem::path ProgramFolder(const char* argv0) {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
-  return error ? std::filesystem::absolute(argv0).parent_path() : self.parent_path();
-}
-
-std::string PluginPath(const char* argv0) {
-  std::string self = argv0;
-  const auto slash = self.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/PlugKorvex2Brenol.so";
-}
-
 // Prints "plug-in: <system and class name>" as the plug-in reports it; false when the library or
 // its export is missing.
-bool PrintPluginIdentity(const std::string& path) {
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+bool PrintPluginIdentity(const std::filesystem::path& path) {
+  const std::string name = PathText(path);
+  void* library = SysLoadLibrary(name.c_str());
   if (!library) {
-    std::fprintf(stderr, "ostrel: cannot load %s: %s\n", path.c_str(), dlerror());
+    std::fprintf(stderr, "ostrel: cannot load %s: %s\n", name.c_str(), SysLastLoadError());
     return false;
   }
-  using NameFn = int32_t (*)(char*);
-  auto name = reinterpret_cast<NameFn>(dlsym(library, "PluginGetSysAndClassName"));
-  if (!name) {
-    std::fprintf(stderr, "ostrel: %s has no PluginGetSysAndClassName\n", path.c_str());
-    dlclose(library);
+  using NameFn = int32_t(COMCALL*)(char*);
+  auto identityOf = reinterpret_cast<NameFn>(SysGetProcAddress(library, "PluginGetSysAndClassName"));
+  if (!identityOf) {
+    std::fprintf(stderr, "ostrel: %s has no PluginGetSysAndClassName\n", name.c_str());
+    SysFreeLibrary(library);
     return false;
   }
-  std::string identity(static_cast<size_t>(name(nullptr)) + 1, '\0');
-  name(identity.data());
+  std::string identity(static_cast<size_t>(identityOf(nullptr)) + 1, '\0');
+  identityOf(identity.data());
   identity.resize(identity.size() - 1);
   std::printf("plug-in: %s\n", identity.c_str());
-  dlclose(library);
+  SysFreeLibrary(library);
   return true;
 }
 
@@ -65,29 +55,34 @@ bool PrintPluginIdentity(const std::string& path) {
 
 namespace {
 
-int Main(int argc, char** argv) {
-  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+int Main(const std::vector<std::string>& args) {
+  const std::string command = args.size() > 1 ? args[1] : std::string();
+  if (command == "--help" || command == "-h") {
     std::fputs(kUsage, stdout);
     std::fputs(kOstrelProgramUsage, stdout);
     std::fputs(kPortalProgramUsage, stdout);
     return 0;
   }
-  if (argc > 1 && std::strcmp(argv[1], "demo") == 0) return RunConsoleDemo(argc - 1, argv + 1);
-  if (argc > 1 && IsOstrelProgramCommand(argv[1]))
-    return RunOstrelProgram(std::vector<std::string>(argv + 1, argv + argc), ProgramFolder(argv[0]), std::cin,
+  if (command == "demo") {
+    std::vector<const char*> demo;
+    for (size_t i = 1; i < args.size(); ++i) demo.push_back(args[i].c_str());
+    return RunConsoleDemo(static_cast<int>(demo.size()), demo.data());
+  }
+  if (!command.empty() && IsOstrelProgramCommand(command))
+    return RunOstrelProgram(std::vector<std::string>(args.begin() + 1, args.end()), ProgramFolder(), std::cin,
                             std::cout, std::cerr);
-  if (argc > 1 && IsPortalProgramCommand(argv[1]))
-    return RunPortalProgram(std::vector<std::string>(argv + 1, argv + argc), ProgramFolder(argv[0]), std::cout,
+  if (!command.empty() && IsPortalProgramCommand(command))
+    return RunPortalProgram(std::vector<std::string>(args.begin() + 1, args.end()), ProgramFolder(), std::cout,
                             std::cerr);
-  if (argc > 1) {
-    std::fprintf(stderr, "ostrel: unknown command '%s'\n%s%s%s", argv[1], kUsage, kOstrelProgramUsage,
+  if (args.size() > 1) {
+    std::fprintf(stderr, "ostrel: unknown command '%s'\n%s%s%s", command.c_str(), kUsage, kOstrelProgramUsage,
                  kPortalProgramUsage);
     return 2;
   }
   std::fputs(kUsage, stdout);
   std::fputs(kOstrelProgramUsage, stdout);
   std::fputs(kPortalProgramUsage, stdout);
-  return PrintPluginIdentity(PluginPath(argv[0])) ? 0 : 1;
+  return PrintPluginIdentity(ProgramFolder() / kOstrelPluginFile) ? 0 : 1;
 }
 
 }  // namespace
@@ -96,7 +91,8 @@ int Main(int argc, char** argv) {
 // abort.
 int main(int argc, char** argv) {
   try {
-    return Main(argc, argv);
+    PrepareProgramProcess();
+    return Main(ProgramArguments(argc, argv));
   } catch (const Exception& error) {
     std::cout.flush();
     std::cerr << "ostrel: " << Printable(error.Message()) << "\n";

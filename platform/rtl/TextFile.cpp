@@ -1,7 +1,5 @@
-// TextFile: encoding through sysrt and writing the bytes.
+// TextFile: encoding through sysrt; the bytes are written whole (rtl/FileSystem).
 #include "rtl/TextFile.h"
-
-#include <fstream>
 
 #include "rtl/Convert.h"
 #include "sysrt/sysrt.h"
@@ -16,10 +14,5 @@ std::string EncodeText(StringView text, uint32_t codePage) {
 }
 
 void WriteTextFile(StringView path, StringView text, uint32_t codePage) {
-  const std::string bytes = EncodeText(text, codePage);
-  std::ofstream file(ToUtf8(path), std::ios::binary | std::ios::trunc);
-  if (!file) throw EInOutError(u"Cannot create file \"" + String(path) + u"\"");
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) throw EInOutError(u"Cannot write file \"" + String(path) + u"\"");
+  WriteFileWhole(path, EncodeText(text, codePage));
 }

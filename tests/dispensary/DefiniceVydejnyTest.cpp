@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 #include "core/plgHlasky.h"
@@ -265,6 +266,20 @@ TEST(DefiniceVydejny, PrehledyASoudek) {
             "11 hvw_QDDokumenty \"Dokumenty\" table=KTabQDDokumenty blob=KTabQDDokumenty select=ID\\r\\nNazev actions=TplgAkcePrehledu editor=- delete={01D368CB-A409-4F4A-8D59-ECEF3B07D7D5}\n");
   EXPECT_EQ(d.PosledniSoudek(), 1);
   EXPECT_EQ(d.Soudek(sdBrenol)->Jmeno, u"Brenol");
+}
+
+// Every editor a browse names can be made: a descriptor without a constructor would leave its
+// browse's actions running without an editor, silently.
+TEST(DefiniceVydejny, KazdyEditorPrehleduSeDaVytvorit) {
+  const TplgDefinice& d = Vydejna();
+  std::set<std::string> editory;
+  for (int i = 1; i <= d.PosledniPrehled(); ++i) {
+    if (const TplgEditorClass editor = d.Prehled(i)->EditorClass) {
+      EXPECT_TRUE(editor->Create != nullptr) << U8(editor->Jmeno);
+      editory.insert(U8(editor->Jmeno));
+    }
+  }
+  EXPECT_EQ(editory, (std::set<std::string>{"TfedQDDoklady", "TfedQDKonfigurace", "TfedQDPohyby", "TfedQDRady"}));
 }
 
 TEST(DefiniceVydejny, TextyView) {

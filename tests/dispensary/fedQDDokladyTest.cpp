@@ -299,6 +299,65 @@ TEST_F(EditorDokladu, AnOperationFillsTheEmptyInputsAndOneOfAnotherOrderIsRefuse
   EXPECT_EQ(Zapisy(host).back(), u"UPDATE KTabQDDoklady SET BlokovaniEditoru=NULL WHERE ID=7");
 }
 
+// The work centres follow the document's cost centre through two filters, each on the table its
+// lookup reads: the cost-centre combo of the work-centre group picks from the cost centres
+// (browse 11006) under "TabStrom.Cislo=", the work centres (browse 11022) are picked under
+// "TabCPraco.IDTabStrom=". Without a cost centre neither restricts anything.
+TEST_F(EditorDokladu, TheWorkCentresFollowTheCostCentreThroughAFilterOnEachTable) {
+  struct Pripad {
+    const char* nazev;
+    std::map<String, Variant> hodnoty;
+    String strediska, pracoviste;
+  };
+  const Pripad pripady[] = {
+      {"with a cost centre", {{u"CisloStrediska", Variant(u"200")}}, u"TabStrom.Cislo=N'200'",
+       u"(TabCPraco.IDTabStrom=N'200')"},
+      {"without one", {}, u"", u""},
+  };
+  for (const Pripad& p : pripady) {
+    SCOPED_TRACE(p.nazev);
+    host.ClearLog();
+    Ciselniky();
+    Doklad({.stredisko = 1, .prac = 1}, p.hodnoty);
+    host.QueuePickCancelled();
+    host.QueuePickCancelled();
+    EXPECT_THAT(Prikaz([&](auto& s) {
+                  s.Focus(u"cbPracoviste")
+                      .Press(scCtrl | VK_RETURN)
+                      .Focus(u"cbStrediskoPracoviste")
+                      .Press(scCtrl | VK_RETURN)
+                      .Click(u"ButtonStorno");
+                }),
+                IsEmpty());
+    const std::vector<HostCall> vybery = host.CallsOf(u"SelectFromBrowseEx");
+    ASSERT_EQ(vybery.size(), 2u);
+    EXPECT_EQ(vybery[0].arguments[0], u"11022");
+    EXPECT_EQ(vybery[0].arguments[3], p.pracoviste);
+    EXPECT_EQ(vybery[1].arguments[0], u"11006");
+    EXPECT_EQ(vybery[1].arguments[3], p.strediska);
+  }
+}
+
+// The editor opens at its design size; its own minimum, lower than that, stays in place of the
+// design size the framework otherwise makes the minimum, so the document fits a low screen.
+TEST_F(EditorDokladu, ItOpensAtItsDesignSizeAndKeepsItsOwnSmallerMinimum) {
+  Doklad({});
+  std::pair<int32_t, int32_t> klient, minimum;
+  EXPECT_THAT(Prikaz([&](auto& s) {
+                s.Check([&](IFormView&) {
+                   for (int i = 0; i < Screen().FormCount(); ++i) {
+                     if (const auto* editor = dynamic_cast<const TfedQDDoklady*>(Screen().Forms(i))) {
+                       klient = {editor->ClientWidth(), editor->ClientHeight()};
+                       minimum = {editor->Constraints().MinWidth(), editor->Constraints().MinHeight()};
+                     }
+                   }
+                 }).Click(u"ButtonStorno");
+              }),
+              IsEmpty());
+  EXPECT_EQ(klient, std::make_pair(612, 783));
+  EXPECT_EQ(minimum, std::make_pair(436, 720));
+}
+
 // "Položky" (F12) writes the header context and opens the document's lines; with the automatic
 // start and no line yet the line editor for a new line comes first. The editor then counts as
 // changed.

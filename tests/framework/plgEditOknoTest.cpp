@@ -10,6 +10,8 @@
 #include "framework/plgDmGlob.h"
 #include "framework/plgEdit.h"
 #include "framework/plgEditSada.h"
+#include "host/ScriptedDriver.h"
+#include "rtl/Convert.h"
 #include "support/TsqlAssert.h"
 #include "vcl/Menus.h"
 
@@ -82,9 +84,26 @@ TEST_F(OknoEditoru, TheDesignSizeIsTheMinimumAndTheEditorOpensCentredOnItsWorkAr
   EXPECT_EQ(editor->ClientWidth(), 398);
   EXPECT_EQ(editor->ClientHeight(), 346);
   EXPECT_EQ(editor->Constraints().MinWidth(), editor->Width());
+  EXPECT_EQ(editor->Constraints().MinHeight(), editor->Height());
   EXPECT_EQ(editor->Constraints().MaxHeight(), 0) << "the design maximum is lifted";
   EXPECT_EQ(editor->Left(), kOtevrenoVlevo);
   EXPECT_EQ(editor->Top(), kOtevrenoNahore);
+}
+
+// An editor whose design declares a minimum of its own keeps it, in the dimension it declares;
+// the other dimension's minimum is the design size.
+class TfedMensi final : public TfrmPlgEditor {
+ public:
+  TfedMensi(TComponent* owner, const Ostrel& ostrel) : TfrmPlgEditor(owner, ostrel, nullptr, nullptr) {
+    Constraints().SetMinWidth(300);
+  }
+};
+
+TEST_F(OknoEditoru, AMinimumTheDesignDeclaresStaysInsteadOfTheDesignSize) {
+  const auto editor = Make<TfedMensi>(nullptr, ostrel);
+  EXPECT_EQ(editor->ClientWidth(), 398) << "it opens at its design size";
+  EXPECT_EQ(editor->Constraints().MinWidth(), 300);
+  EXPECT_EQ(editor->Constraints().MinHeight(), editor->Height());
 }
 
 TEST_F(OknoEditoru, MovedBoundsAreUpsertedAndAMaximisedWindowStoresNullBounds) {
@@ -178,6 +197,43 @@ TEST_F(OknoEditoru, FailuresOfTheBoundsAreShownAndBlockNothing) {
             u"SELECT FormLeft,FormTop,FormWidth,FormHeight,Maximized\rFROM TabVelikostEditOkna\r"
             u"WHERE LoginName = SUSER_SNAME() AND FormIdent = N'TfrmPlgEditor86'")
       << "a host browse is keyed by its number";
+}
+
+// A saved row that cannot be read whole is not taken in part: the editor stays at its initial
+// bounds and counts as having loaded nothing, so a window moved to the row's readable left and top
+// is saved, and one closed as it opened deletes nothing.
+TEST_F(OknoEditoru, ARowThatCannotBeReadWholeIsNotTakenInPart) {
+  host.OnQuery(kNacteniRozmeru)
+      .Returns({u"FormLeft", u"FormTop", u"FormWidth", u"FormHeight", u"Maximized"},
+               {{100, 50, u"široké", 500, false}});
+  String sirka, vyska;
+  {
+    const auto editor = Vytvor();
+    EXPECT_EQ(editor->Left(), kOtevrenoVlevo);
+    EXPECT_EQ(editor->Top(), kOtevrenoNahore);
+    sirka = IntToStr(editor->Width());
+    vyska = IntToStr(editor->Height());
+    editor->SetBounds(100, 50, editor->Width(), editor->Height());
+  }
+  EXPECT_THAT(host.ExecutedBatches(), ElementsAre(Upsert(u"100", u"50", sirka, vyska, 0)));
+  host.ClearLog();
+  { const auto editor = Vytvor(); }
+  EXPECT_THAT(host.ExecutedBatches(), IsEmpty());
+  ASSERT_EQ(zobrazene.size(), 2u) << "the unreadable row is reported each time";
+  EXPECT_THAT(ToUtf8(zobrazene[0]), ::testing::HasSubstr("široké"));
+}
+
+// The actions button opens its menu at the mouse, that is where the user clicked it.
+TEST_F(OknoEditoru, TheActionsMenuOpensWhereTheUserClicked) {
+  const auto editor = Vytvor();
+  ScriptedDriver driver;
+  driver.When(u"TfrmPlgEditor").Click(u"tbAkce").Close();
+  editor->ShowModal();
+  EXPECT_THAT(driver.Failures(), IsEmpty());
+  EXPECT_EQ(editor->PopupMenuEdit->PopupCount(), 1);
+  const TToolButton& tlacitko = *editor->tbAkce;
+  EXPECT_EQ(editor->PopupMenuEdit->LastPopupPoint(),
+            tlacitko.ClientToScreen(TPoint{tlacitko.Width() / 2, tlacitko.Height() / 2}));
 }
 
 TEST_F(OknoEditoru, APluginBrowseTheHostDoesNotKnowStopsTheCreationAndAsksForTheInstallation) {

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/plgHlasky.h"
 #include "rtl/Convert.h"
 #include "installer/TxSada.h"
@@ -341,6 +343,29 @@ TEST(SloupceZmenaTypu, PopisJeTypVDatabaziATypVDefinici) {
   const TplgKlicZmen& klic = s.T().SL_Tab()[0].Klice.at(0);
   EXPECT_EQ(U8(klic.Klic), "Nazev");
   EXPECT_EQ(U8(klic.Popisy.at(0).Popis), "NVARCHAR(MAX) NULL -> NVARCHAR(30) NOT NULL");
+}
+
+// A column that differs in its NULL-ability alone is altered in place to the definition's type,
+// in either direction, and the description names both sides.
+TEST(SloupceZmenaTypu, JenJinaNullabilitaSeMeniNaMiste) {
+  TxSada s;
+  s.Tabulka({.JmenoSys = u"KTabN",
+             .Atributy = {{.JmenoSys = u"ID", .Typ = taIdentity, .NULL_ = nNOTNULL},
+                          {.JmenoSys = u"Nazev", .Typ = taNVarChar, .Delka = 30, .NULL_ = nNOTNULL},
+                          {.JmenoSys = u"Pocet", .Typ = taInt, .NULL_ = nNULL}}});
+  s.T().KontrolujSloupce({Sloupec(u"KTabN", u"ID", u"int", 10, false, true),
+                          Sloupec(u"KTabN", u"Nazev", u"nvarchar", 30, true),
+                          Sloupec(u"KTabN", u"Pocet", u"int", 10, false)},
+                         {});
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE KTabN ALTER COLUMN Nazev NVARCHAR(30) NOT NULL",
+                                      "ALTER TABLE KTabN ALTER COLUMN Pocet INT NULL"));
+  ASSERT_EQ(s.T().SL_Tab().size(), 1u);
+  std::map<std::string, std::string> popisy;
+  for (const TplgKlicZmen& klic : s.T().SL_Tab()[0].Klice) popisy[U8(klic.Klic)] = U8(klic.Popisy.at(0).Popis);
+  using Popis = std::pair<const std::string, std::string>;
+  EXPECT_THAT(popisy, ElementsAre(Popis("Nazev", "NVARCHAR(30) NULL -> NVARCHAR(30) NOT NULL"),
+                                  Popis("Pocet", "INT NOT NULL -> INT NULL")));
+  ExpectAllValidTsql(s.T().XSLTexty());
 }
 
 TEST(SloupceZmenaTypu, ZnovuVytvorenySloupecMaPopisyZmenySDvakratJmenem) {

@@ -1,6 +1,7 @@
-// TestEnvironment: the temporary folders (the environment values are the platform's, in posix/
-// and win32/ beside this file).
+// TestEnvironment: temporary folders, and environment values through the runtime's own.
 #include "support/TestEnvironment.h"
+
+#include "rtl/Environment.h"
 
 #include <random>
 #include <stdexcept>
@@ -19,9 +20,8 @@ std::filesystem::path MakeTemporaryFolder(const std::string& prefix) {
   throw std::runtime_error("no temporary folder can be made under " + base.string());
 }
 
-std::optional<std::string> Get(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
+std::optional<std::string> Get(const char* name) { return EnvironmentValue(name); }
+
+void Set(const char* name, const std::optional<std::string>& value) { SetEnvironmentValue(name, value); }
 
 }  // namespace test_env

@@ -63,11 +63,14 @@ TEST(OleCheck, NamesTheHresultWhenTheCalleeLeftNoText) {
   EXPECT_EQ(Check(query.Next()).message, u"Operation failed (HRESULT 0x80004005).");
 }
 
+// A success code neither raises nor touches the pending error information: it is left for the
+// failure it belongs to (the host wrappers drop what is left over before each call of their own).
 TEST(OleCheck, LetsSuccessCodesPass) {
   SetComError(E_FAIL, u"left over");
   EXPECT_NO_THROW(OleCheck(S_OK));
   EXPECT_NO_THROW(OleCheck(S_FALSE));
-  TakeErrorText();
+  EXPECT_EQ(TakeErrorText(), u"left over") << "still pending";
+  EXPECT_EQ(TakeErrorText(), u"") << "read once";
 }
 
 // Error information is read once; a failure nobody read must not lend its text to a later call

@@ -1,5 +1,6 @@
 // The icon resources of the process's executable (this test program links the host's icons, as the
 // host does) and of a file opened for its resources; the code-page conversion.
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,6 +41,28 @@ std::vector<int> IconWidths(const std::string& ico) {
 
 std::string ExecutablePath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
+// Where the resource section's contents start in an ELF image, found through its section headers
+// as the loader of resources finds them (the table's magic may occur elsewhere too: in the code
+// that names it, in debugging information); npos when the image has no such section.
+size_t ResourceSectionOffset(const std::string& image) {
+  Elf64_Ehdr header{};
+  if (image.size() < sizeof header) return std::string::npos;
+  std::memcpy(&header, image.data(), sizeof header);
+  const auto sectionHeader = [&](size_t index) {
+    Elf64_Shdr section{};
+    const size_t at = header.e_shoff + index * sizeof(Elf64_Shdr);
+    if (at + sizeof section <= image.size()) std::memcpy(&section, image.data() + at, sizeof section);
+    return section;
+  };
+  const Elf64_Shdr names = sectionHeader(header.e_shstrndx);
+  for (size_t i = 0; i < header.e_shnum; ++i) {
+    const Elf64_Shdr section = sectionHeader(i);
+    const size_t name = names.sh_offset + section.sh_name;
+    if (name < image.size() && std::strcmp(image.c_str() + name, ".ostrel_rsrc") == 0) return section.sh_offset;
+  }
+  return std::string::npos;
+}
+
 }  // namespace
 
 TEST(Resources, TheExecutableGivesAGroupIconWithAllItsSizesAsAnIcoStream) {
@@ -66,9 +89,10 @@ TEST(Resources, ADamagedTableIsReportedOnceAndHasNoResources) {
       std::filesystem::temp_directory_path() / ("sysrt-damaged-" + std::to_string(getpid()));
   std::ifstream source(ExecutablePath(), std::ios::binary);
   std::string image((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
-  const size_t magic = image.rfind("OSTRSRC1");  // the section lies after the code, which names it too
-  ASSERT_NE(magic, std::string::npos);
-  image.replace(magic + 8, 4, "\xFF\xFF\xFF\x7F");
+  const size_t table = ResourceSectionOffset(image);
+  ASSERT_NE(table, std::string::npos);
+  ASSERT_EQ(image.compare(table, 8, "OSTRSRC1"), 0) << "the table starts with its magic";
+  image.replace(table + 8, 4, "\xFF\xFF\xFF\x7F");
   std::ofstream(copy, std::ios::binary) << image;
 
   const int64_t module = SysLoadResourceModule(copy.c_str());

@@ -1,0 +1,136 @@
+// PictureFolder on Windows: the folder is held open (no one may delete or rename it meanwhile),
+// and files are created in it with CREATE_NEW, which fails for any name that exists already, a
+// link or junction included, so nothing is written through one. The folder itself may be no
+// link or junction (a reparse point).
+#include <windows.h>
+
+#include <algorithm>
+
+#include "host/PictureFolder.h"
+#include "rtl/FileSystem.h"
+
+namespace {
+
+std::string Reason(DWORD code) {
+  wchar_t* text = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::u16string message = length != 0 ? std::u16string(reinterpret_cast<const char16_t*>(text), length) : u"";
+  if (text != nullptr) LocalFree(text);
+  while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r' || message.back() == u' ' ||
+                              message.back() == u'.'))
+    message.pop_back();
+  return message.empty() ? "Windows error " + std::to_string(code) : ToUtf8(message);
+}
+
+std::wstring Wide(const std::string& utf8) { return ToPath(FromUtf8(utf8)).wstring(); }
+
+// What stands at `path` (not followed), for a message; empty when nothing does.
+std::string WhatIsThere(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return "a symbolic link";
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "a folder";
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return "something that is no regular file";
+  return "a file";
+}
+
+}  // namespace
+
+struct PictureFolder::Opened {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  ~Opened() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+
+PictureFolder::PictureFolder(std::unique_ptr<Opened> folder, std::filesystem::path path)
+    : folder_(std::move(folder)), path_(std::move(path)) {}
+PictureFolder::PictureFolder(PictureFolder&& other) noexcept = default;
+PictureFolder& PictureFolder::operator=(PictureFolder&& other) noexcept = default;
+PictureFolder::~PictureFolder() = default;
+
+std::optional<PictureFolder> PictureFolder::Open(const std::filesystem::path& folder, std::string& error) {
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    error = "it is a symbolic link";
+    return std::nullopt;
+  }
+  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    error = "a file of that name is in the way";
+    return std::nullopt;
+  }
+  auto opened = std::make_unique<Opened>();
+  // Shared for reading and writing, not for deleting: the folder stays where it is while open.
+  opened->handle = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (opened->handle == INVALID_HANDLE_VALUE) {
+    error = made ? made.message() : Reason(GetLastError());
+    return std::nullopt;
+  }
+  return PictureFolder(std::move(opened), folder);
+}
+
+bool PictureFolder::WriteNew(const std::string& name, std::string_view bytes, std::string& error) const {
+  const std::wstring path = (path_ / Wide(name)).wstring();
+  HANDLE const file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD why = GetLastError();
+    const std::string there = why == ERROR_FILE_EXISTS || why == ERROR_ALREADY_EXISTS ? WhatIsThere(path) : "";
+    error = there.empty() ? Reason(why) : "it exists already (" + there + ")";
+    return false;
+  }
+  DWORD why = 0;
+  while (!bytes.empty() && why == 0) {
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30)), &written,
+                   nullptr))
+      why = GetLastError();
+    bytes.remove_prefix(written);
+  }
+  if (!CloseHandle(file) && why == 0) why = GetLastError();
+  if (why == 0) return true;
+  error = Reason(why);
+  DeleteFileW(path.c_str());
+  return false;
+}
+
+bool PictureFolder::RemoveFile(const std::string& name, std::string& error) const {
+  const std::wstring path = (path_ / Wide(name)).wstring();
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD why = GetLastError();
+    if (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND) return true;
+    error = Reason(why);
+    return false;
+  }
+  if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+    error = "it is " + WhatIsThere(path);
+    return false;
+  }
+  if (!DeleteFileW(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+    error = Reason(GetLastError());
+    return false;
+  }
+  return true;
+}
+
+bool PictureFolder::ListNames(std::vector<std::string>& names, std::string& error) const {
+  WIN32_FIND_DATAW entry{};
+  HANDLE const listing = FindFirstFileW((path_ / L"*").c_str(), &entry);
+  if (listing == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+    error = Reason(GetLastError());
+    return false;
+  }
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") names.push_back(PathText(std::filesystem::path(name)));
+  } while (FindNextFileW(listing, &entry));
+  FindClose(listing);
+  return true;
+}

@@ -1,0 +1,56 @@
+// ProgramStart on Windows. The window-driver slot lives here, in the executable, exported under
+// the name every module's sysrt looks for (platform/sysrt/win32/DriverSlot.cpp): the plug-in DLL
+// carries its own sysrt, and this is how the driver ostrel installs reaches the plug-in's forms.
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <windows.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include "host/ProgramStart.h"
+
+class IWindowDriver;
+
+extern "C" __declspec(dllexport) IWindowDriver** OstrelWindowDriverSlot() {
+  static IWindowDriver* slot = nullptr;
+  return &slot;
+}
+
+namespace {
+
+std::string Utf8(const wchar_t* text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(n > 0 ? static_cast<size_t>(n) : 1, '\0');
+  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), n, nullptr, nullptr);
+  bytes.resize(bytes.size() - 1);
+  return bytes;
+}
+
+}  // namespace
+
+void PrepareProgramProcess() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  // The program's thread is the host's user-interface thread: a single-threaded apartment, as
+  // long as the process lives.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // The slot is used through the export, like every other module does.
+  OstrelWindowDriverSlot();
+}
+
+std::vector<std::string> ProgramArguments(int, char**) {
+  int count = 0;
+  wchar_t** const arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> result;
+  for (int i = 0; arguments != nullptr && i < count; ++i) result.push_back(Utf8(arguments[i]));
+  if (arguments != nullptr) LocalFree(arguments);
+  return result;
+}
+
+std::filesystem::path ProgramFolder() {
+  wchar_t path[MAX_PATH * 4] = {};
+  GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+  return std::filesystem::path(path).parent_path();
+}

@@ -1,0 +1,166 @@
+// FileSystem on Windows: names are UTF-16; files are replaced through a new file made with
+// CREATE_NEW and MoveFileEx, and read through a handle whose type is checked first.
+#include <windows.h>
+
+#include <io.h>
+
+#include <algorithm>
+#include <random>
+#include <utility>
+
+#include "rtl/FileSystem.h"
+
+namespace {
+
+const wchar_t* W(const std::filesystem::path& path) { return path.c_str(); }
+
+std::string Reason(DWORD code) {
+  wchar_t* text = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::u16string message = length != 0 ? std::u16string(reinterpret_cast<const char16_t*>(text), length) : u"";
+  if (text != nullptr) LocalFree(text);
+  while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r' || message.back() == u' ' ||
+                              message.back() == u'.'))
+    message.pop_back();
+  return message.empty() ? "Windows error " + std::to_string(code) : ToUtf8(message);
+}
+
+// A handle closed when it goes out of scope.
+class Handle {
+ public:
+  explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+  Handle(Handle&& other) noexcept : h_(std::exchange(other.h_, INVALID_HANDLE_VALUE)) {}
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      h_ = std::exchange(other.h_, INVALID_HANDLE_VALUE);
+    }
+    return *this;
+  }
+  Handle(const Handle&) = delete;
+  ~Handle() { Close(); }
+  HANDLE get() const { return h_; }
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  bool Close() { return h_ == INVALID_HANDLE_VALUE || CloseHandle(std::exchange(h_, INVALID_HANDLE_VALUE)) != FALSE; }
+
+ private:
+  HANDLE h_;
+};
+
+}  // namespace
+
+std::filesystem::path ToPath(StringView name) { return std::filesystem::path(std::u16string(name)); }
+String FromPath(const std::filesystem::path& path) { return path.u16string(); }
+std::string PathText(const std::filesystem::path& path) { return ToUtf8(path.u16string()); }
+
+struct ReplacementFile::Platform {
+  std::filesystem::path real;       // the file replaced: the target with its links followed
+  std::filesystem::path temporary;  // empty once renamed or removed
+  Handle file;
+  DWORD writeError = 0;
+
+  void Discard() {
+    file.Close();
+    if (!temporary.empty()) DeleteFileW(W(std::exchange(temporary, std::filesystem::path())));
+  }
+};
+
+std::optional<ReplacementFile> ReplacementFile::Create(const std::filesystem::path& target, std::string& error) {
+  std::error_code failure;
+  std::filesystem::path real = target;
+  if (std::filesystem::exists(target, failure)) real = std::filesystem::canonical(target, failure);
+  if (failure) {
+    error = failure.message();
+    return std::nullopt;
+  }
+  const DWORD attributes = GetFileAttributesW(W(real));
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+      error = "it is not a regular file";
+      return std::nullopt;
+    }
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+      error = Reason(ERROR_ACCESS_DENIED);
+      return std::nullopt;
+    }
+  }
+  const std::filesystem::path folder = real.has_parent_path() ? real.parent_path() : std::filesystem::path(L".");
+  std::random_device random;
+  auto platform = std::make_unique<Platform>();
+  for (int attempt = 0; attempt < 16 && !platform->file.valid(); ++attempt) {
+    platform->temporary = folder / (L"." + real.filename().wstring() + L"." + std::to_wstring(random()) + L".tmp");
+    platform->file = Handle(CreateFileW(W(platform->temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!platform->file.valid() && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (!platform->file.valid()) {
+    error = Reason(GetLastError());
+    platform->temporary.clear();
+    return std::nullopt;
+  }
+  platform->real = std::move(real);
+  return ReplacementFile(std::move(platform));
+}
+
+ReplacementFile::ReplacementFile(std::unique_ptr<Platform> platform) : platform_(std::move(platform)) {}
+ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept = default;
+
+ReplacementFile::~ReplacementFile() {
+  if (platform_) platform_->Discard();
+}
+
+void ReplacementFile::Write(std::string_view data) {
+  Platform& p = *platform_;
+  while (p.writeError == 0 && !data.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(p.file.get(), data.data(), chunk, &written, nullptr)) {
+      p.writeError = GetLastError();
+      break;
+    }
+    data.remove_prefix(written);
+  }
+}
+
+bool ReplacementFile::Commit(std::string& error) {
+  Platform& p = *platform_;
+  DWORD problem = p.writeError;
+  if (problem == 0 && !FlushFileBuffers(p.file.get())) problem = GetLastError();
+  if (problem == 0 && !p.file.Close()) problem = GetLastError();
+  if (problem == 0 &&
+      !MoveFileExW(W(p.temporary), W(p.real), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    problem = GetLastError();
+  if (problem != 0) {
+    error = Reason(problem);
+    p.Discard();
+    return false;
+  }
+  p.temporary.clear();
+  return true;
+}
+
+FileContents ReadRegularFile(const std::filesystem::path& path, size_t limit) {
+  using Outcome = FileContents::Outcome;
+  const DWORD attributes = GetFileAttributesW(W(path));
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {Outcome::CannotRead, {}, Reason(GetLastError())};
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return {Outcome::NotRegular, {}, {}};
+  const Handle in(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!in.valid()) return {Outcome::CannotRead, {}, Reason(GetLastError())};
+  if (GetFileType(in.get()) != FILE_TYPE_DISK) return {Outcome::NotRegular, {}, {}};
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(in.get(), &size)) return {Outcome::CannotRead, {}, Reason(GetLastError())};
+  if (static_cast<unsigned long long>(size.QuadPart) > limit) return {Outcome::TooLarge, {}, {}};
+  FileContents contents;
+  char chunk[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(in.get(), chunk, sizeof chunk, &got, nullptr)) return {Outcome::CannotRead, {}, Reason(GetLastError())};
+    if (got == 0) break;
+    contents.bytes.append(chunk, got);
+    if (contents.bytes.size() > limit) return {Outcome::TooLarge, {}, {}};  // it grew while being read
+  }
+  return contents;
+}
