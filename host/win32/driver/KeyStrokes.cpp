@@ -1,0 +1,34 @@
+// KeyStrokes: the keyboard layout and key names of the form library, for posted input.
+#include "host/win32/driver/KeyStrokes.h"
+
+#include "vcl/Keyboard.h"
+#include "vcl/Menus.h"
+
+namespace win32driver {
+
+std::vector<KeyStroke> StrokesForText(const std::u16string& text) {
+  const uint32_t layout = ActiveKeyboardLayout();
+  std::vector<KeyStroke> strokes;
+  for (const char16_t c : text) {
+    KeyStroke stroke;
+    if (c == u'\r') {
+      stroke.key = VK_RETURN;
+    } else if (const std::optional<TKeyStroke> key = KeyForChar(c, layout)) {
+      stroke.key = key->key;
+      stroke.shift = key->shift;
+    } else {
+      stroke.character = c;
+    }
+    strokes.push_back(stroke);
+  }
+  return strokes;
+}
+
+std::optional<KeyStroke> StrokeForKeyName(const std::u16string& name) {
+  const std::optional<TShortCut> shortcut = TextToShortCut(name);
+  if (!shortcut) return std::nullopt;
+  const TShiftState shift = ShortCutShift(*shortcut);
+  return KeyStroke{ShortCutKey(*shortcut), shift.shift, shift.ctrl, shift.alt, 0};
+}
+
+}  // namespace win32driver

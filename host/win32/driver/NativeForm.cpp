@@ -1,0 +1,591 @@
+// NativeForm: a form's window tree, its sync with the form library, and native events as input.
+#include "host/win32/driver/NativeForm.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "host/win32/driver/Imaging.h"
+
+namespace win32driver {
+
+namespace {
+
+constexpr uint16_t kShift = 0x2000;
+constexpr uint16_t kCtrl = 0x4000;
+constexpr uint16_t kAlt = 0x8000;
+
+struct FormStyle {
+  DWORD style;
+  DWORD exStyle;
+};
+
+FormStyle StyleOf(const ControlView& self) {
+  FormStyle s{WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0};
+  if (HasTrait(self, u"border-none")) s = {WS_POPUP | WS_CLIPCHILDREN, 0};
+  if (HasTrait(self, u"border-single")) s = {WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN, 0};
+  if (HasTrait(self, u"border-dialog")) s = {WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN, WS_EX_DLGMODALFRAME};
+  if (HasTrait(self, u"border-tool")) s = {WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW};
+  if (HasTrait(self, u"stayontop")) s.exStyle |= WS_EX_TOPMOST;
+  s.exStyle |= WS_EX_CONTROLPARENT;
+  return s;
+}
+
+bool IsModifier(WPARAM key) {
+  return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_LSHIFT || key == VK_RSHIFT ||
+         key == VK_LCONTROL || key == VK_RCONTROL || key == VK_LMENU || key == VK_RMENU;
+}
+
+std::u16string WithoutMarks(const std::u16string& caption) {
+  std::u16string text;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&' && i + 1 < caption.size() && caption[i + 1] != u'&') continue;
+    if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+    text += caption[i];
+  }
+  return text;
+}
+
+bool SameText(const std::u16string& a, const std::u16string& b) {
+  return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, Wide(a), static_cast<int>(a.size()), Wide(b),
+                        static_cast<int>(b.size())) == CSTR_EQUAL;
+}
+
+NativeForm* FormOf(HWND window) { return reinterpret_cast<NativeForm*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+}  // namespace
+
+Modifiers& HeldModifiers() {
+  static Modifiers held;
+  return held;
+}
+
+void NativeForm::RegisterClasses() {
+  static const bool registered = [] {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS | ICC_TAB_CLASSES |
+                                                       ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof form;
+    form.lpfnWndProc = FormProc;
+    form.hInstance = GetModuleHandleW(nullptr);
+    form.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    form.lpszClassName = kFormClass;
+    form.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+    RegisterClassExW(&form);
+    WNDCLASSEXW frame = form;
+    frame.lpfnWndProc = FrameProc;
+    frame.hIcon = nullptr;
+    frame.lpszClassName = kFrameClass;
+    RegisterClassExW(&frame);
+    frame.lpszClassName = kPictureClass;
+    RegisterClassExW(&frame);
+    return true;
+  }();
+  (void)registered;
+}
+
+NativeForm::NativeForm(IFormView& view, HWND owner) : view_(&view) {
+  RegisterClasses();
+  self_ = view.Self();
+  const FormStyle style = StyleOf(self_);
+  window_ = CreateWindowExW(style.exStyle, kFormClass, Wide(self_.text), style.style, CW_USEDEFAULT, CW_USEDEFAULT,
+                            100, 100, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  ApplySelf(self_, true);
+}
+
+NativeForm::~NativeForm() {
+  view_ = nullptr;
+  if (window_) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+  for (HBITMAP b : selfPictures_)
+    if (b) DeleteObject(b);
+}
+
+void NativeForm::Detach() {
+  view_ = nullptr;
+  if (window_) ShowWindow(window_, SW_HIDE);
+}
+
+void NativeForm::Show() {
+  Sync();
+  ShowWindow(window_, HasTrait(self_, u"maximized") ? SW_SHOWMAXIMIZED : SW_SHOW);
+  SetForegroundWindow(window_);
+  UpdateWindow(window_);
+  SyncFocus();
+}
+
+bool NativeForm::TakeInput() {
+  const bool taken = input_;
+  input_ = false;
+  return taken;
+}
+
+std::u16string NativeForm::TakeRefusal() {
+  std::u16string refusal;
+  refusal.swap(refusal_);
+  return refusal;
+}
+
+void NativeForm::Input(const std::function<std::u16string(IFormView&)>& input) {
+  if (!view_ || syncing_) return;
+  ++busy_;
+  std::u16string refusal;
+  try {
+    refusal = input(*view_);
+  } catch (...) {
+    // The form library hands a handler's exception to its application hook; nothing else is
+    // expected here, and nothing may unwind through the system's message dispatch.
+    refusal = u"the input failed";
+  }
+  if (refusal_.empty()) refusal_ = refusal;
+  --busy_;
+  input_ = true;
+  dirty_ = true;
+}
+
+// --- Sync
+
+std::u16string NativeForm::RawCaption(const ControlView& view) const {
+  const std::u16string& k = view.kind;
+  if (k != u"label" && k != u"button" && k != u"check" && k != u"group") return view.text;
+  // The caption as written, with its accelerator mark, for the control to underline.
+  const std::optional<std::u16string> caption = view_->Property(view.name, u"Caption");
+  return caption && WithoutMarks(*caption) == view.text ? *caption : view.text;
+}
+
+void NativeForm::Adopt(NativeControl& c) {
+  for (HWND w : {c.window, c.input, c.button, c.inner}) {
+    if (!w || byWindow_.count(w)) continue;
+    byWindow_[w] = &c;
+    wchar_t cls[32] = {};
+    GetClassNameW(w, cls, 32);
+    if (lstrcmpW(cls, kFrameClass) == 0 || lstrcmpW(cls, kPictureClass) == 0) {
+      SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    } else {
+      SetWindowSubclass(w, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+  }
+}
+
+NativeControl& NativeForm::Ensure(const ControlView& v, const std::map<std::u16string, const ControlView*>& all) {
+  if (const auto found = controls_.find(v.name); found != controls_.end()) return *found->second;
+  HWND parent = window_;
+  if (const auto p = all.find(v.parent); p != all.end() && p->second != &v && HasWindow(*p->second)) {
+    parent = Ensure(*p->second, all).window;
+  }
+  auto control = std::make_unique<NativeControl>();
+  control->id = nextId_++;
+  ControlView look = v;
+  if (v.kind == u"memo") {
+    // A memo's scroll bars are a property the view does not describe.
+    const std::u16string bars = view_->Property(v.name, u"ScrollBars").value_or(u"ssNone");
+    if (bars == u"ssVertical" || bars == u"ssBoth") look.traits.push_back(u"scroll-v");
+    if (bars == u"ssHorizontal" || bars == u"ssBoth") look.traits.push_back(u"scroll-h");
+  }
+  CreateNative(*control, look, parent, RawCaption(v));
+  NativeControl& made = *control;
+  controls_[v.name] = std::move(control);
+  Adopt(made);
+  // Windowless components (labels, pictures, speed and tool buttons) lie under the windowed ones,
+  // as the form library paints them on their parent before its windowed children.
+  const bool windowless = v.kind == u"label" || v.kind == u"image" || v.className == u"TSpeedButton";
+  SetWindowPos(made.window, windowless ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ApplyView(made, v, RawCaption(v), gdi_, true);
+  return made;
+}
+
+void NativeForm::ApplySelf(const ControlView& self, bool first) {
+  if (first || self.text != self_.text) SetWindowTextW(window_, Wide(self.text));
+  if (first || self.clientWidth != self_.clientWidth || self.clientHeight != self_.clientHeight ||
+      self.left != self_.left || self.top != self_.top) {
+    const FormStyle style = StyleOf(self);
+    RECT outer{0, 0, self.clientWidth, self.clientHeight};
+    AdjustWindowRectEx(&outer, style.style, FALSE, style.exStyle);
+    const int32_t width = outer.right - outer.left;
+    const int32_t height = outer.bottom - outer.top;
+    // The form's place as the form library computed it, kept on the screen's work area.
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const int32_t left = std::clamp<int32_t>(self.left, area.left, std::max<int32_t>(area.left, area.right - width));
+    const int32_t top = std::clamp<int32_t>(self.top, area.top, std::max<int32_t>(area.top, area.bottom - height));
+    SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (first || self.enabled != self_.enabled) EnableWindow(window_, self.enabled);
+  if (first || self.images != self_.images) {
+    for (HBITMAP b : selfPictures_)
+      if (b) DeleteObject(b);
+    selfPictures_.clear();
+    for (const ImageView& image : self.images) selfPictures_.push_back(DecodePicture(image.bytes, image.width, image.height));
+  }
+  if (!first && HasTrait(self, u"maximized") != HasTrait(self_, u"maximized"))
+    ShowWindow(window_, HasTrait(self, u"maximized") ? SW_MAXIMIZE : SW_RESTORE);
+  if (first || !(self == self_)) InvalidateRect(window_, nullptr, TRUE);
+  self_ = self;
+}
+
+bool NativeForm::Sync() {
+  if (!view_ || syncing_) return false;
+  syncing_ = true;
+  dirty_ = false;
+  bool changed = !synced_;
+  const ControlView self = view_->Self();
+  const std::vector<ControlView> views = view_->Controls();
+  changed = changed || !(self == self_);
+  ApplySelf(self, false);
+  std::map<std::u16string, const ControlView*> all;
+  for (const ControlView& v : views) all[v.name] = &v;
+  std::map<std::u16string, bool> seen;
+  for (const ControlView& v : views) {
+    if (!HasWindow(v) || v.name.empty()) continue;
+    seen[v.name] = true;
+    const bool fresh = !controls_.count(v.name);
+    NativeControl& c = Ensure(v, all);
+    if (fresh) {
+      changed = true;
+    } else if (!(c.last == v)) {
+      changed = true;
+      ApplyView(c, v, RawCaption(v), gdi_, false);
+    }
+  }
+  for (auto it = controls_.begin(); it != controls_.end();) {
+    if (seen.count(it->first)) {
+      ++it;
+      continue;
+    }
+    // A component that is gone: its windows go too (children first, with their parent).
+    NativeControl& c = *it->second;
+    for (auto w = byWindow_.begin(); w != byWindow_.end();) w = w->second == &c ? byWindow_.erase(w) : std::next(w);
+    if (IsWindow(c.window)) DestroyWindow(c.window);
+    it = controls_.erase(it);
+    changed = true;
+  }
+  SyncFocus();
+  syncing_ = false;
+  synced_ = true;
+  return changed;
+}
+
+void NativeForm::SyncFocus() {
+  if (!view_ || !IsWindowEnabled(window_) || GetActiveWindow() != window_) return;
+  const bool was = syncing_;
+  syncing_ = true;
+  const std::u16string focused = view_->FocusedControl();
+  HWND target = window_;
+  const NativeControl* control = nullptr;
+  if (const auto found = controls_.find(focused); found != controls_.end() && IsWindowVisible(found->second->input)) {
+    control = found->second.get();
+    target = control->input;
+  }
+  // Any window of the focused control may keep the focus (the button of an edit being clicked).
+  HWND now = GetFocus();
+  if (now != target && !(control && ControlOf(now) == control)) SetFocus(target);
+  syncing_ = was;
+}
+
+const NativeControl* NativeForm::Find(const std::u16string& name, bool byCaption) const {
+  for (const auto& [key, control] : controls_)
+    if (SameText(key, name)) return control.get();
+  if (!byCaption) return nullptr;
+  for (const auto& [key, control] : controls_)
+    if (SameText(control->last.text, name)) return control.get();
+  return nullptr;
+}
+
+NativeControl* NativeForm::ControlOf(HWND window) const {
+  const auto found = byWindow_.find(window);
+  return found == byWindow_.end() ? nullptr : found->second;
+}
+
+// --- Messages
+
+bool NativeForm::Key(UINT message, WPARAM key, LPARAM flags) {
+  Modifiers& held = HeldModifiers();
+  const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  if (IsModifier(key)) {
+    if (key == VK_SHIFT || key == VK_LSHIFT || key == VK_RSHIFT) held.shift = down;
+    if (key == VK_CONTROL || key == VK_LCONTROL || key == VK_RCONTROL) held.ctrl = down;
+    if (key == VK_MENU || key == VK_LMENU || key == VK_RMENU) held.alt = down;
+    return true;
+  }
+  if (!down) return true;
+  const bool shift = held.shift || GetKeyState(VK_SHIFT) < 0;
+  const bool ctrl = held.ctrl || GetKeyState(VK_CONTROL) < 0;
+  const bool alt = held.alt || (flags & (1 << 29)) != 0;
+  if (alt && key == VK_F4) {
+    Input([](IFormView& form) { return form.Close(); });
+    return true;
+  }
+  const auto shortcut = static_cast<uint16_t>((key & 0xFF) | (shift ? kShift : 0) | (ctrl ? kCtrl : 0) | (alt ? kAlt : 0));
+  Input([shortcut](IFormView& form) { return form.PressKey(shortcut); });
+  return true;
+}
+
+void NativeForm::Command(HWND child, UINT code) {
+  NativeControl* c = ControlOf(child);
+  if (!c || syncing_) return;
+  const std::u16string name = c->name;
+  if ((c->kind == u"button" || c->kind == u"check" || child == c->button) && code == BN_CLICKED) {
+    Input([name](IFormView& form) { return form.Click(name); });
+  } else if (c->kind == u"label" && code == STN_CLICKED) {
+    Input([name](IFormView& form) { return form.Click(name); });
+  } else if (c->kind == u"label" && code == STN_DBLCLK) {
+    Input([name](IFormView& form) { return form.DoubleClick(name); });
+  } else if (c->kind == u"combo" && code == CBN_SELCHANGE) {
+    const LRESULT index = SendMessageW(child, CB_GETCURSEL, 0, 0);
+    if (index >= 0 && static_cast<size_t>(index) < c->last.items.size()) {
+      const std::u16string item = c->last.items[static_cast<size_t>(index)];
+      Input([name, item](IFormView& form) { return form.Choose(name, item); });
+    }
+  }
+}
+
+LRESULT NativeForm::Notify(const NMHDR& header) {
+  NativeControl* c = ControlOf(header.hwndFrom);
+  if (!c) return 0;
+  const std::u16string name = c->name;
+  if (c->kind == u"list") {
+    if (header.code == NM_CUSTOMDRAW)
+      return CustomDrawList(*c, *reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)), gdi_);
+    if (syncing_) return 0;
+    if (header.code == LVN_ITEMCHANGED) {
+      const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+      const bool selected = (change.uNewState & LVIS_SELECTED) && !(change.uOldState & LVIS_SELECTED);
+      if (selected && change.iItem >= 0 && static_cast<size_t>(change.iItem) < c->last.rows.size() &&
+          !c->last.rows[static_cast<size_t>(change.iItem)].cells.empty()) {
+        const std::u16string row = c->last.rows[static_cast<size_t>(change.iItem)].cells[0];
+        Input([name, row](IFormView& form) { return form.Choose(name, row); });
+      }
+    } else if (header.code == NM_DBLCLK) {
+      Input([name](IFormView& form) { return form.DoubleClick(name); });
+    }
+  } else if (c->kind == u"tree" && !syncing_) {
+    if (header.code == NM_CLICK) {
+      TVHITTESTINFO hit{};
+      const DWORD position = GetMessagePos();
+      hit.pt = {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+      ScreenToClient(c->window, &hit.pt);
+      SendMessageW(c->window, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+      const auto item = std::find(c->treeItems.begin(), c->treeItems.end(), hit.hItem);
+      if (hit.hItem && item != c->treeItems.end() && (hit.flags & (TVHT_ONITEM | TVHT_ONITEMSTATEICON))) {
+        const bool state = (hit.flags & TVHT_ONITEMSTATEICON) != 0;
+        const std::vector<std::u16string> path =
+            NodePath(c->last.nodes, static_cast<size_t>(item - c->treeItems.begin()));
+        Input([name, path, state](IFormView& form) { return form.ClickNode(name, path, state); });
+      }
+    } else if (header.code == NM_DBLCLK) {
+      Input([name](IFormView& form) { return form.DoubleClick(name); });
+    }
+  } else if (c->kind == u"pages" && header.code == TCN_SELCHANGE && !syncing_) {
+    const LRESULT index = SendMessageW(c->window, TCM_GETCURSEL, 0, 0);
+    if (index >= 0 && static_cast<size_t>(index) < c->last.items.size()) {
+      const std::u16string page = c->last.items[static_cast<size_t>(index)];
+      Input([name, page](IFormView& form) { return form.Choose(name, page); });
+    }
+  }
+  return 0;
+}
+
+COLORREF NativeForm::Background(HWND window) const {
+  if (window == window_) return ScreenColour(self_.color, GetSysColor(COLOR_BTNFACE));
+  const NativeControl* c = ControlOf(window);
+  if (!c) return GetSysColor(COLOR_BTNFACE);
+  if (c->kind == u"pages") return GetSysColor(COLOR_BTNFACE);
+  return ScreenColour(c->last.color, Background(GetParent(window)));
+}
+
+HBRUSH NativeForm::Colours(HWND child, HDC dc, bool edit) {
+  const NativeControl* c = ControlOf(child);
+  const HWND parent = GetParent(child);
+  COLORREF back = Background(parent);
+  COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  if (c) {
+    text = ScreenColour(c->last.font.color, text);
+    const bool field = c->kind == u"edit" || c->kind == u"memo" || c->kind == u"combo";
+    const bool transparent = c->kind == u"label" && HasTrait(c->last, u"transparent");
+    if (child == c->inner) {
+      back = Background(c->window);
+    } else if (field || (c->kind == u"label" && !transparent)) {
+      back = ScreenColour(c->last.color, edit ? GetSysColor(COLOR_WINDOW) : Background(parent));
+    }
+    if (!c->last.enabled && field) text = GetSysColor(COLOR_GRAYTEXT);
+  }
+  SetTextColor(dc, text);
+  SetBkColor(dc, back);
+  return gdi_.Brush(back);
+}
+
+bool NativeForm::ParentMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_COMMAND:
+      if (lParam) Command(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+      result = 0;
+      return true;
+    case WM_NOTIFY:
+      result = Notify(*reinterpret_cast<const NMHDR*>(lParam));
+      return true;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+      result = reinterpret_cast<LRESULT>(
+          Colours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam), message != WM_CTLCOLORSTATIC));
+      return true;
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (NativeControl* c = ControlOf(item.hwndItem)) {
+        if (c->kind == u"status") {
+          DrawStatusPanel(*c, item, gdi_);
+        } else {
+          DrawOwnerButton(*c, item, gdi_);
+        }
+      }
+      result = TRUE;
+      return true;
+    }
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+    default:
+      (void)window;
+      return false;
+  }
+}
+
+void NativeForm::PaintForm(HDC dc) {
+  RECT box{};
+  GetClientRect(window_, &box);
+  FillRect(dc, &box, gdi_.Brush(Background(window_)));
+  PaintDrawings(self_, selfPictures_, dc, gdi_);
+}
+
+LRESULT CALLBACK NativeForm::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  NativeForm* self = FormOf(window);
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  ++self->busy_;
+  LRESULT result = 0;
+  bool handled = self->ParentMessage(window, message, wParam, lParam, result);
+  if (!handled) {
+    handled = true;
+    switch (message) {
+      case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        self->PaintForm(dc);
+        EndPaint(window, &paint);
+        break;
+      }
+      case WM_KEYDOWN:
+      case WM_KEYUP:
+      case WM_SYSKEYDOWN:
+      case WM_SYSKEYUP:
+        self->Key(message, wParam, lParam);
+        break;
+      case WM_CHAR:
+      case WM_SYSCHAR: {
+        const std::u16string text(1, static_cast<char16_t>(wParam));
+        self->Input([text](IFormView& form) { return form.TypeText(text); });
+        break;
+      }
+      case WM_CLOSE:
+        self->Input([](IFormView& form) { return form.Close(); });
+        break;
+      case WM_SYSCOMMAND: {
+        const auto command = static_cast<uint32_t>(wParam & 0xFFF0);
+        if (command == SC_CLOSE || command == SC_MINIMIZE || command == SC_MAXIMIZE || command == SC_RESTORE) {
+          self->Input([command](IFormView& form) { return form.SystemCommand(command); });
+        } else {
+          handled = false;
+        }
+        break;
+      }
+      case WM_ACTIVATE:
+        self->dirty_ = true;
+        handled = false;
+        break;
+      case WM_SETFOCUS:
+        // The window got the focus back (activation): the form's focused control takes it.
+        if (!self->syncing_) self->dirty_ = true;
+        break;
+      default:
+        handled = false;
+    }
+  }
+  if (!handled) result = DefWindowProcW(window, message, wParam, lParam);
+  --self->busy_;
+  return result;
+}
+
+LRESULT CALLBACK NativeForm::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  NativeForm* self = FormOf(window);
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  ++self->busy_;
+  LRESULT result = 0;
+  bool handled = self->ParentMessage(window, message, wParam, lParam, result);
+  if (!handled && message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (const NativeControl* c = self->ControlOf(window)) {
+      if (c->kind == u"image") {
+        PaintPicture(*c, dc, self->gdi_);
+      } else {
+        PaintFrame(*c, dc, self->gdi_);
+      }
+    }
+    EndPaint(window, &paint);
+    handled = true;
+  }
+  if (!handled) result = DefWindowProcW(window, message, wParam, lParam);
+  --self->busy_;
+  return result;
+}
+
+LRESULT CALLBACK NativeForm::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                          DWORD_PTR data) {
+  auto* self = reinterpret_cast<NativeForm*>(data);
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(window, SubclassProc, 1);
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+  ++self->busy_;
+  LRESULT result = 0;
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      self->Key(message, wParam, lParam);
+      break;
+    case WM_CHAR:
+    case WM_SYSCHAR: {
+      const std::u16string text(1, static_cast<char16_t>(wParam));
+      self->Input([text](IFormView& form) { return form.TypeText(text); });
+      break;
+    }
+    // The text changes only through the form: no pasting, cutting or undoing in the control.
+    case WM_CONTEXTMENU:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+      break;
+    case WM_SETFOCUS:
+      result = DefSubclassProc(window, message, wParam, lParam);
+      if (!self->syncing_) {
+        if (NativeControl* c = self->ControlOf(window)) {
+          const std::u16string name = c->name;
+          self->Input([name](IFormView& form) { return form.Focus(name); });
+        }
+      }
+      break;
+    default:
+      result = DefSubclassProc(window, message, wParam, lParam);
+  }
+  --self->busy_;
+  return result;
+}
+
+}  // namespace win32driver

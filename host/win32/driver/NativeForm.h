@@ -1,0 +1,109 @@
+// NativeForm: one vcl form as a real window. The form library is the model and the native
+// windows are its view:
+//  - Sync re-reads the form's snapshot (IFormView) and brings the windows up to date: every
+//    showing component as its native control at its bounds (NativeControls.h), the caption, the
+//    client size, the enabled state and the focus. It reports whether the form looks different.
+//  - What a person does to the windows becomes the form's input, never a change of the native
+//    control alone: keys go to IFormView::PressKey (the form library types the character on its
+//    keyboard layout, runs shortcuts, dialog keys and the controls' key handlers), a character
+//    without a key to TypeText, a click on a button or check box to Click, a focus change to
+//    Focus, a chosen combo item, list row or page to Choose, a tree node to ClickNode, the close
+//    box and the system menu to Close and SystemCommand. The next Sync shows what the form made
+//    of it (a refused focus move puts the focus back, a redirected one elsewhere).
+// Native windows never act on their own: the caller pumps their messages and syncs after input.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/win32/driver/NativeControls.h"
+#include "sysrt/WindowViews.h"
+
+namespace win32driver {
+
+class NativeForm {
+ public:
+  // Creates the form's windows, hidden, owned by `owner` (null for none).
+  NativeForm(IFormView& view, HWND owner);
+  ~NativeForm();
+  NativeForm(const NativeForm&) = delete;
+  NativeForm& operator=(const NativeForm&) = delete;
+
+  // Registers the window classes of our own (once per process).
+  static void RegisterClasses();
+
+  IFormView* View() const { return view_; }
+  HWND Window() const { return window_; }
+  // Shows the window, activated, and syncs it.
+  void Show();
+  // Brings the windows up to date with the form; true when the form looks different from the
+  // last Sync (the first one always).
+  bool Sync();
+  // Whether the user gave the form input since the last call; clears the mark.
+  bool TakeInput();
+  // Why the first input since the last call was refused (empty when all were taken); clears it.
+  std::u16string TakeRefusal();
+  // Whether something (input, activation) asks for a Sync.
+  bool Dirty() const { return dirty_; }
+  // The form is going away: no input reaches it any more, and the windows are hidden.
+  void Detach();
+  // A message of one of this form's windows is being handled.
+  bool Busy() const { return busy_ > 0; }
+
+  // The native control of a component, found by name (without regard to case) or, failing that
+  // and when asked, by its caption without "&" marks; null when none.
+  const NativeControl* Find(const std::u16string& nameOrCaption, bool byCaption) const;
+
+  // Window procedures.
+  static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR self);
+
+ private:
+  NativeControl* ControlOf(HWND window) const;
+  NativeControl& Ensure(const ControlView& view, const std::map<std::u16string, const ControlView*>& all);
+  void ApplySelf(const ControlView& self, bool first);
+  void SyncFocus();
+  std::u16string RawCaption(const ControlView& view) const;
+  void Adopt(NativeControl& control);
+  // Runs one piece of input on the form.
+  void Input(const std::function<std::u16string(IFormView&)>& input);
+
+  // Message handling shared by the form and its frames.
+  bool Key(UINT message, WPARAM wParam, LPARAM lParam);
+  bool ParentMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void Command(HWND child, UINT code);
+  LRESULT Notify(const NMHDR& header);
+  HBRUSH Colours(HWND child, HDC dc, bool edit);
+  COLORREF Background(HWND window) const;
+  void PaintForm(HDC dc);
+
+  IFormView* view_;
+  HWND window_ = nullptr;
+  GdiCache gdi_;
+  ControlView self_;
+  std::vector<HBITMAP> selfPictures_;
+  std::map<std::u16string, std::unique_ptr<NativeControl>> controls_;
+  std::map<HWND, NativeControl*> byWindow_;
+  int32_t nextId_ = 100;
+  bool synced_ = false;
+  bool syncing_ = false;
+  bool input_ = false;
+  bool dirty_ = false;
+  int busy_ = 0;
+  std::u16string refusal_;
+};
+
+// The modifier keys held, as the key messages this thread handled say (posted input included)
+// and as the system's key state says.
+struct Modifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+Modifiers& HeldModifiers();
+
+}  // namespace win32driver

@@ -1,0 +1,522 @@
+// Win32Driver: modal and modeless forms as real windows, the message loop, message boxes,
+// dialogs, scripted input and pictures.
+#include "host/win32/driver/Win32Driver.h"
+
+#include "host/win32/driver/SystemHeaders.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <vector>
+
+#include "host/win32/driver/Imaging.h"
+#include "host/win32/driver/NativeForm.h"
+#include "host/win32/driver/ScriptInput.h"
+#include "rtl/String.h"
+
+namespace win32driver {
+
+namespace {
+
+// Texts carry emphasis marks (U+0001, U+0003) that only the host's message windows render; a
+// lone CR is a line break.
+std::u16string BoxText(const char16_t* text) {
+  std::u16string out;
+  for (const char16_t* p = text ? text : u""; *p; ++p) {
+    if (*p == u'\x01' || *p == u'\x03') continue;
+    out += *p;
+    if (*p == u'\r' && p[1] != u'\n') out += u'\n';
+  }
+  return out;
+}
+
+std::vector<std::string> Lines(const std::u16string& text) {
+  std::vector<std::string> lines;
+  std::u16string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' || text[i] == u'\n') {
+      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      lines.push_back(ToUtf8(line));
+      line.clear();
+    } else {
+      line += text[i];
+    }
+  }
+  lines.push_back(ToUtf8(line));
+  return lines;
+}
+
+std::string Stem(const std::u16string& className) {
+  std::string stem;
+  for (const char16_t c : className)
+    stem += (c < 0x80 && ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+                ? static_cast<char>(c)
+                : '_';
+  return stem.empty() ? "window" : stem;
+}
+
+// The message box among a thread's windows (the system's dialog class).
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+  wchar_t cls[16] = {};
+  GetClassNameW(window, cls, 16);
+  if (lstrcmpW(cls, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+bool IsKeyMessage(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
+
+// The answer a message box gets from a script's line or a policy, as the console gives it.
+int32_t ConsoleAnswer(uint32_t flags, Win32DriverOptions::Policy policy, const std::string* line) {
+  const uint32_t buttons = flags & 0xF;
+  const bool yesNo = buttons == MB_YESNO || buttons == MB_YESNOCANCEL;
+  const bool cancel = buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL;
+  int32_t answer = yesNo ? (buttons == MB_YESNO ? IDNO : IDCANCEL) : IDOK;
+  if (policy == Win32DriverOptions::Policy::Yes) return yesNo ? IDYES : IDOK;
+  if (policy == Win32DriverOptions::Policy::No) return yesNo ? IDNO : (cancel ? IDCANCEL : IDOK);
+  if (line && !line->empty()) {
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>((*line)[0])));
+    if (yesNo && c == 'y') answer = IDYES;
+    if (yesNo && c == 'n') answer = IDNO;
+    if (cancel && c == 'c') answer = IDCANCEL;
+    if (!yesNo && c == 'o') answer = IDOK;
+  }
+  return answer;
+}
+
+}  // namespace
+
+struct Win32Driver::State {
+  struct Shown {
+    IFormView* view = nullptr;
+    std::unique_ptr<NativeForm> native;
+    bool changed = true;  // looks different since its last picture
+  };
+
+  Win32DriverOptions options;
+  std::vector<std::unique_ptr<Shown>> forms;
+  std::vector<std::unique_ptr<NativeForm>> graveyard;
+  int numbered = 0;
+  int pictures = 0;
+  int dispatching = 0;
+  bool idling = false;
+  // The answer a shown message box is to get, and the driver answering it.
+  int32_t pendingAnswer = 0;
+  static State* answering;
+
+  std::ostream* Out() const { return options.out; }
+  bool Scripted() const { return options.script != nullptr && options.policy == Win32DriverOptions::Policy::Ask; }
+  bool Interactive() const { return options.script == nullptr && options.policy == Win32DriverOptions::Policy::Ask; }
+
+  Shown* Find(const IFormView& view) {
+    for (auto& s : forms)
+      if (s->view == &view) return s.get();
+    return nullptr;
+  }
+
+  HWND Owner() const {
+    HWND active = GetActiveWindow();
+    for (const auto& s : forms)
+      if (s->native->Window() == active) return active;
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+      if (IsWindowVisible((*it)->native->Window())) return (*it)->native->Window();
+    return nullptr;
+  }
+
+  void Dispatch(MSG& message) {
+    // Keys go to the form as keys; the form types their characters on its own keyboard layout.
+    // Only a character sent without a key (VK_PACKET) needs the system to make it one.
+    if (!IsKeyMessage(message.message) || message.wParam == VK_PACKET) TranslateMessage(&message);
+    ++dispatching;
+    DispatchMessageW(&message);
+    --dispatching;
+  }
+
+  void SyncDirty() {
+    for (auto& s : forms)
+      if (s->native->Dirty()) s->changed = s->native->Sync() || s->changed;
+  }
+
+  void SyncAll() {
+    for (auto& s : forms) s->changed = s->native->Sync() || s->changed;
+  }
+
+  bool TakeInput() {
+    bool taken = false;
+    for (auto& s : forms) taken = s->native->TakeInput() || taken;
+    return taken;
+  }
+
+  // Delivers what is queued without waiting; the windows that took input are synced.
+  void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        break;
+      }
+      Dispatch(message);
+      SyncDirty();
+    }
+    Bury();
+  }
+
+  // Waits for the next input a person gives any window; false when the loop is to end.
+  bool WaitForInput() {
+    MSG message;
+    for (;;) {
+      const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+      if (got <= 0) {
+        if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+        return false;
+      }
+      Dispatch(message);
+      SyncDirty();
+      if (TakeInput()) return true;
+    }
+  }
+
+  void Bury() {
+    if (dispatching > 0) return;
+    for (const auto& s : forms)
+      if (s->native->Busy()) return;
+    graveyard.clear();
+  }
+
+  void Picture(Shown& s) {
+    if (!options.picture || !s.changed || !s.native->View()) return;
+    s.changed = false;
+    Take(s.native->Window(), s.view->ClassName());
+  }
+
+  // A picture of a top-level window as the screen shows it now.
+  void Take(HWND window, const std::u16string& className) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    GdiFlush();
+    // The system shows what was painted once it is idle: let it be, without taking any input.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 60, QS_PAINT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&message);
+    HideCaret(nullptr);
+    RECT box{};
+    GetWindowRect(window, &box);
+    const Pixels pixels = CaptureScreen(box);
+    ShowCaret(nullptr);
+    std::string png;
+    std::string error;
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", ++numbered);
+    const std::string name = std::string(number) + "-" + Stem(className) + ".png";
+    if (pixels.width > 0 && EncodePng(pixels, png, error)) {
+      options.picture(name, png);
+      ++pictures;
+    } else if (Out()) {
+      *Out() << "! no picture " << name << ": " << (error.empty() ? "the screen cannot be read" : error) << "\n";
+    }
+  }
+
+  void Describe(const IFormView& view) {
+    if (Out() && options.describe) *Out() << options.describe(view);
+  }
+
+  // Reads the script's next line; false at its end.
+  bool ReadLine(std::string& line) {
+    if (!options.script || !std::getline(*options.script, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  }
+
+  // Plays the script's next command on a form; false when the script has ended.
+  bool PlayCommand(Shown& s) {
+    if (Out()) *Out() << "> " << std::flush;
+    std::string line;
+    if (!ReadLine(line)) return false;
+    const std::u16string text = FromUtf8(line);
+    const ScriptCommand command = ParseCommand(text);
+    if (Out()) {
+      // What is typed into a password field shows as the field shows it.
+      const NativeControl* target = command.verb == u"type" ? s.native->Find(command.name, false) : nullptr;
+      const bool masked = target && HasTrait(target->last, u"password");
+      *Out() << (masked ? ToUtf8(u"type " + command.name + u" " + std::u16string(command.argument.size(), u'*')) : line)
+             << "\n";
+    }
+    if (command.verb.empty() || command.verb == u"help") {
+      if (Out())
+        *Out() << "commands: click NAME | type NAME TEXT | key KEY | tick NAME | untick NAME | choose NAME ITEM |"
+                  " node NAME A/B | state NAME A/B | focus NAME | close | show\n";
+      return true;
+    }
+    if (command.verb.starts_with(u"#")) return true;
+    if (command.verb == u"show") {
+      if (s.view) Describe(*s.view);
+      return true;
+    }
+    const std::u16string refused = GiveInput(*s.native, command, [this] { Pump(); });
+    TakeInput();
+    if (!refused.empty() && Out()) *Out() << "! " << ToUtf8(refused) << "\n";
+    return true;
+  }
+
+  static void CALLBACK AnswerBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    State* self = answering;
+    if (!self) return;
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    if (!box) return;
+    KillTimer(nullptr, timer);
+    answering = nullptr;
+    if (self->options.picture) self->Take(box, u"MessageBox");
+    if (HWND button = GetDlgItem(box, self->pendingAnswer)) {
+      PostMessageW(button, BM_CLICK, 0, 0);
+    } else {
+      PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(self->pendingAnswer), 0);
+    }
+  }
+};
+
+Win32Driver::State* Win32Driver::State::answering = nullptr;
+
+Win32Driver::Win32Driver(Win32DriverOptions options) : state_(std::make_unique<State>()) {
+  state_->options = std::move(options);
+  NativeForm::RegisterClasses();
+}
+
+Win32Driver::~Win32Driver() {
+  for (auto& s : state_->forms) s->native->Detach();
+}
+
+NativeForm* Win32Driver::Native(const std::u16string& className) const {
+  for (auto it = state_->forms.rbegin(); it != state_->forms.rend(); ++it)
+    if ((*it)->view->ClassName() == className) return (*it)->native.get();
+  return nullptr;
+}
+
+int Win32Driver::Pictures() const { return state_->pictures; }
+
+int32_t Win32Driver::MessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) {
+  State& st = *state_;
+  std::ostream* out = st.Out();
+  const std::u16string body = BoxText(text);
+  const std::u16string title = BoxText(caption);
+  if (out) {
+    *out << "== " << ToUtf8(title) << " ==\n";
+    for (const std::string& line : Lines(body)) *out << "  " << line << "\n";
+  }
+  int32_t answer = 0;
+  if (!st.Interactive()) {
+    // The answer is decided as on the console; the real box shows it and takes it.
+    std::string line;
+    bool read = false;
+    if (st.Scripted()) {
+      const uint32_t buttons = flags & 0xF;
+      const bool yesNo = buttons == MB_YESNO || buttons == MB_YESNOCANCEL;
+      const bool cancel = buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL;
+      if (out)
+        *out << (yesNo ? (cancel ? "[y]es / [n]o / [c]ancel? " : "[y]es / [n]o? ") : (cancel ? "[o]k / [c]ancel? " : "[o]k "))
+             << std::flush;
+      read = st.ReadLine(line);
+    }
+    st.pendingAnswer = ConsoleAnswer(flags, st.options.policy, read ? &line : nullptr);
+    State::answering = &st;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, State::AnswerBox);
+    answer = MessageBoxW(st.Owner(), Wide(body), Wide(title), flags | MB_TASKMODAL);
+    KillTimer(nullptr, timer);
+    State::answering = nullptr;
+    if (answer != st.pendingAnswer) answer = st.pendingAnswer;
+  } else {
+    answer = MessageBoxW(st.Owner(), Wide(body), Wide(title), flags | MB_TASKMODAL);
+  }
+  if (out) *out << "(answer " << answer << ")\n";
+  st.SyncAll();
+  return answer;
+}
+
+void Win32Driver::RunModal(IFormView& form) {
+  State& st = *state_;
+  auto shown = std::make_unique<State::Shown>();
+  shown->view = &form;
+  shown->native = std::make_unique<NativeForm>(form, st.Owner());
+  State::Shown& s = *shown;
+  st.forms.push_back(std::move(shown));
+  st.SyncAll();  // the form library disabled the other windows
+  s.native->Show();
+  if (st.options.shown) st.options.shown(form.ClassName());
+  st.Picture(s);
+  // The window once it has handled what it posted itself on showing (a window that runs by
+  // itself may be done by then).
+  while (form.ProcessMessages()) {
+  }
+  st.SyncAll();
+  if (form.ModalResult() == 0) st.Picture(s);
+  if (!form.ModalDone() && !st.Interactive()) st.Describe(form);
+  if (st.options.policy != Win32DriverOptions::Policy::Ask && !form.ModalDone()) {
+    const bool yes = st.options.policy == Win32DriverOptions::Policy::Yes;
+    if (st.Out()) *st.Out() << "> key " << (yes ? "Enter" : "Esc") << "\n";
+    ScriptCommand command;
+    command.verb = u"key";
+    command.rest = yes ? u"Enter" : u"Esc";
+    const std::u16string refused = GiveInput(*s.native, command, [&st] { st.Pump(); });
+    st.TakeInput();
+    if (!refused.empty() && st.Out()) *st.Out() << "! " << ToUtf8(refused) << "\n";
+  }
+  while (!form.ModalDone()) {
+    if (form.ProcessMessages()) {
+      st.SyncAll();
+      continue;
+    }
+    bool more = false;
+    if (st.Scripted()) {
+      more = st.PlayCommand(s);
+    } else if (st.Interactive()) {
+      more = st.WaitForInput();
+    }
+    if (!more) break;
+    while (form.ProcessMessages()) {
+    }
+    st.SyncAll();
+    if (form.ModalResult() == 0) st.Picture(s);
+  }
+  if (!form.ModalDone()) form.RunUnattended();
+  if (st.Out()) *st.Out() << "(" << ToUtf8(BoxText(form.Caption().c_str())) << " closed with " << form.ModalResult() << ")\n";
+  s.native->Detach();
+  std::unique_ptr<NativeForm> native = std::move(s.native);
+  std::erase_if(st.forms, [&](const auto& entry) { return entry.get() == &s; });
+  native.reset();
+  st.SyncAll();
+}
+
+bool Win32Driver::PickFolder(const std::u16string& title, const std::u16string& start, std::u16string& chosen) {
+  State& st = *state_;
+  if (st.Interactive()) {
+    BROWSEINFOW info{};
+    info.hwndOwner = st.Owner();
+    info.lpszTitle = Wide(title);
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&info);
+    if (!list) return false;
+    wchar_t path[MAX_PATH] = {};
+    const bool got = SHGetPathFromIDListW(list, path);
+    CoTaskMemFree(list);
+    if (got) chosen = reinterpret_cast<const char16_t*>(path);
+    return got;
+  }
+  std::ostream* out = st.Out();
+  if (out) *out << "== " << ToUtf8(BoxText(title.c_str())) << " ==\n  folder: " << ToUtf8(start) << "\n";
+  if (st.options.policy == Win32DriverOptions::Policy::No) return false;
+  if (st.options.policy == Win32DriverOptions::Policy::Yes) {
+    chosen = start;
+    return !start.empty();
+  }
+  if (out) *out << "folder (empty to cancel)> " << std::flush;
+  std::string line;
+  if (!st.ReadLine(line) || Trim(FromUtf8(line)).empty()) return false;
+  chosen = Trim(FromUtf8(line));
+  return true;
+}
+
+bool Win32Driver::SaveFile(SaveFileRequest& request, std::u16string& chosen) {
+  State& st = *state_;
+  if (st.Interactive()) {
+    std::u16string filter = request.filter;
+    for (char16_t& c : filter)
+      if (c == u'|') c = u'\0';
+    filter += u'\0';
+    wchar_t path[MAX_PATH] = {};
+    lstrcpynW(path, Wide(request.fileName), MAX_PATH);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = st.Owner();
+    dialog.lpstrFilter = Wide(filter);
+    dialog.nFilterIndex = static_cast<DWORD>(request.filterIndex);
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrInitialDir = request.initialDir.empty() ? nullptr : Wide(request.initialDir);
+    dialog.lpstrTitle = request.title.empty() ? nullptr : Wide(request.title);
+    dialog.lpstrDefExt = request.defaultExt.empty() ? nullptr : Wide(request.defaultExt);
+    dialog.Flags = OFN_EXPLORER | (request.pathMustExist ? OFN_PATHMUSTEXIST : 0);
+    if (!GetSaveFileNameW(&dialog)) return false;
+    request.filterIndex = static_cast<int32_t>(dialog.nFilterIndex);
+    chosen = reinterpret_cast<const char16_t*>(path);
+    return true;
+  }
+  std::u16string suggested = request.fileName;
+  if (!request.initialDir.empty() && !suggested.empty() && suggested.front() != u'/' && suggested.find(u':') == std::u16string::npos)
+    suggested = request.initialDir + u"\\" + suggested;
+  std::ostream* out = st.Out();
+  if (out)
+    *out << "== " << ToUtf8(request.title.empty() ? u"Save as" : BoxText(request.title.c_str())) << " ==\n  file: "
+         << ToUtf8(suggested) << "  (" << ToUtf8(request.filter) << ")\n";
+  if (st.options.policy == Win32DriverOptions::Policy::No) return false;
+  if (st.options.policy == Win32DriverOptions::Policy::Yes) {
+    chosen = suggested;
+    return !suggested.empty();
+  }
+  if (out) *out << "file (empty to cancel)> " << std::flush;
+  std::string line;
+  if (!st.ReadLine(line) || Trim(FromUtf8(line)).empty()) return false;
+  chosen = Trim(FromUtf8(line));
+  return true;
+}
+
+void Win32Driver::FormShown(IFormView& form) {
+  State& st = *state_;
+  auto shown = std::make_unique<State::Shown>();
+  shown->view = &form;
+  shown->native = std::make_unique<NativeForm>(form, st.Owner());
+  State::Shown& s = *shown;
+  st.forms.push_back(std::move(shown));
+  s.native->Show();
+  st.SyncAll();
+  if (st.options.shown) st.options.shown(form.ClassName());
+  if (!st.Interactive()) st.Describe(form);
+  st.Picture(s);
+}
+
+void Win32Driver::FormHidden(IFormView& form) {
+  State& st = *state_;
+  State::Shown* s = st.Find(form);
+  if (!s) return;
+  if (st.Out()) *st.Out() << "(" << ToUtf8(BoxText(form.Caption().c_str())) << " closed)\n";
+  // Its windows may be handling the very input that closed it: they go once nothing runs in them.
+  s->native->Detach();
+  st.graveyard.push_back(std::move(s->native));
+  std::erase_if(st.forms, [&](const auto& entry) { return entry.get() == s; });
+  st.Bury();
+}
+
+bool Win32Driver::Idle(bool waiting) {
+  State& st = *state_;
+  if (st.idling) return false;
+  st.idling = true;
+  st.Pump();
+  st.SyncAll();
+  bool acted = st.TakeInput();
+  if (waiting && !acted) {
+    State::Shown* target = nullptr;
+    for (auto it = st.forms.rbegin(); it != st.forms.rend() && !target; ++it)
+      if ((*it)->view->IsEnabled() && !(*it)->view->IsModal()) target = it->get();
+    if (target) {
+      if (!st.Interactive()) st.Describe(*target->view);
+      if (st.Scripted()) {
+        acted = st.PlayCommand(*target);
+      } else if (st.Interactive()) {
+        acted = st.WaitForInput();
+      }
+      st.SyncAll();
+    }
+  }
+  if (acted || waiting) {
+    for (auto& s : st.forms)
+      if (!s->view->IsModal()) st.Picture(*s);
+  }
+  st.idling = false;
+  return acted;
+}
+
+}  // namespace win32driver

@@ -1,0 +1,79 @@
+// Win32Driver: the window-system driver that shows the forms as real windows (NativeForm.h) and
+// runs their loops on the system's message loop.
+//
+// A modal form gets a window of its own, owned by the window that was active, which the form
+// library has disabled meanwhile; the loop runs until the form's modal result is set and it
+// agrees to close. A form shown without a loop of its own (a progress or result window) stays up
+// and responsive while the code that showed it works and serves messages (Idle). After every
+// input the windows are synced with the form, so what the form's code changed shows at once.
+//
+// Where the input comes from:
+//  - a person at the windows (no script): the system's message loop waits for the mouse and the
+//    keyboard; message boxes and dialogs are the system's own and wait for the person too;
+//  - a console script (the console driver's commands, read line by line): each command becomes the
+//    input a person's mouse and keyboard would give (ScriptInput.h), echoed after a prompt as the
+//    console echoes it; a message box takes its answer from the script's next line as on the
+//    console (and is then answered in the real box), folder and save dialogs their path; at the
+//    end of the script every window closes as an unattended host closes it;
+//  - a policy (--yes, --no): Enter or Escape is pressed once in every modal window, message boxes
+//    get Yes/OK or No/Cancel; windows that stay open close as with an unattended host.
+//
+// Pictures: with a sink, a PNG of each window (a copy of its rectangle on the screen) is handed
+// over when it is shown and whenever it looks different after input, named as the HTML pictures
+// are ("001-TfrmInstalace.png"); message boxes are pictured as "NNN-MessageBox.png" before they
+// are answered by a script or a policy.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "sysrt/WindowViews.h"
+
+namespace win32driver {
+
+class NativeForm;
+
+struct Win32DriverOptions {
+  enum class Policy { Ask, Yes, No };
+  Policy policy = Policy::Ask;
+  // Console commands to play; null when a person works the windows.
+  std::istream* script = nullptr;
+  // Where the played commands, refusals and closings are written (UTF-8); null for nowhere.
+  std::ostream* out = nullptr;
+  // How a form reads on the console (the "show" command and modeless windows), or null.
+  std::function<std::string(const IFormView&)> describe;
+  // Told of each window once it is shown and synced (modal or not), with the form's class name.
+  std::function<void(const std::u16string& className)> shown;
+  // Receives each picture: its file name and the PNG's bytes; null for no pictures.
+  std::function<void(const std::string& name, const std::string& png)> picture;
+};
+
+class Win32Driver final : public IWindowDriver {
+ public:
+  explicit Win32Driver(Win32DriverOptions options);
+  ~Win32Driver();
+  Win32Driver(const Win32Driver&) = delete;
+  Win32Driver& operator=(const Win32Driver&) = delete;
+
+  int32_t MessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) override;
+  void RunModal(IFormView& form) override;
+  bool PickFolder(const std::u16string& title, const std::u16string& start, std::u16string& chosen) override;
+  bool SaveFile(SaveFileRequest& request, std::u16string& chosen) override;
+  void FormShown(IFormView& form) override;
+  void FormHidden(IFormView& form) override;
+  bool Idle(bool waiting) override;
+
+  // The window of the newest shown form of a class (for tests), null when none is.
+  NativeForm* Native(const std::u16string& className) const;
+  // Pictures written so far, and why some could not be taken.
+  int Pictures() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace win32driver

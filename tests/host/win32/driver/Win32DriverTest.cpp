@@ -1,0 +1,269 @@
+// The Win32 window driver under a real (virtual) display: every kind of control at its bounds,
+// input through the native windows reaching the form (typing, clicks, keys, ticks, choices),
+// changes made by code reaching the windows, console scripts played as posted input, message
+// boxes answered, and pictures taken as the windows are shown and changed.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "win32/driver/PictureFiles.h"
+
+#include "host/win32/driver/Win32Driver.h"
+#include "rtl/String.h"
+#include "sysrt/WindowDriver.h"
+#include "vcl/ActnList.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/ToolEdit.h"
+#include "win32/driver/WindowChecks.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using win32driver::Win32Driver;
+using win32driver::Win32DriverOptions;
+
+// A window with a control of every kind, each logging its events.
+class TKontrolniOkno : public TForm {
+ public:
+  explicit TKontrolniOkno(TComponent* owner) : TForm(owner) {
+    SetName(u"KontrolniOkno");
+    SetCaption(u"Kontrolní okno");
+    SetBorderStyle(TFormBorderStyle::bsDialog);
+    SetClientWidth(420);
+    SetClientHeight(330);
+    SetLeft(100);
+    SetTop(80);
+    TLabel& label = Place(New<TLabel>(*this), u"lbJmeno", this, 8, 10, 60, 13);
+    label.SetCaption(u"&Jméno:");
+    EditJmeno = &Place(New<TEdit>(*this), u"EditJmeno", this, 80, 8, 150, 21);
+    label.SetFocusControl(EditJmeno);
+    EditJmeno->OnChange = [this](TObject*) { log.push_back(u"change " + EditJmeno->Text()); };
+    EditJmeno->OnExit = [this](TObject*) { log.push_back(u"exit EditJmeno"); };
+    Cesta = &Place(New<TComboEdit>(*this), u"ceCesta", this, 80, 36, 150, 21);
+    Cesta->SetGlyphKind(TGlyphKind::gkEllipsis);
+    Cesta->OnButtonClick = [this](TObject*) { log.push_back(u"button ceCesta"); };
+    Poznamka = &Place(New<TMemo>(*this), u"mePoznamka", this, 240, 8, 170, 49);
+    Zapnuto = &Place(New<TCheckBox>(*this), u"chbZapnuto", this, 8, 64, 120, 17);
+    Zapnuto->SetCaption(u"&Zapnuto");
+    Zapnuto->OnClick = [this](TObject*) { log.push_back(Zapnuto->Checked() ? u"ticked" : u"unticked"); };
+    Volba = &Place(New<TComboBox>(*this), u"cbVolba", this, 140, 62, 120, 21);
+    Volba->SetStyle(TComboBoxStyle::csDropDownList);
+    Volba->Items().Add(u"Nelze zadat");
+    Volba->Items().Add(u"Lze zadat");
+    Volba->Items().Add(u"Nutno zadat");
+    Volba->SetItemIndex(0);
+    Volba->OnChange = [this](TObject*) { log.push_back(u"chosen " + Volba->Text()); };
+    TGroupBox& group = Place(New<TGroupBox>(*this), u"gbSkupina", this, 8, 90, 200, 60);
+    group.SetCaption(u"Skupina");
+    Place(New<TEdit>(*this), u"EditVeSkupine", &group, 10, 20, 100, 21);
+    TPanel& panel = Place(New<TPanel>(*this), u"PanelDole", this, 216, 90, 196, 60);
+    panel.SetBevelOuter(TBevelCut::bvRaised);
+    Place(New<TButton>(*this), u"bVPanelu", &panel, 10, 18, 75, 25).SetCaption(u"V panelu");
+    Stranky = &Place(New<TPageControl>(*this), u"pcStranky", this, 8, 156, 200, 100);
+    for (const char16_t* caption : {u"První", u"Druhá"}) {
+      TTabSheet& sheet = New<TTabSheet>(*this);
+      sheet.SetName(caption[0] == u'P' ? u"tsPrvni" : u"tsDruha");
+      sheet.SetCaption(caption);
+      sheet.SetPageControl(Stranky);
+    }
+    Place(New<TEdit>(*this), u"EditNaStrance", Stranky->Pages(0), 8, 8, 100, 21);
+    Stranky->OnChange = [this](TObject*) { log.push_back(u"page " + Stranky->ActivePage()->Caption()); };
+    Seznam = &Place(New<TListView>(*this), u"lvSeznam", this, 216, 156, 196, 100);
+    Seznam->SetViewStyle(TViewStyle::vsReport);
+    Seznam->AddColumn().SetCaption(u"Řada");
+    Seznam->AddColumn().SetCaption(u"Stav");
+    for (const char16_t* row : {u"A", u"B"}) {
+      TListItem& item = Seznam->AddItem();
+      item.SetCaption(row);
+      item.SubItems().Add(u"OK");
+    }
+    Seznam->OnSelectItem = [this](TObject*, TListItem* item, bool selected) {
+      if (selected) log.push_back(u"row " + item->Caption());
+    };
+    Prubeh = &Place(New<TProgressBar>(*this), u"ProcPruh", this, 8, 262, 200, 17);
+    Prubeh->SetMax(10);
+    Prubeh->SetPosition(3);
+    TStatusBar& status = Place(New<TStatusBar>(*this), u"sbStav", this, 0, 310, 420, 20);
+    status.AddPanel().SetText(u"0");
+    status.AddPanel().SetText(u"1");
+    bOK = &Place(New<TButton>(*this), u"bOK", this, 256, 270, 75, 25);
+    bOK->SetCaption(u"OK");
+    bOK->SetDefault(true);
+    bOK->SetModalResult(mrOk);
+    bOK->OnClick = [this](TObject*) { log.push_back(u"click bOK"); };
+    bStorno = &Place(New<TButton>(*this), u"bStorno", this, 337, 270, 75, 25);
+    bStorno->SetCaption(u"Storno");
+    bStorno->SetCancel(true);
+    bStorno->SetModalResult(mrCancel);
+    TActionList& actions = New<TActionList>(*this);
+    TAction& smazat = New<TAction>(*this);
+    smazat.SetName(u"aSmazat");
+    smazat.SetActionList(&actions);
+    smazat.SetShortCut(static_cast<TShortCut>(scCtrl | 'D'));
+    smazat.OnExecute = [this](TObject*) { log.push_back(u"ctrl+d"); };
+  }
+
+  std::vector<String> log;
+  TEdit* EditJmeno;
+  TComboEdit* Cesta;
+  TMemo* Poznamka;
+  TCheckBox* Zapnuto;
+  TComboBox* Volba;
+  TPageControl* Stranky;
+  TListView* Seznam;
+  TProgressBar* Prubeh;
+  TButton* bOK;
+  TButton* bStorno;
+
+ private:
+  template <class T>
+  T& Place(T& control, const String& name, TWinControl* parent, int32_t left, int32_t top, int32_t width, int32_t height) {
+    control.SetName(name);
+    control.SetParent(parent);
+    control.SetBounds(left, top, width, height);
+    return control;
+  }
+};
+
+// The driver, installed for one test; the pictures it hands over are kept.
+class OknaWin32 : public ::testing::Test {
+ protected:
+  void Install(Win32DriverOptions options) {
+    options.out = &out;
+    options.picture = [this](const std::string& name, const std::string& png) {
+      pictures.emplace_back(name, png);
+      KeepPicture(name, png);
+    };
+    driver = std::make_unique<Win32Driver>(std::move(options));
+    SysSetWindowDriver(driver.get());
+  }
+  // Plays a console script on a modal window and answers its modal result.
+  TModalResult Modal(TForm& form, const std::string& script) {
+    std::istringstream in(script);
+    Win32DriverOptions options;
+    options.script = &in;
+    Install(std::move(options));
+    return form.ShowModal();
+  }
+  void TearDown() override {
+    SysSetWindowDriver(nullptr);
+    driver.reset();
+  }
+
+  std::ostringstream out;
+  std::vector<std::pair<std::string, std::string>> pictures;
+  std::unique_ptr<Win32Driver> driver;
+};
+
+TEST_F(OknaWin32, EveryNativeControlStandsAtTheFormsBounds) {
+  Install({});
+  const Owned<TKontrolniOkno> okno = Make<TKontrolniOkno>(nullptr);
+  okno->ShowForm();
+  driver->Idle(false);
+  EXPECT_THAT(MisplacedControls(*driver, u"TKontrolniOkno"), IsEmpty());
+  EXPECT_THAT(ClientSize(*driver, u"TKontrolniOkno"), ElementsAre(420, 330));
+  okno->HideForm();
+}
+
+TEST_F(OknaWin32, AScriptTypesClicksTicksChoosesAndPressesKeysThroughTheWindows) {
+  const Owned<TKontrolniOkno> okno = Make<TKontrolniOkno>(nullptr);
+  const TModalResult result = Modal(*okno,
+                                    "type EditJmeno Dvořák\n"
+                                    "tick chbZapnuto\n"
+                                    "choose cbVolba Nutno zadat\n"
+                                    "choose lvSeznam B\n"
+                                    "choose pcStranky Druhá\n"
+                                    "key Ctrl+D\n"
+                                    "click ceCesta\n"
+                                    "click OK\n");
+  EXPECT_EQ(result, mrOk) << out.str();
+  EXPECT_EQ(okno->EditJmeno->Text(), u"Dvořák");
+  EXPECT_TRUE(okno->Zapnuto->Checked());
+  EXPECT_EQ(okno->Volba->Text(), u"Nutno zadat");
+  EXPECT_EQ(okno->Stranky->ActivePageIndex(), 1);
+  EXPECT_THAT(okno->log, ElementsAre(u"change D", u"change Dv", u"change Dvo", u"change Dvoř", u"change Dvořá",
+                                     u"change Dvořák", u"exit EditJmeno", u"ticked", u"chosen Nutno zadat", u"row B",
+                                     u"page Druhá", u"ctrl+d", u"button ceCesta", u"click bOK"));
+  EXPECT_THAT(out.str(), ::testing::HasSubstr("> type EditJmeno Dvořák\n"));
+  EXPECT_THAT(out.str(), ::testing::HasSubstr("(Kontrolní okno closed with 1)\n"));
+}
+
+TEST_F(OknaWin32, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
+  for (const auto& [key, expected] : {std::pair{"Enter", mrOk}, std::pair{"Esc", mrCancel}}) {
+    const Owned<TKontrolniOkno> okno = Make<TKontrolniOkno>(nullptr);
+    EXPECT_EQ(Modal(*okno, std::string("key ") + key + "\n"), expected) << key;
+  }
+}
+
+TEST_F(OknaWin32, ARefusedInputIsReportedAsOnTheConsole) {
+  const Owned<TKontrolniOkno> okno = Make<TKontrolniOkno>(nullptr);
+  okno->bOK->SetEnabled(false);
+  EXPECT_EQ(Modal(*okno, "click bOK\nclick Nikdo\nkey Esc\n"), mrCancel);
+  EXPECT_THAT(out.str(), ::testing::HasSubstr("! bOK is disabled\n"));
+  EXPECT_THAT(out.str(), ::testing::HasSubstr("! no control Nikdo to click\n"));
+  EXPECT_THAT(okno->log, IsEmpty());
+}
+
+TEST_F(OknaWin32, PostedMouseAndKeysReachTheFormAndCodesChangesReachTheWindows) {
+  Install({});
+  const Owned<TKontrolniOkno> okno = Make<TKontrolniOkno>(nullptr);
+  okno->ShowForm();
+  const std::u16string form = u"TKontrolniOkno";
+  // A person's click on the check box and typing into the focused edit.
+  ClickControl(*driver, form, u"chbZapnuto");
+  driver->Idle(false);
+  EXPECT_TRUE(okno->Zapnuto->Checked());
+  FocusControl(*driver, form, u"EditJmeno");
+  PressKey('A', false);
+  PressKey('B', true);
+  driver->Idle(false);
+  EXPECT_EQ(okno->EditJmeno->Text(), u"aB");
+  // The form's code changes its controls; the windows show it after the next message pump.
+  okno->EditJmeno->SetText(u"Nový text");
+  okno->Zapnuto->SetChecked(false);
+  okno->Prubeh->SetPosition(7);
+  okno->Seznam->Item(1).SubItems().SetString(0, u"Chyba");
+  okno->Seznam->Invalidate();
+  okno->bOK->SetEnabled(false);
+  driver->Idle(false);
+  EXPECT_EQ(ControlText(*driver, form, u"EditJmeno"), u"Nový text");
+  EXPECT_FALSE(ControlChecked(*driver, form, u"chbZapnuto"));
+  EXPECT_EQ(ProgressPosition(*driver, form, u"ProcPruh"), 7);
+  EXPECT_EQ(ListCell(*driver, form, u"lvSeznam", 1, 1), u"Chyba");
+  EXPECT_FALSE(ControlEnabled(*driver, form, u"bOK"));
+  okno->HideForm();
+}
+
+TEST_F(OknaWin32, PicturesShowTheWindowAsShownAndAfterEachChange) {
+  const Owned<TKontrolniOkno> okno = Make<TKontrolniOkno>(nullptr);
+  EXPECT_EQ(Modal(*okno, "type EditJmeno X\nfocus mePoznamka\nfocus mePoznamka\nkey Esc\n"), mrCancel);
+  std::vector<std::string> names;
+  for (const auto& [name, png] : pictures) {
+    names.push_back(name);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8)) << name;
+  }
+  // As shown, after typing, after the focus moved; the second focus changes nothing.
+  EXPECT_THAT(names, ElementsAre("001-TKontrolniOkno.png", "002-TKontrolniOkno.png", "003-TKontrolniOkno.png"));
+  ASSERT_FALSE(pictures.empty());
+  const PngSize size = SizeOfPng(pictures.front().second);
+  EXPECT_GT(size.width, 420);
+  EXPECT_GT(size.height, 330);
+}
+
+TEST_F(OknaWin32, AMessageBoxTakesItsAnswerFromTheScriptAndIsPictured) {
+  std::istringstream in("y\n");
+  Win32DriverOptions options;
+  options.script = &in;
+  Install(std::move(options));
+  EXPECT_EQ(driver->MessageBox(u"Uložit změny ?", u"Brenol", MB_YESNOCANCEL), IDYES);
+  EXPECT_THAT(out.str(), ::testing::HasSubstr("(answer 6)"));
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures.front().first, "001-MessageBox.png");
+}
+
+}  // namespace
