@@ -13,6 +13,7 @@
 #include "host/OstrelProgram.h"
 #include "plugin/PluginLibrary.h"
 #include "rtl/Convert.h"
+#include "support/TestEnvironment.h"
 #include "support/TsqlAssert.h"
 
 namespace {
@@ -143,11 +144,10 @@ TEST_F(OstrelDen, EachStepOfTheDayRunsAsTheReadmeShowsIt) {
 // editors and the bar-code window of step 3.
 TEST_F(OstrelDen, TheWindowsOfAStepArePictured) {
   const std::filesystem::path obrazky = registry_.file().parent_path() / "okna";
-  ::setenv("OSTREL_PICTURES", "html", 1);
+  test_env::ScopedVariable jenStranky("OSTREL_PICTURES", "html");
   const Vystup v = Krokem({"03-naradi",
                            {"--browse", "100002", "--command", "72", "--current-id", "1", "--pictures", obrazky.string()},
                            {}});
-  ::unsetenv("OSTREL_PICTURES");
   EXPECT_EQ(v.code, kOstrelOk) << v.out << v.err;
   std::vector<std::string> stranky;
   for (const auto& e : std::filesystem::directory_iterator(obrazky)) stranky.push_back(e.path().filename().string());

@@ -11,6 +11,7 @@
 
 #include "host/OstrelProgram.h"
 #include "host/PortalProgram.h"
+#include "support/TestEnvironment.h"
 #include "host/TranslationPortal.h"
 #include "host/ZipArchive.h"
 #include "plugin/PluginLibrary.h"
@@ -29,14 +30,8 @@ std::string Obsah(const fs::path& soubor) {
 class OstrelPortal : public ::testing::Test {
  protected:
   OstrelPortal() {
-    std::string vzor = (fs::temp_directory_path() / "brenol-portal-XXXXXX").string();
-    slozka_ = ::mkdtemp(vzor.data());
     fs::create_directory(Knihovny());
     fs::create_directory(Jazyky());
-  }
-  ~OstrelPortal() override {
-    std::error_code ignorovat;
-    fs::remove_all(slozka_, ignorovat);
   }
   fs::path Knihovny() const { return slozka_ / "knihovny"; }
   fs::path Jazyky() const { return slozka_ / "jazyky"; }
@@ -44,7 +39,8 @@ class OstrelPortal : public ::testing::Test {
   plugin_test::TemporaryRegistry registry_;
 
  private:
-  fs::path slozka_;
+  const test_env::TemporaryFolder docasna_{"brenol-portal"};
+  const fs::path slozka_ = docasna_.path();
 };
 
 TEST_F(OstrelPortal, ARunOfTheDownloadCommandFetchesTheFoldersLibrariesThroughIt) {
