@@ -623,6 +623,25 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
 
 }  // namespace
 
+namespace {
+
+// The host's thread creates the plug-in through COM, which it initialises for each command (a
+// program that did already only counts one more initialisation).
+class ComApartment {
+ public:
+  ComApartment() : initialised_(SUCCEEDED(CoInitialize(nullptr))) {}
+  ~ComApartment() {
+    if (initialised_) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  bool initialised_;
+};
+
+}  // namespace
+
 bool IsOstrelProgramCommand(std::string_view command) {
   return command == "register" || command == "unregister" || command == "run" || command == "install";
 }
@@ -633,6 +652,7 @@ int RunOstrelProgram(const std::vector<std::string>& arguments, const std::files
     err << "ostrel: unknown command\n" << kOstrelProgramUsage;
     return kOstrelUsage;
   }
+  const ComApartment apartment;
   if (arguments[0] == "run") return Run(arguments, in, out, err);
   if (arguments[0] == "install") return Install(arguments, programFolder, out, err);
   return Registration(arguments, programFolder, out, err);

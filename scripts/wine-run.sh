@@ -3,19 +3,42 @@
 # (CMAKE_CROSSCOMPILING_EMULATOR): wine-run.sh PROGRAM.exe ARGS...
 # The 32-bit prefix lives in the build folder (bin/../wine, made on first use), so every build
 # folder has its own registry and nothing of the user's Wine is touched. Wine's own diagnostics
-# (fixme, err) are silenced; the program's output passes unchanged.
+# (fixme, err) are silenced; the program's output passes unchanged, with its exit status.
+#
+# Wine keeps processes of its own running beside the program (its server and services), which
+# take the streams of the process that started them. So that a caller waiting for the end of the
+# program's output (CTest, a pipe) does not wait for those too, the output goes through files
+# unless it is a terminal.
 set -euo pipefail
 program=$1
 build=$(cd "$(dirname "$program")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$build/wine} WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  # Several programs may start at once (ctest -j): one of them makes the prefix.
+ready="$WINEPREFIX/.ready"
+if [ ! -f "$ready" ]; then
+  # Several programs may start at once (ctest -j): one of them makes the prefix, the others wait.
   mkdir -p "$WINEPREFIX"
   (
     flock 9
-    [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1 || {
-      echo "wine-run.sh: Wine cannot make its prefix in $WINEPREFIX (wineboot failed)" >&2; exit 1; }
+    if [ ! -f "$ready" ]; then
+      if ! wineboot --init </dev/null >/dev/null 2>&1 || ! wineserver -w </dev/null >/dev/null 2>&1; then
+        echo "wine-run.sh: Wine cannot make its prefix in $WINEPREFIX (wineboot failed)" >&2
+        exit 1
+      fi
+      touch "$ready"
+    fi
   ) 9>"$WINEPREFIX.lock"
 fi
-exec wine "$@"
+# The prefix's server, started (when none runs) without anyone's streams; it ends a minute after
+# its last program.
+wineserver -p60 </dev/null >/dev/null 2>&1 || true
+if [ -t 1 ]; then
+  exec wine "$@"
+fi
+output=$(mktemp) errors=$(mktemp)
+trap 'rm -f "$output" "$errors"' EXIT
+status=0
+wine "$@" >"$output" 2>"$errors" || status=$?
+cat "$output"
+cat "$errors" >&2
+exit "$status"

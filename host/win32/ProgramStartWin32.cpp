@@ -1,6 +1,4 @@
-// ProgramStart on Windows. The window-driver slot lives here, in the executable, exported under
-// the name every module's sysrt looks for (platform/sysrt/win32/DriverSlot.cpp): the plug-in DLL
-// carries its own sysrt, and this is how the driver ostrel installs reaches the plug-in's forms.
+// ProgramStart on Windows.
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -9,13 +7,6 @@
 #include <shellapi.h>
 
 #include "host/ProgramStart.h"
-
-class IWindowDriver;
-
-extern "C" __declspec(dllexport) IWindowDriver** OstrelWindowDriverSlot() {
-  static IWindowDriver* slot = nullptr;
-  return &slot;
-}
 
 namespace {
 
@@ -36,8 +27,6 @@ void PrepareProgramProcess() {
   // The program's thread is the host's user-interface thread: a single-threaded apartment, as
   // long as the process lives.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  // The slot is used through the export, like every other module does.
-  OstrelWindowDriverSlot();
 }
 
 std::vector<std::string> ProgramArguments(int, char**) {

@@ -11,14 +11,16 @@
 // kLinearBound lies midway (geometrically) between the two: it leaves linear work four times the
 // room (for the larger size outgrowing the caches, and the smaller one's fixed costs) and catches
 // quadratic work four times over. Pick the size so that the smaller run takes about a millisecond
-// or more.
+// or more; work is repeated until its time can be told from the clock's resolution (some systems
+// count processor time in steps of 15 ms), and the time of one repetition counts.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
-#include <ctime>
 #include <functional>
 #include <limits>
+
+#include "support/ProcessTime.h"
 
 inline constexpr size_t kGrowthStep = 16;
 inline constexpr double kLinearBound = 64.0;
@@ -26,9 +28,16 @@ inline constexpr double kLinearBound = 64.0;
 // How many times longer `work(kGrowthStep * size)` takes than `work(size)`.
 inline double GrowthFactor(const std::function<void(size_t)>& work, size_t size, int runs = 3) {
   const auto seconds = [&](size_t n) {
-    const std::clock_t start = std::clock();
-    work(n);
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    constexpr double kMeasurable = 0.05;
+    const double start = ProcessorSeconds();
+    double elapsed = 0;
+    int repetitions = 0;
+    do {
+      work(n);
+      ++repetitions;
+      elapsed = ProcessorSeconds() - start;
+    } while (elapsed < kMeasurable);
+    return elapsed / repetitions;
   };
   double small = std::numeric_limits<double>::max();
   double large = std::numeric_limits<double>::max();

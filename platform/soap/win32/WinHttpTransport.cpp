@@ -181,7 +181,19 @@ class WinHttpTransport final : public HttpTransport {
       Bound(request, deadline);
       DWORD got = 0;
       if (!WinHttpReadData(request, chunk, sizeof chunk, &got)) Fail(GetLastError());
-      if (got == 0) return std::move(answer.Bytes());
+      if (got == 0) {
+        // A connection that closes early can read as the answer's end: the length it promised
+        // tells the two apart.
+        DWORD promised = 0;
+        DWORD size = sizeof promised;
+        if (WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
+                                WINHTTP_HEADER_NAME_BY_INDEX, &promised, &size, WINHTTP_NO_HEADER_INDEX) &&
+            answer.Bytes().size() < promised)
+          throw HttpFailure(HttpFailure::Kind::BrokenOff, "the answer ended after " +
+                                                              std::to_string(answer.Bytes().size()) + " of " +
+                                                              std::to_string(promised) + " bytes");
+        return std::move(answer.Bytes());
+      }
       if (!answer.Append(std::string_view(chunk, got)))
         throw HttpFailure(HttpFailure::Kind::TooLarge, "the answer is larger than the limit");
     }

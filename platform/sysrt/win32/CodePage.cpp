@@ -1,4 +1,6 @@
 // CodePage on Windows: the system's WideCharToMultiByte and its ANSI code page.
+#include <atomic>
+
 #include "sysrt/sysrt.h"
 #include "sysrt/win32/System.h"
 
@@ -26,5 +28,19 @@ SYSRT_API int32_t SysMultiByteToWideChar(uint32_t codePage, const char* text, in
   return sysrt::win32::CodePageToWide(codePage, text, length, buffer, size);
 }
 
-SYSRT_API void SysSetKeyboardLayout(uint32_t layout) { sysrt::win32::UseKeyboardLayout(layout); }
-SYSRT_API uint32_t SysGetKeyboardLayout() { return sysrt::win32::KeyboardLayout(); }
+namespace {
+// The layout asked for last in this module. The system keeps the thread's layout too, but not
+// every window system lets a program switch it (Wine's X11 driver keeps the X server's), so
+// what was asked for counts; before anything was asked, the system's layout does.
+std::atomic<uint32_t> requestedLayout{0};
+}  // namespace
+
+SYSRT_API void SysSetKeyboardLayout(uint32_t layout) {
+  requestedLayout.store(layout);
+  sysrt::win32::UseKeyboardLayout(layout);
+}
+
+SYSRT_API uint32_t SysGetKeyboardLayout() {
+  const uint32_t requested = requestedLayout.load();
+  return requested != 0 ? requested : sysrt::win32::KeyboardLayout();
+}

@@ -82,8 +82,9 @@ SOCKET Listen(unsigned short& port) {
 
 void StartChecker(const std::string& dotnet, const std::string& program, unsigned short port) {
   const std::wstring application = WindowsPath(dotnet);
-  std::wstring commandLine = L"\"" + application + L"\" \"" + WindowsPath(program) + L"\" --connect " +
-                             std::to_wstring(port);
+  // The arguments reach the Unix program as they are written: its own (Unix) path of the checker.
+  std::wstring commandLine = L"\"" + application + L"\" \"" + std::wstring(program.begin(), program.end()) +
+                             L"\" --connect " + std::to_wstring(port);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
