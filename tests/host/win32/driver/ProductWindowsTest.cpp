@@ -37,9 +37,9 @@ class OknaProduktu : public ::testing::Test {
       shown.push_back(ToUtf8(form));
       for (const std::string& wrong : MisplacedControls(*driver, form)) misplaced.push_back(ToUtf8(form) + " " + wrong);
     };
-    options.picture = [this](const std::string& name, const std::string& png) {
-      pictures.push_back(name);
-      KeepPicture(name, png);
+    options.picture = [this](const win32driver::WindowPicture& picture) {
+      pictures.push_back(picture.name);
+      KeepPicture(picture.name, picture.png);
     };
     driver = std::make_unique<Win32Driver>(std::move(options));
     SysSetWindowDriver(driver.get());
