@@ -22,18 +22,19 @@ HMODULE Library(int language) {
 }
 
 // Calls `function` with `number` in EAX and nothing pushed; returns EAX and whether ESP came
-// back unchanged.
+// back unchanged. Only registers are used around the call: ESP moves, so no stack operand may.
 const void* CallWithEax(const void* function, uint32_t number, bool& stackKept) {
   const void* result = nullptr;
   uint32_t before = 0;
   uint32_t after = 0;
   asm volatile(
-      "movl %%esp, %1\n\t"
-      "call *%3\n\t"
-      "movl %%esp, %2\n\t"
-      : "=a"(result), "=&r"(before), "=&r"(after)
-      : "r"(function), "a"(number)
-      : "ecx", "edx", "memory", "cc");
+      "movl %%esp, %%edi\n\t"
+      "call *%%ebx\n\t"
+      "movl %%esp, %%ecx\n\t"
+      "movl %%edi, %%esp\n\t"
+      : "=a"(result), "=&D"(before), "=c"(after)
+      : "b"(function), "a"(number)
+      : "edx", "memory", "cc");
   stackKept = before == after;
   return result;
 }
@@ -42,17 +43,17 @@ const void* CallWithEax(const void* function, uint32_t number, bool& stackKept) 
 const void* CallStdcall2(const void* function, uint32_t first, void* second, uint32_t& popped) {
   const void* result = nullptr;
   uint32_t before = 0;
-  uint32_t after = 0;
+  uint32_t after = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(second));  // in: the argument
   asm volatile(
-      "movl %%esp, %1\n\t"
-      "pushl %5\n\t"
-      "pushl %4\n\t"
-      "call *%3\n\t"
-      "movl %%esp, %2\n\t"
-      "movl %1, %%esp\n\t"
-      : "=a"(result), "=&r"(before), "=&r"(after)
-      : "r"(function), "r"(first), "r"(second)
-      : "ecx", "edx", "memory", "cc");
+      "movl %%esp, %%edi\n\t"
+      "pushl %%ecx\n\t"
+      "pushl %%esi\n\t"
+      "call *%%ebx\n\t"
+      "movl %%esp, %%ecx\n\t"
+      "movl %%edi, %%esp\n\t"
+      : "=a"(result), "+c"(after), "=&D"(before)
+      : "b"(function), "S"(first)
+      : "edx", "memory", "cc");
   popped = after - before + 8;
   return result;
 }
