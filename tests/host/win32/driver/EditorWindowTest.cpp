@@ -1,7 +1,7 @@
 // The record editor through the Win32 window driver: the framework's test editor (its own small
 // definition set, tests/framework/plgEditSada.h) opened by the browse's Edit command stands as
-// native controls at the form's bounds on both of its pages, and what a person types into it and
-// picks from its organisation binding is what the editor saves.
+// native controls at the form's bounds on both of its pages (the second one opened with Alt+2), and
+// what a person types into it and picks from its organisation binding is what the editor saves.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST_F(EditorOkny, TheEditorStandsAtItsBoundsOnBothPagesAndSavesWhatWasTypedAndP
       "type edNazev Kladivo 500 g\n"
       "type cbOrg 12\n"
       "focus edCislo\n"
-      "choose PageControlEdit Poznámka\n"
+      "key Alt+2\n"
       "type edPoznamka Nové topůrko\n"
       "click ButtonOK\n");
   plgSpustAkciPrehledu(Definice(), ostrel, bZkouska, GuidOprava(bZkouska));
@@ -61,7 +61,7 @@ TEST_F(EditorOkny, TheEditorStandsAtItsBoundsOnBothPagesAndSavesWhatWasTypedAndP
   const std::string ulozeni = ToUtf8(zapisy.back());
   EXPECT_THAT(ulozeni, HasSubstr("Nazev=N'Kladivo 500 g'"));
   EXPECT_THAT(ulozeni, HasSubstr("IDOrg=77"));
-  EXPECT_THAT(ulozeni, HasSubstr("Poznamka=N'Nové topůrko'"));
+  EXPECT_THAT(ulozeni, HasSubstr("Poznamka=N'Nové topůrko'")) << windows.Transcript();
 }
 
 }  // namespace

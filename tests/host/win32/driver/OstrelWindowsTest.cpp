@@ -41,6 +41,20 @@ std::string Nahrad(std::string text, const std::string& what, const std::string&
   return text;
 }
 
+// The first line where two outputs differ, with its number and both versions; empty when they
+// are the same.
+std::string PrvniRozdil(const std::string& a, const std::string& b) {
+  std::istringstream ra(a), rb(b);
+  std::string la, lb;
+  for (int n = 1;; ++n) {
+    const bool ma = static_cast<bool>(std::getline(ra, la));
+    const bool mb = static_cast<bool>(std::getline(rb, lb));
+    if (!ma && !mb) return {};
+    if (ma != mb || la != lb)
+      return "line " + std::to_string(n) + ":\n  " + (ma ? la : "(end)") + "\nnot\n  " + (mb ? lb : "(end)");
+  }
+}
+
 struct Vystup {
   int code = 0;
   std::string out;
@@ -62,6 +76,10 @@ class OstrelOkny : public ::testing::Test {
     PrepareProgramProcess();
     const Vystup registrace = Ostrel({"register"}, "");
     ASSERT_EQ(registrace.code, kOstrelOk) << registrace.err;
+    // The plug-in does some of a run's work once per process (its definitions, the icon set), so
+    // a first run does it before the runs compared, each of which then asks the host the same.
+    const Vystup prvni = Ostrel({"run", "--browse", "871", "--command", "-2", "--yes"}, "");
+    ASSERT_EQ(prvni.code, kOstrelOk) << prvni.out << prvni.err;
   }
 
   // The run on the console and through real windows: same exit code, same output.
@@ -72,7 +90,7 @@ class OstrelOkny : public ::testing::Test {
     const Vystup skutecna = Ostrel(okna, vstup);
     EXPECT_EQ(konzole.code, kOstrelOk) << konzole.out << konzole.err;
     EXPECT_EQ(skutecna.code, konzole.code) << skutecna.err;
-    EXPECT_EQ(skutecna.out, konzole.out);
+    EXPECT_EQ(PrvniRozdil(skutecna.out, konzole.out), "");
     EXPECT_EQ(skutecna.err, konzole.err);
   }
 };
@@ -161,11 +179,12 @@ TEST_F(OstrelOkny, TheTranslationDownloadPrintsAndWritesWhatTheConsoleDoes) {
 // The PNG's size: its IHDR chunk, as WindowChecks reads it.
 PngSize VelikostPng(const std::filesystem::path& soubor) { return SizeOfPng(Obsah(soubor)); }
 
-// The client size the page of a picture gives its window: the client area's div follows the frame.
+// The client size the page of a picture gives its window: the first box that is placed and sized
+// and nothing else (the frame and caption bar have looks, the controls names).
 std::pair<int, int> KlientStranky(const std::filesystem::path& stranka) {
   const std::string html = Obsah(stranka);
   std::smatch m;
-  const std::regex klient("<div class=w [^>]*>\\s*<div class=c style='left:\\d+px;top:\\d+px;width:(\\d+)px;height:(\\d+)px;");
+  const std::regex klient("<div class=c style='left:\\d+px;top:\\d+px;width:(\\d+)px;height:(\\d+)px;'>");
   if (!std::regex_search(html, m, klient)) return {0, 0};
   return {std::stoi(m[1]), std::stoi(m[2])};
 }

@@ -83,10 +83,11 @@ TEST(OknaSpravy, TheInstallationsAlterationWindowsStandAtTheirBoundsAndEnterRuns
               testing::Each(std::string("TsqAlterForm")));
   EXPECT_GE(windows.shown.size(), 3u);
   EXPECT_THAT(windows.misplaced, IsEmpty());
-  const std::vector<String> batches = host.ExecutedBatches();
-  ASSERT_FALSE(batches.empty());
-  EXPECT_THAT(ToUtf8(batches.back()), HasSubstr("ZmenyOK=1"));
-  ExpectAllValidTsql(batches);
+  std::vector<std::string> batches;
+  for (const String& batch : host.ExecutedBatches()) batches.push_back(ToUtf8(batch));
+  EXPECT_THAT(batches, Contains(HasSubstr("ZmenyOK=1")));
+  EXPECT_THAT(batches, Contains(HasSubstr("Instalace OK - 2.0.2025.0301")));
+  ExpectAllValidTsql(host.ExecutedBatches());
 }
 
 // The configuration command: the host opens the configuration's one row in its editor, where a
