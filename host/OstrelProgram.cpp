@@ -13,6 +13,7 @@
 #include "host/ConsoleDriver.h"
 #include "host/Fixture.h"
 #include "host/HostText.h"
+#include "host/RealWindows.h"
 #include "host/ScriptedSession.h"
 #include "host/SqlSkript.h"
 #include "host/WindowPictures.h"
@@ -30,14 +31,17 @@ const char* const kOstrelProgramUsage =
     "  ostrel run --progid ID --browse N --command N [--fixture FILE] [session options]\n"
     "                              run one command of the plug-in on a scripted session\n"
     "      session options: --set KEY=VALUE, --strict, --yes, --no, --system-name NAME,\n"
-    "                       --current-id N, --marked-ids LIST, --session-id N, --pictures DIR\n"
+    "                       --current-id N, --marked-ids LIST, --session-id N, --pictures DIR, --windows\n"
     "      --set portal=URL, --set portalTimeout=SECONDS: the translation portal the plug-in calls\n"
     "                       (its BRENOL_PORTAL and BRENOL_PORTAL_TIMEOUT for the run)\n"
-    "  ostrel install [--fixture FILE] [--out FILE] [--pictures DIR]\n"
+    "  ostrel install [--fixture FILE] [--out FILE] [--pictures DIR] [--windows]\n"
     "                              run the unattended installation (command -3 on browse 871) on the\n"
     "                              embedded empty database (or the fixture) and write every batch it\n"
     "                              executes to FILE (default install.sql) as a SQL Server script\n"
-    "      --pictures DIR: a numbered HTML page (and, with Chromium, a PNG) of every window shown\n";
+    "      --pictures DIR: a numbered HTML page (and, with Chromium, a PNG) of every window shown\n"
+    "      --windows: the windows are real windows of the system (the Windows build only): the\n"
+    "                 console's commands on standard input (or a person, at a terminal) work them,\n"
+    "                 and --pictures keeps a PNG of the screen beside each page\n";
 
 // The empty database that install serves by default (OstrelPrazdnaDatabaze.cpp).
 extern const char* const kOstrelPrazdnaDatabaze;
@@ -111,7 +115,17 @@ struct RunOptions {
   bool strict = false;
   std::optional<bool> defaultYes;
   std::optional<std::filesystem::path> pictures;
+  bool windows = false;  // real windows instead of the console
 };
+
+// The --windows option where this build has real windows; false (with the reason on err) where
+// it has none.
+bool RealWindowsAsked(std::ostream& err) {
+  const std::string unavailable = RealWindowsUnavailable();
+  if (unavailable.empty()) return true;
+  err << "ostrel: --windows: " << unavailable << "\n";
+  return false;
+}
 
 // Reads run's options; an empty optional (with the reason on err) when they are wrong.
 std::optional<RunOptions> ParseRun(const std::vector<std::string>& arguments, std::ostream& err) {
@@ -171,6 +185,8 @@ std::optional<RunOptions> ParseRun(const std::vector<std::string>& arguments, st
       const auto text = value();
       ok = text.has_value();
       if (ok) options.pictures = *text;
+    } else if (option == "--windows") {
+      ok = options.windows = RealWindowsAsked(err);
     } else if (option == "--system-name") {
       ok = setting("browse.systemName");
     } else if (option == "--current-id") {
@@ -349,15 +365,26 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
   bool picturesWritten = true;
   NestedRuns nested(fixture, *options, clsid);
   nested.Install(session, fixture);
-  {
-    const EnvironmentForRun environment(options->environment);
-    const ConsoleForRun console(in, out, options->defaultYes);
-    std::optional<WindowPictures> pictures;
-    if (picturesFolder) pictures.emplace(std::move(*picturesFolder));
+  const auto runPlugin = [&] {
     result = plugin->Run(&session);
     errorText = FAILED(result) ? TakeErrorText() : String();
     plugin.Reset();
-    if (pictures) picturesWritten = pictures->Finish(out, err);
+  };
+  {
+    const EnvironmentForRun environment(options->environment);
+    if (options->windows) {
+      using Input = RealWindowsSetup::Input;
+      const Input input = !options->defaultYes ? Input::Console : *options->defaultYes ? Input::Yes : Input::No;
+      RealWindows windows(RealWindowsSetup{input, &in, &out, std::move(picturesFolder)});
+      runPlugin();
+      picturesWritten = windows.Finish(out, err);
+    } else {
+      const ConsoleForRun console(in, out, options->defaultYes);
+      std::optional<WindowPictures> pictures;
+      if (picturesFolder) pictures.emplace(std::move(*picturesFolder));
+      runPlugin();
+      if (pictures) picturesWritten = pictures->Finish(out, err);
+    }
   }
 
   nested.Print(session, "  ", out);
@@ -380,14 +407,21 @@ struct InstallOptions {
   std::optional<std::filesystem::path> fixture;
   std::filesystem::path script = kDefaultScript;
   std::optional<std::filesystem::path> pictures;
+  bool windows = false;  // the installation's windows as real windows, running by themselves
 };
 
 std::optional<InstallOptions> ParseInstall(const std::vector<std::string>& arguments, std::ostream& err) {
   InstallOptions options;
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
+    if (option == "--windows") {
+      if (!RealWindowsAsked(err)) return std::nullopt;
+      options.windows = true;
+      continue;
+    }
     if ((option != "--fixture" && option != "--out" && option != "--pictures") || i + 1 >= arguments.size()) {
-      err << "ostrel: install takes --fixture FILE, --out FILE and --pictures DIR, not '" << Printable(option) << "'\n";
+      err << "ostrel: install takes --fixture FILE, --out FILE, --pictures DIR and --windows, not '"
+          << Printable(option) << "'\n";
       return std::nullopt;
     }
     if (option == "--fixture")
@@ -591,13 +625,21 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
   HRESULT result = S_OK;
   String errorText;
   bool picturesWritten = true;
-  {
-    const NoWindowDriver unattended;
-    std::optional<WindowPictures> pictures;
-    if (picturesFolder) pictures.emplace(std::move(*picturesFolder));
+  const auto runPlugin = [&] {
     result = plugin->Run(&session);
     errorText = FAILED(result) ? TakeErrorText() : String();
     plugin.Reset();
+  };
+  if (options->windows) {
+    // The windows show, but nobody works them: the installation runs as unattended as without.
+    RealWindows windows(RealWindowsSetup{RealWindowsSetup::Input::Nobody, nullptr, nullptr, std::move(picturesFolder)});
+    runPlugin();
+    picturesWritten = windows.Finish(out, err);
+  } else {
+    const NoWindowDriver unattended;
+    std::optional<WindowPictures> pictures;
+    if (picturesFolder) pictures.emplace(std::move(*picturesFolder));
+    runPlugin();
     if (pictures) picturesWritten = pictures->Finish(out, err);
   }
   PrintInstallation(session, out);

@@ -194,6 +194,9 @@ NativeControl& NativeForm::Ensure(const ControlView& v, const std::map<std::u16s
   // as the form library paints them on their parent before its windowed children.
   const bool windowless = v.kind == u"label" || v.kind == u"image" || v.className == u"TSpeedButton";
   SetWindowPos(made.window, windowless ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // A group box's own frame stays beneath everything inside it, which it would paint over.
+  if (const auto p = controls_.find(v.parent); windowless && p != controls_.end() && p->second->inner)
+    SetWindowPos(p->second->inner, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ApplyView(made, v, RawCaption(v), gdi_, true);
   return made;
 }

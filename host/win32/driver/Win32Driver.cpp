@@ -72,11 +72,14 @@ bool IsKeyMessage(UINT message) {
   return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
 }
 
-// The answer a message box gets from a script's line or a policy, as the console gives it.
+// The answer a message box gets from a script's line or a policy, as the console gives it; with
+// nobody at the windows, the one that commits to nothing, as without any driver.
 int32_t ConsoleAnswer(uint32_t flags, Win32DriverOptions::Policy policy, const std::string* line) {
   const uint32_t buttons = flags & 0xF;
   const bool yesNo = buttons == MB_YESNO || buttons == MB_YESNOCANCEL;
   const bool cancel = buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL;
+  if (policy == Win32DriverOptions::Policy::Nobody)
+    return buttons == MB_OK || buttons == MB_OKCANCEL ? IDOK : buttons == MB_YESNO ? IDNO : IDCANCEL;
   int32_t answer = yesNo ? (buttons == MB_YESNO ? IDNO : IDCANCEL) : IDOK;
   if (policy == Win32DriverOptions::Policy::Yes) return yesNo ? IDYES : IDOK;
   if (policy == Win32DriverOptions::Policy::No) return yesNo ? IDNO : (cancel ? IDCANCEL : IDOK);
@@ -192,11 +195,11 @@ struct Win32Driver::State {
   void Picture(Shown& s) {
     if (!options.picture || !s.changed || !s.native->View()) return;
     s.changed = false;
-    Take(s.native->Window(), s.view->ClassName());
+    Take(s.native->Window(), s.view->ClassName(), s.view);
   }
 
   // A picture of a top-level window as the screen shows it now.
-  void Take(HWND window, const std::u16string& className) {
+  void Take(HWND window, const std::u16string& className, const IFormView* form) {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     GdiFlush();
     // The system shows what was painted once it is idle: let it be, without taking any input.
@@ -208,17 +211,20 @@ struct Win32Driver::State {
     GetWindowRect(window, &box);
     const Pixels pixels = CaptureScreen(box);
     ShowCaret(nullptr);
-    std::string png;
-    std::string error;
+    WindowPicture picture;
     char number[16];
     std::snprintf(number, sizeof number, "%03d", ++numbered);
-    const std::string name = std::string(number) + "-" + Stem(className) + ".png";
-    if (pixels.width > 0 && EncodePng(pixels, png, error)) {
-      options.picture(name, png);
-      ++pictures;
-    } else if (Out()) {
-      *Out() << "! no picture " << name << ": " << (error.empty() ? "the screen cannot be read" : error) << "\n";
+    picture.name = std::string(number) + "-" + Stem(className) + ".png";
+    picture.width = box.right - box.left;
+    picture.height = box.bottom - box.top;
+    picture.form = form;
+    if (pixels.width <= 0) {
+      picture.error = "the screen cannot be read";
+    } else if (!EncodePng(pixels, picture.png, picture.error)) {
+      picture.png.clear();
     }
+    options.picture(picture);
+    ++pictures;
   }
 
   void Describe(const IFormView& view) {
@@ -271,7 +277,7 @@ struct Win32Driver::State {
     if (!box) return;
     KillTimer(nullptr, timer);
     answering = nullptr;
-    if (self->options.picture) self->Take(box, u"MessageBox");
+    if (self->options.picture) self->Take(box, u"MessageBox", nullptr);
     if (HWND button = GetDlgItem(box, self->pendingAnswer)) {
       PostMessageW(button, BM_CLICK, 0, 0);
     } else {
@@ -355,7 +361,8 @@ void Win32Driver::RunModal(IFormView& form) {
   st.SyncAll();
   if (form.ModalResult() == 0) st.Picture(s);
   if (!form.ModalDone() && !st.Interactive()) st.Describe(form);
-  if (st.options.policy != Win32DriverOptions::Policy::Ask && !form.ModalDone()) {
+  const bool policy = st.options.policy == Win32DriverOptions::Policy::Yes || st.options.policy == Win32DriverOptions::Policy::No;
+  if (policy && !form.ModalDone()) {
     const bool yes = st.options.policy == Win32DriverOptions::Policy::Yes;
     if (st.Out()) *st.Out() << "> key " << (yes ? "Enter" : "Esc") << "\n";
     ScriptCommand command;
@@ -408,7 +415,8 @@ bool Win32Driver::PickFolder(const std::u16string& title, const std::u16string& 
   }
   std::ostream* out = st.Out();
   if (out) *out << "== " << ToUtf8(BoxText(title.c_str())) << " ==\n  folder: " << ToUtf8(start) << "\n";
-  if (st.options.policy == Win32DriverOptions::Policy::No) return false;
+  if (st.options.policy == Win32DriverOptions::Policy::No || st.options.policy == Win32DriverOptions::Policy::Nobody)
+    return false;
   if (st.options.policy == Win32DriverOptions::Policy::Yes) {
     chosen = start;
     return !start.empty();
@@ -452,7 +460,8 @@ bool Win32Driver::SaveFile(SaveFileRequest& request, std::u16string& chosen) {
   if (out)
     *out << "== " << ToUtf8(request.title.empty() ? u"Save as" : BoxText(request.title.c_str())) << " ==\n  file: "
          << ToUtf8(suggested) << "  (" << ToUtf8(request.filter) << ")\n";
-  if (st.options.policy == Win32DriverOptions::Policy::No) return false;
+  if (st.options.policy == Win32DriverOptions::Policy::No || st.options.policy == Win32DriverOptions::Policy::Nobody)
+    return false;
   if (st.options.policy == Win32DriverOptions::Policy::Yes) {
     chosen = suggested;
     return !suggested.empty();

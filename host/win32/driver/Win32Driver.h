@@ -16,12 +16,16 @@
 //    console (and is then answered in the real box), folder and save dialogs their path; at the
 //    end of the script every window closes as an unattended host closes it;
 //  - a policy (--yes, --no): Enter or Escape is pressed once in every modal window, message boxes
-//    get Yes/OK or No/Cancel; windows that stay open close as with an unattended host.
+//    get Yes/OK or No/Cancel; windows that stay open close as with an unattended host;
+//  - nobody (an unattended host that still shows its windows): no input at all; a modal window
+//    that waits closes as with an unattended host, and a message box gets the answer that commits
+//    to nothing (OK, else No or Cancel), as without any driver.
 //
 // Pictures: with a sink, a PNG of each window (a copy of its rectangle on the screen) is handed
 // over when it is shown and whenever it looks different after input, named as the HTML pictures
-// are ("001-TfrmInstalace.png"); message boxes are pictured as "NNN-MessageBox.png" before they
-// are answered by a script or a policy.
+// are ("001-TfrmInstalace.png"), with the form it shows, so the sink may keep the form's page of
+// the same moment beside it; message boxes are pictured as "NNN-MessageBox.png" before they are
+// answered by a script, a policy or nobody.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +40,18 @@ namespace win32driver {
 
 class NativeForm;
 
+// One picture of a window as the screen showed it.
+struct WindowPicture {
+  std::string name;                 // "001-TfrmAbout.png", numbered in the order taken
+  std::string png;                  // the PNG file's bytes; empty when it could not be taken
+  std::string error;                // why it could not be taken
+  int32_t width = 0;                // the window's outer size
+  int32_t height = 0;
+  const IFormView* form = nullptr;  // the form it shows, as it is now; null for a message box
+};
+
 struct Win32DriverOptions {
-  enum class Policy { Ask, Yes, No };
+  enum class Policy { Ask, Yes, No, Nobody };
   Policy policy = Policy::Ask;
   // Console commands to play; null when a person works the windows.
   std::istream* script = nullptr;
@@ -47,8 +61,8 @@ struct Win32DriverOptions {
   std::function<std::string(const IFormView&)> describe;
   // Told of each window once it is shown and synced (modal or not), with the form's class name.
   std::function<void(const std::u16string& className)> shown;
-  // Receives each picture: its file name and the PNG's bytes; null for no pictures.
-  std::function<void(const std::string& name, const std::string& png)> picture;
+  // Receives each picture (or why it could not be taken); null for no pictures.
+  std::function<void(const WindowPicture& picture)> picture;
 };
 
 class Win32Driver final : public IWindowDriver {
@@ -68,7 +82,7 @@ class Win32Driver final : public IWindowDriver {
 
   // The window of the newest shown form of a class (for tests), null when none is.
   NativeForm* Native(const std::u16string& className) const;
-  // Pictures written so far, and why some could not be taken.
+  // Pictures handed over so far.
   int Pictures() const;
 
  private:

@@ -1,88 +1,155 @@
-// The product's windows through the Win32 window driver: each window the host's administration
-// commands open stands as native controls at the form's bounds, takes a script's input through
-// the real windows, and leaves its pictures.
+// The windows of the host's plug-in administration through the Win32 window driver: each one the
+// commands of browse 871 open (installation with its alteration windows, About, translations,
+// configuration) and the automatic import offered after an installation stands as native controls
+// at the form's bounds, takes a script's input through the real windows, and leaves its pictures.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <filesystem>
+#include <fstream>
 
+#include "core/plgKonfigBase.h"
 #include "core/plgObjekt.h"
 #include "host/ScriptedSession.h"
-#include "host/win32/driver/Win32Driver.h"
+#include "installer/plgAutoImp.h"
 #include "ostrel/ComError.h"
 #include "rtl/String.h"
-#include "sysrt/WindowDriver.h"
-#include "win32/driver/PictureFiles.h"
-#include "win32/driver/WindowChecks.h"
+#include "support/TsqlAssert.h"
+#include "win32/driver/FixtureCommand.h"
+#include "win32/driver/ShownWindows.h"
 
 namespace {
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using win32driver::Win32Driver;
 using win32driver::Win32DriverOptions;
 
-// Runs an administration command of the host's plug-in browse with a script (or a policy) on
-// the real windows, checking every window's geometry as it is shown.
-class OknaProduktu : public ::testing::Test {
- protected:
-  void Spust(int32_t command, const std::string& script,
-             Win32DriverOptions::Policy policy = Win32DriverOptions::Policy::Ask) {
-    std::istringstream in(script);
-    Win32DriverOptions options;
-    options.policy = policy;
-    options.script = policy == Win32DriverOptions::Policy::Ask ? &in : nullptr;
-    options.out = &out;
-    options.shown = [this](const std::u16string& form) {
-      shown.push_back(ToUtf8(form));
-      for (const std::string& wrong : MisplacedControls(*driver, form)) misplaced.push_back(ToUtf8(form) + " " + wrong);
-    };
-    options.picture = [this](const std::string& name, const std::string& png) {
-      pictures.push_back(name);
-      KeepPicture(name, png);
-    };
-    driver = std::make_unique<Win32Driver>(std::move(options));
-    SysSetWindowDriver(driver.get());
-    host.browse.id = plgPrehledSpravyPluginu;
-    host.browse.command = command;
-    const ComPtr<IOxPlugin3> plugin = TPluginObject::Create();
-    const HRESULT result = plugin->Run(&host);
-    SysSetWindowDriver(nullptr);
-    EXPECT_EQ(result, S_OK) << ToUtf8(TakeErrorText()) << "\n" << out.str();
-  }
+const std::filesystem::path kFixtures = std::filesystem::path(BRENOL_SOURCE_DIR) / "tests/host/win32/driver/fixtures";
 
-  ScriptedSession host;
-  std::unique_ptr<Win32Driver> driver;
-  std::ostringstream out;
-  std::vector<std::string> shown;
-  std::vector<std::string> misplaced;
-  std::vector<std::string> pictures;
-};
-
-TEST_F(OknaProduktu, TheAboutWindowStandsAtItsBoundsAndSwitchesPagesWithAltDigits) {
-  host.OnQueryContaining(u"FROM TabPluginInfo").Returns({u"VerzePluginu", u""}, {{Variant(u"020020250301"), Variant(1)}});
-  Spust(plgPrikazOProgramu, "key Alt+2\nkey Alt+1\nclick bOK\n");
-  EXPECT_THAT(shown, Contains("TfrmAbout"));
-  EXPECT_THAT(misplaced, IsEmpty());
-  EXPECT_THAT(out.str(), ::testing::HasSubstr("closed with 1)"));
-  EXPECT_THAT(pictures, Contains("001-TfrmAbout.png"));
+// Runs an administration command of the host's plug-in browse on the real windows.
+HRESULT Spust(ScriptedSession& host, int32_t command) {
+  host.browse.id = plgPrehledSpravyPluginu;
+  host.browse.command = command;
+  const ComPtr<IOxPlugin3> plugin = TPluginObject::Create();
+  const HRESULT result = plugin->Run(&host);
+  if (FAILED(result)) ADD_FAILURE() << ToUtf8(TakeErrorText());
+  return result;
 }
 
-TEST_F(OknaProduktu, TheTranslationWindowTakesAPasswordAndRefusesAMissingFolder) {
-  Spust(plgPrikazPrekladyDoDLL, "type EditHeslo heslo\nclick bOK\nclick bStorno\n");
-  EXPECT_THAT(shown, Contains("TfrmPreklady"));
-  EXPECT_THAT(misplaced, IsEmpty());
+TEST(OknaSpravy, TheAboutWindowStandsAtItsBoundsAndSwitchesPagesWithAltDigits) {
+  ShownWindows windows("key Alt+2\nkey Alt+1\nclick bOK\n");
+  ScriptedSession host;
+  host.OnQueryContaining(u"FROM TabPluginInfo").Returns({u"VerzePluginu", u""}, {{Variant(u"020020250301"), Variant(1)}});
+  EXPECT_EQ(Spust(host, plgPrikazOProgramu), S_OK);
+  EXPECT_THAT(windows.shown, ElementsAre("TfrmAbout"));
+  EXPECT_THAT(windows.misplaced, IsEmpty());
+  EXPECT_THAT(windows.Transcript(), HasSubstr("closed with 1)"));
+  EXPECT_THAT(windows.pictures, Contains("001-TfrmAbout.png"));
+}
+
+TEST(OknaSpravy, TheTranslationWindowTakesAPasswordAndRefusesAMissingFolder) {
+  ShownWindows windows("type EditHeslo heslo\nclick bOK\nclick bStorno\n");
+  ScriptedSession host;
+  EXPECT_EQ(Spust(host, plgPrikazPrekladyDoDLL), S_OK);
+  EXPECT_THAT(windows.shown, ElementsAre("TfrmPreklady"));
+  EXPECT_THAT(windows.misplaced, IsEmpty());
   // The folder is empty: the host is told so, and the window stays until Storno.
   std::vector<std::string> methods;
   for (const HostCall& call : host.Calls()) methods.push_back(ToUtf8(call.method));
   EXPECT_THAT(methods, Contains("ShowError"));
-  EXPECT_THAT(out.str(), ::testing::HasSubstr("> type EditHeslo *****\n"));
+  EXPECT_THAT(windows.Transcript(), HasSubstr("> type EditHeslo *****\n"));
 }
 
-TEST_F(OknaProduktu, TheInstallationWindowStandsAtItsBoundsAndEscapeCancelsIt) {
-  Spust(plgPrikazInstalace, "", Win32DriverOptions::Policy::No);
-  EXPECT_THAT(shown, Contains("TfrmInstalace"));
-  EXPECT_THAT(misplaced, IsEmpty());
+TEST(OknaSpravy, TheInstallationWindowStandsAtItsBoundsAndEscapeCancelsIt) {
+  ShownWindows windows("", Win32DriverOptions::Policy::No);
+  ScriptedSession host;
+  EXPECT_EQ(Spust(host, plgPrikazInstalace), S_OK);
+  EXPECT_THAT(windows.shown, ElementsAre("TfrmInstalace"));
+  EXPECT_THAT(windows.misplaced, IsEmpty());
+  EXPECT_THAT(host.ExecutedBatches(), IsEmpty());
+}
+
+// On the empty database the installation shows its alteration window for every schema block, each
+// confirmed with Enter, and records the version.
+TEST(OknaSpravy, TheInstallationsAlterationWindowsStandAtTheirBoundsAndEnterRunsThem) {
+  ShownWindows windows("", Win32DriverOptions::Policy::Yes);
+  ScriptedSession host;
+  EXPECT_EQ(Spust(host, plgPrikazInstalace), S_OK);
+  ASSERT_FALSE(windows.shown.empty());
+  EXPECT_EQ(windows.shown.front(), "TfrmInstalace");
+  EXPECT_THAT(std::vector<std::string>(windows.shown.begin() + 1, windows.shown.end()),
+              testing::Each(std::string("TsqAlterForm")));
+  EXPECT_GE(windows.shown.size(), 3u);
+  EXPECT_THAT(windows.misplaced, IsEmpty());
+  std::vector<std::string> batches;
+  for (const String& batch : host.ExecutedBatches()) batches.push_back(ToUtf8(batch));
+  EXPECT_THAT(batches, Contains(HasSubstr("ZmenyOK=1")));
+  EXPECT_THAT(batches, Contains(HasSubstr("Instalace OK - 2.0.2025.0301")));
+  ExpectAllValidTsql(host.ExecutedBatches());
+}
+
+// The configuration command: the host opens the configuration's one row in its editor, where a
+// person's click ticks the bar-code switch, which the editor then saves.
+TEST(OknaSpravy, TheConfigurationEditorStandsAtItsBoundsAndSavesWhatWasTicked) {
+  ShownWindows windows("tick chVyberPolBC\nclick ButtonOK\n");
+  FixtureCommand command(kFixtures / "konfigurace.fix");
+  EXPECT_EQ(command.Run(plgPrehledSpravyPluginu, plgPrikazKonfigurace), S_OK) << ToUtf8(command.Error());
+  EXPECT_THAT(command.Problems(), IsEmpty());
+  EXPECT_THAT(windows.shown, ElementsAre("TfedQDKonfigurace"));
+  EXPECT_THAT(windows.misplaced, IsEmpty());
+  std::vector<std::string> updates;
+  for (const String& sql : command.Sql())
+    if (sql.starts_with(u"UPDATE KTabQDKonfigurace")) updates.push_back(ToUtf8(sql));
+  EXPECT_THAT(updates, ElementsAre(HasSubstr("VyberPolBC=1,")));
+  ExpectAllValidTsql(command.Sql());
+}
+
+// A plug-in that ships print forms and filters beside its library.
+class KonfiguraceSImportem : public TPluginKonfigBase {
+ public:
+  String GetPluginVerejneJmeno() const override { return u"Zkouška"; }
+  String PartnerIdentification() const override { return u"Zkouška"; }
+
+ protected:
+  void NastavKonfiguraci() override {
+    FPluginClass_ID = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
+    FPluginSystemoveJmeno = u"PlugZkouska";
+    FPluginClassName = u"PlugZkouskaRun";
+    FPluginPrefixTabulek = u"KTab";
+    FPluginMinimalniPozadovanaVerzeOstrelu = (uint64_t{0x200} << 32) | 0x20130501;
+    FPluginMinimalniPozadovanaVerzeSQLServeru = kVychoziMinimalniSQLServer;
+    FPluginAutoImp_FileName_Formulare = u"Formulare";
+    FPluginAutoImp_FileName_Filtry = u"Filtry";
+  }
+};
+
+// The offer after an installation: both groups are new, a person unticks the forms and confirms;
+// the filters are imported by the host and the declined forms noted.
+TEST(OknaSpravy, TheAutomaticImportStandsAtItsBoundsAndImportsWhatStaysTicked) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "brenol-win32-autoimp";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Formulare.HFMX") << "export";
+  std::ofstream(folder / "Filtry.HFLX") << "export";
+  const auto konfigurace = TPluginKonfigBase::Create<KonfiguraceSImportem>();
+  ScriptedSession host;
+  host.OnQueryContaining(u"SELECT DatumDistrib").Returns({u"Datum"}, {{Variant::Null()}});
+  {
+    ShownWindows windows("untick chbTiskForm\nclick bOK\n");
+    NabidniImport(nullptr, Ostrel(&host), *konfigurace, FromUtf8(folder.string()) + u"\\");
+    EXPECT_THAT(windows.shown, ElementsAre("TfrmPlgAutoImport"));
+    EXPECT_THAT(windows.misplaced, IsEmpty());
+  }
+  // The host imports the filters only (its kind 2); the forms' refusal goes to the journal.
+  ASSERT_EQ(host.CallsOf(u"ImportFile").size(), 1u);
+  EXPECT_EQ(host.CallsOf(u"ImportFile")[0].arguments.front(), u"2");
+  std::vector<std::string> batches;
+  for (const String& batch : host.ExecutedBatches()) batches.push_back(ToUtf8(batch));
+  EXPECT_THAT(batches, Contains(HasSubstr("hp_ZapisDoZurnalu")));
+  ExpectAllValidTsql(host.ExecutedBatches());
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -135,9 +135,9 @@ class OknaWin32 : public ::testing::Test {
  protected:
   void Install(Win32DriverOptions options) {
     options.out = &out;
-    options.picture = [this](const std::string& name, const std::string& png) {
-      pictures.emplace_back(name, png);
-      KeepPicture(name, png);
+    options.picture = [this](const win32driver::WindowPicture& picture) {
+      pictures.emplace_back(picture.name, picture.png);
+      KeepPicture(picture.name, picture.png);
     };
     driver = std::make_unique<Win32Driver>(std::move(options));
     SysSetWindowDriver(driver.get());

@@ -126,3 +126,9 @@ PngSize SizeOfPng(const std::string& png) {
   };
   return {at(16), at(20)};
 }
+
+PngSize SizeableFrame() {
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}

@@ -38,3 +38,5 @@ struct PngSize {
   int32_t height = 0;
 };
 PngSize SizeOfPng(const std::string& png);
+// How much wider and higher than its client area a sizeable window with a caption is.
+PngSize SizeableFrame();

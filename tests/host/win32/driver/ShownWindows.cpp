@@ -1,0 +1,41 @@
+// ShownWindows: a test's real windows and what it keeps of them.
+#include "win32/driver/ShownWindows.h"
+
+#include <algorithm>
+
+#include "rtl/String.h"
+#include "sysrt/WindowDriver.h"
+#include "win32/driver/PictureFiles.h"
+#include "win32/driver/WindowChecks.h"
+
+using win32driver::Win32Driver;
+using win32driver::Win32DriverOptions;
+using win32driver::WindowPicture;
+
+ShownWindows::ShownWindows(const std::string& script, Win32DriverOptions::Policy policy) : in_(script) {
+  Win32DriverOptions options;
+  options.policy = policy;
+  options.script = policy == Win32DriverOptions::Policy::Ask ? &in_ : nullptr;
+  options.out = &out_;
+  options.shown = [this](const std::u16string& form) {
+    shown.push_back(ToUtf8(form));
+    Look(form);
+  };
+  options.picture = [this](const WindowPicture& picture) {
+    pictures.push_back(picture.name);
+    KeepPicture(picture.name, picture.png);
+    if (picture.form) Look(picture.form->ClassName());
+  };
+  driver_ = std::make_unique<Win32Driver>(std::move(options));
+  previous_ = SysGetWindowDriver();
+  SysSetWindowDriver(driver_.get());
+}
+
+ShownWindows::~ShownWindows() { SysSetWindowDriver(previous_); }
+
+void ShownWindows::Look(const std::u16string& form) {
+  for (const std::string& wrong : MisplacedControls(*driver_, form)) {
+    const std::string line = ToUtf8(form) + " " + wrong;
+    if (std::find(misplaced.begin(), misplaced.end(), line) == misplaced.end()) misplaced.push_back(line);
+  }
+}

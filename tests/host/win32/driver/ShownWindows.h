@@ -1,0 +1,37 @@
+// ShownWindows: the Win32 window driver installed for one test, playing a console script (or
+// answering by a policy), with what a test of real windows looks at: the classes of the windows
+// shown, every control whose native window is not at its form's bounds (looked at when the window
+// is shown and again whenever it is pictured after a change), the pictures taken (kept under
+// BRENOL_PICTURES) and the driver's transcript.
+#pragma once
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/win32/driver/Win32Driver.h"
+
+class ShownWindows {
+ public:
+  explicit ShownWindows(const std::string& script,
+                        win32driver::Win32DriverOptions::Policy policy = win32driver::Win32DriverOptions::Policy::Ask);
+  ~ShownWindows();
+  ShownWindows(const ShownWindows&) = delete;
+  ShownWindows& operator=(const ShownWindows&) = delete;
+
+  win32driver::Win32Driver& Driver() { return *driver_; }
+  std::string Transcript() const { return out_.str(); }
+
+  std::vector<std::string> shown;      // class names, in the order shown
+  std::vector<std::string> misplaced;  // "Class control: where it is, not where it should be"
+  std::vector<std::string> pictures;   // file names, in the order taken
+
+ private:
+  void Look(const std::u16string& form);
+
+  std::istringstream in_;
+  std::ostringstream out_;
+  std::unique_ptr<win32driver::Win32Driver> driver_;
+  IWindowDriver* previous_;
+};
