@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -74,10 +75,50 @@ void PripojNaKonec(std::vector<Zaznam>& zaznamy, int32_t& prvni, int32_t& posled
 
 // A cheap key of a name for telling names apart quickly: its length and three characters, folded
 // as SameText folds them. Different keys mean different names; equal keys mean nothing.
-uint64_t OtiskJmena(StringView j) {
+uint32_t OtiskJmena(StringView j) {
   if (j.empty()) return 0;
-  return static_cast<uint64_t>(j.size()) << 48 | static_cast<uint64_t>(Slozeny(j.front())) << 32 |
-         static_cast<uint64_t>(Slozeny(j[j.size() / 2])) << 16 | Slozeny(j.back());
+  return static_cast<uint32_t>(j.size()) << 24 ^ static_cast<uint32_t>(Slozeny(j.front())) << 16 ^
+         static_cast<uint32_t>(Slozeny(j[j.size() / 2])) << 8 ^ Slozeny(j.back());
+}
+
+// Copies a text to `kam` and gives the end. The texts of a plan are mostly short (names and the
+// pieces of a statement): up to 32 code units they are copied by a few moves of whole blocks that
+// may overlap (the first and the last bytes of the text), without a library call and without
+// touching anything outside the text and its destination.
+template <size_t N>
+void PresunBlok(char16_t* kam, const char16_t* odkud) {
+  unsigned char blok[N];
+  std::memcpy(blok, odkud, N);
+  std::memcpy(kam, blok, N);
+}
+[[gnu::always_inline]] inline char16_t* Kopiruj(char16_t* kam, StringView text) {
+  const char16_t* z = text.data();
+  const size_t n = text.size();
+  if (n >= 8) {
+    if (n > 32) return std::copy(z, z + n, kam);
+    PresunBlok<16>(kam, z);  // 8 units from the front and 8 from the back, and for more than 16
+    PresunBlok<16>(kam + n - 8, z + n - 8);  // the next 8 from either end
+    if (n > 16) {
+      PresunBlok<16>(kam + 8, z + 8);
+      PresunBlok<16>(kam + n - 16, z + n - 16);
+    }
+  } else if (n >= 4) {
+    PresunBlok<8>(kam, z);
+    PresunBlok<8>(kam + n - 4, z + n - 4);
+  } else if (n >= 2) {
+    PresunBlok<4>(kam, z);
+    PresunBlok<4>(kam + n - 2, z + n - 2);
+  } else if (n == 1) {
+    *kam = *z;
+  }
+  return kam + n;
+}
+
+// The position of the first "__" (plgOddelovacJmena) in a name; npos when there is none.
+size_t NajdiOddelovac(StringView jmeno, size_t od = 0) {
+  for (size_t i = od; i + 1 < jmeno.size(); ++i)
+    if (jmeno[i] == u'_' && jmeno[i + 1] == u'_') return i;
+  return StringView::npos;
 }
 
 }  // namespace
@@ -104,32 +145,29 @@ class TplgSablona {
       }
       if (j >= f.size() || f[j] != u's') throw std::logic_error("TplgSablona: only %s and %n:s are known");
       kusy_.push_back({f.substr(od, i - od), argument});
+      literaly_ += i - od;
+      argumentu_ = std::max(argumentu_, argument + 1);
       dalsi = argument + 1;
       od = j + 1;
       i = j;
     }
     konec_ = f.substr(od);
+    literaly_ += konec_.size();
   }
   TplgSablona(const TplgSablona&) = delete;
   TplgSablona& operator=(const TplgSablona&) = delete;
 
   // The length of the filled-in text.
   size_t Delka(std::initializer_list<StringView> argumenty) const {
-    size_t delka = konec_.size();
-    for (const Kus& k : kusy_) {
-      if (k.Argument >= argumenty.size()) throw std::out_of_range("TplgSablona: an argument is missing");
-      delka += k.Text.size() + argumenty.begin()[k.Argument].size();
-    }
+    if (argumenty.size() < argumentu_) throw std::out_of_range("TplgSablona: an argument is missing");
+    size_t delka = literaly_;
+    for (const Kus& k : kusy_) delka += argumenty.begin()[k.Argument].size();
     return delka;
   }
   // Writes the filled-in text (Delka code units) from `kam` on.
   void VyplnDo(char16_t* kam, std::initializer_list<StringView> argumenty) const {
-    for (const Kus& k : kusy_) {
-      kam = std::copy(k.Text.begin(), k.Text.end(), kam);
-      const StringView a = argumenty.begin()[k.Argument];
-      kam = std::copy(a.begin(), a.end(), kam);
-    }
-    std::copy(konec_.begin(), konec_.end(), kam);
+    for (const Kus& k : kusy_) kam = Kopiruj(Kopiruj(kam, k.Text), argumenty.begin()[k.Argument]);
+    Kopiruj(kam, konec_);
   }
   String operator()(std::initializer_list<StringView> argumenty) const {
     String s(Delka(argumenty), u'\0');
@@ -145,6 +183,8 @@ class TplgSablona {
   const String format_;
   std::vector<Kus> kusy_;
   StringView konec_;
+  size_t literaly_ = 0;   // the length of the literal pieces
+  size_t argumentu_ = 0;  // the arguments it takes
 };
 
 namespace {
@@ -169,7 +209,7 @@ class ZasobnikTextu {
   StringView Uloz(StringView text) {
     if (text.empty()) return {};
     char16_t* kam = Misto(text.size());
-    std::copy(text.begin(), text.end(), kam);
+    Kopiruj(kam, text);
     return {kam, text.size()};
   }
 
@@ -291,29 +331,32 @@ bool JenMezery(StringView text) {
   return std::all_of(text.begin(), text.end(), [](char16_t z) { return z <= u' '; });
 }
 
-// The table of a generated constraint name (plgCtiJmenoOmezeni(jmeno).Tabulka) without copying it.
-StringView TabulkaZeJmena(StringView jmeno) {
+// A generated constraint name read as plgCtiJmenoOmezeni reads it, as views of the name: the
+// table, and the columns still joined by "__" (empty when the name has none).
+struct CastiJmena {
+  StringView Tabulka;
+  StringView Sloupce;
+};
+CastiJmena CtiCasti(StringView jmeno) {
   if (jmeno.size() <= 4) return {};
   const StringView zbytek = jmeno.substr(4);
-  return zbytek.substr(0, zbytek.find(plgOddelovacJmena));
+  const size_t konec = NajdiOddelovac(zbytek);
+  if (konec == StringView::npos) return {zbytek, {}};
+  return {zbytek.substr(0, konec), zbytek.substr(konec + plgOddelovacJmena.size())};
 }
 
-// The columns of a generated constraint name (plgCtiJmenoOmezeni(jmeno).Sloupce): a view of the
-// name when it holds one column, else the columns joined by "," in `cil`.
-StringView SloupceZeJmena(StringView jmeno, String& cil) {
-  if (jmeno.size() <= 4) return {};
-  const StringView zbytek = jmeno.substr(4);
-  const size_t konec = zbytek.find(plgOddelovacJmena);
-  if (konec == StringView::npos) return {};
-  const StringView sloupce = zbytek.substr(konec + plgOddelovacJmena.size());
-  if (sloupce.find(plgOddelovacJmena) == StringView::npos) return sloupce;
+// The columns of a name joined by ",": the view itself for one column, else the joined text in `cil`.
+StringView Carkami(StringView sloupce, String& cil) {
+  if (NajdiOddelovac(sloupce) == StringView::npos) return sloupce;
   cil = StringReplace(sloupce, plgOddelovacJmena, u",", ReplaceFlags::All);
   return cil;
 }
 
-// Whether a generated constraint name has the prefix (given in upper case), as plgCtiJmenoOmezeni
-// reads it.
-bool MaPrefix(StringView jmeno, StringView prefix) { return SameText(jmeno.substr(0, 2), prefix); }
+// Whether a generated constraint name has the prefix (two upper-case letters), as
+// plgCtiJmenoOmezeni reads it.
+bool MaPrefix(StringView jmeno, StringView prefix) {
+  return jmeno.size() >= 2 && Slozeny(jmeno[0]) == prefix[0] && Slozeny(jmeno[1]) == prefix[1];
+}
 
 // The columns of two comma lists are the same, in the given order or else after sorting.
 bool StejneSloupce(StringView a, StringView b) {
@@ -532,17 +575,20 @@ size_t TplgHashJmena::operator()(StringView jmeno) const {
 
 // --- The engine ------------------------------------------------------------------------------------------
 
-// A key, foreign key, default, check or index of an applicable table: the texts the comparison
-// reads, copied (see Tx::Platne).
+// A key, foreign key, default, check or index of an applicable table, by views of the
+// definitions' texts (which outlive the engine and its plan): the names the comparison reads
+// most, the rest through the constraint.
 struct Tx::Klic {
   StringView Jmeno;
   StringView Tabulka;
-  StringView Vyraz;         // a default's or check's expression
-  StringView CiziTabulka;   // a foreign key's referenced table
-  StringView CiziAtributy;  // and columns
-  StringView Atributy;      // an index's columns
+  const TplgConstraintTabulky* C = nullptr;
   TplgConstraint Typ = coChyba;
   int32_t Definice = -1;  // the table's position in definice_.Tabulky
+
+  StringView Vyraz() const { return C->Vyraz; }                // a default's or check's expression
+  StringView CiziTabulka() const { return C->CiziTabulka; }    // a foreign key's referenced table
+  StringView CiziAtributy() const { return C->CiziAtributy; }  // and columns
+  StringView Atributy() const { return C->Atributy; }          // an index's columns
 };
 
 // A trigger: its key (table "." name, upper-case), the names as the text writes them, the text.
@@ -569,33 +615,27 @@ Tx::Tx(const Ostrel& session) : Tx(session, plgDefiniceSchematu()) {}
 // one pass, because the definitions of a large schema do not stay in the cache between the steps.
 struct Tx::Platne {
   std::vector<const TplgTabulkaDef*> Tabulky;
-  TplgRejstrikPozic PodleJmena;  // Tabulky by name, the first of a name
+  bool Vzestupne = true;  // Tabulky strictly ascending by name (CompareText): each name once
   // Each sorted by name (stable: definition order among equal names); indexes by table name.
   std::vector<Klic> KliceAUnikatni, CiziKlice, DefaultyAChecky, Indexy;
-  // The texts of the constraints, copied in definition order while the pass reads them: in a
-  // large schema a table's definitions lie kilobytes apart, and the sorted lists would visit them
-  // out of that order, every read a miss of the cache.
-  ZasobnikTextu Texty;
 
-  auto Jmenem(StringView jmeno) const {
-    return [this, jmeno](int32_t t) { return plgStejnaJmena(Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
-  }
-  const TplgTabulkaDef* Najdi(StringView jmeno, uint32_t hash) const {
-    const int32_t i = PodleJmena.Najdi(hash, Jmenem(jmeno));
+  // The first table of the name; nullptr when none.
+  const TplgTabulkaDef* Najdi(StringView jmeno) const {
+    const auto jmenem = [this](StringView j) {
+      return [this, j](int32_t t) { return plgStejnaJmena(Tabulky[static_cast<size_t>(t)]->JmenoSys, j); };
+    };
+    if (!podleJmena_) {
+      podleJmena_.emplace();
+      for (size_t i = 0; i < Tabulky.size(); ++i)
+        podleJmena_->NajdiNeboVloz(plgHashJmena(Tabulky[i]->JmenoSys), static_cast<int32_t>(i),
+                                   jmenem(Tabulky[i]->JmenoSys));
+    }
+    const int32_t i = podleJmena_->Najdi(plgHashJmena(jmeno), jmenem(jmeno));
     return i < 0 ? nullptr : Tabulky[static_cast<size_t>(i)];
   }
 
-  Klic Kopie(StringView tabulka, int32_t definice, const TplgConstraintTabulky& c) {
-    const bool index = c.Typ == coIndex || c.Typ == coIndexClustered;
-    return {.Jmeno = Texty.Uloz(c.JmenoSys),
-            .Tabulka = tabulka,
-            .Vyraz = c.Typ == coDefault || c.Typ == coCheck ? Texty.Uloz(c.Vyraz) : StringView(),
-            .CiziTabulka = c.Typ == coForeignKey ? Texty.Uloz(c.CiziTabulka) : StringView(),
-            .CiziAtributy = c.Typ == coForeignKey ? Texty.Uloz(c.CiziAtributy) : StringView(),
-            .Atributy = index ? Texty.Uloz(c.Atributy) : StringView(),
-            .Typ = c.Typ,
-            .Definice = definice};
-  }
+ private:
+  mutable std::optional<TplgRejstrikPozic> podleJmena_;  // Tabulky by name, the first of a name; built when needed
 };
 
 auto Tx::DefiniceJmenem(StringView jmeno) const {
@@ -605,13 +645,6 @@ auto Tx::DefiniceJmenem(StringView jmeno) const {
 
 Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice)
     : FOstrel(session), definice_(std::move(definice)), plan_(std::make_unique<Plan>()) {
-  hasheTabulek_.resize(definice_.Tabulky.size());
-  for (size_t i = 0; i < definice_.Tabulky.size(); ++i) {
-    const TplgTabulkaDef* t = definice_.Tabulky[i];
-    if (t == nullptr) continue;
-    hasheTabulek_[i] = plgHashJmena(t->JmenoSys);
-    tabulkyPodleJmena_.NajdiNeboVloz(hasheTabulek_[i], static_cast<int32_t>(i), DefiniceJmenem(t->JmenoSys));
-  }
   PridavaneDefaulty_.SetSorted(true);
   PridavaneDefaulty_.SetDuplicates(TDuplicates::Ignore);
 }
@@ -638,25 +671,26 @@ const Tx::Platne& Tx::PlatneDefinice() {
     PredctiDefinici(vsechny, i);
     const TplgTabulkaDef* t = vsechny[i];
     if (!TabulkaPlati(t, FAktDB, FTestDB, false)) continue;
-    p->PodleJmena.NajdiNeboVloz(hasheTabulek_[i], static_cast<int32_t>(p->Tabulky.size()), p->Jmenem(t->JmenoSys));
+    if (p->Vzestupne && !p->Tabulky.empty()) p->Vzestupne = plgPorovnejJmena(p->Tabulky.back()->JmenoSys, t->JmenoSys) < 0;
     p->Tabulky.push_back(t);
-    const StringView tabulka = p->Texty.Uloz(t->JmenoSys);
+    const StringView tabulka = t->JmenoSys;
     for (const TplgConstraintTabulky& c : t->Constraints) {
+      const Klic k{.Jmeno = c.JmenoSys, .Tabulka = tabulka, .C = &c, .Typ = c.Typ, .Definice = static_cast<int32_t>(i)};
       switch (c.Typ) {
         case coPrimaryKey:
         case coUnique:
-          p->KliceAUnikatni.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
+          p->KliceAUnikatni.push_back(k);
           break;
         case coForeignKey:
-          p->CiziKlice.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
+          p->CiziKlice.push_back(k);
           break;
         case coDefault:
         case coCheck:
-          p->DefaultyAChecky.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
+          p->DefaultyAChecky.push_back(k);
           break;
         case coIndex:
         case coIndexClustered:
-          p->Indexy.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
+          p->Indexy.push_back(k);
           break;
         default:
           break;
@@ -677,13 +711,22 @@ int32_t Tx::VerzeServeru() {
   return *verzeServeru_;
 }
 
-StringView Tx::JmenoTabulky(StringView jmeno) const {
+StringView Tx::JmenoTabulky(StringView jmeno) {
   int32_t definice = -1;
   return JmenoTabulky(jmeno, plgHashJmena(jmeno), &definice);
 }
 
-StringView Tx::JmenoTabulky(StringView jmeno, uint32_t hash, int32_t* definice) const {
-  const int32_t i = tabulkyPodleJmena_.Najdi(hash, DefiniceJmenem(jmeno));
+StringView Tx::JmenoTabulky(StringView jmeno, uint32_t hash, int32_t* definice) {
+  if (!tabulkyPodleJmena_) {
+    // Built at the first name to look up: most plans name the tables by their definitions.
+    tabulkyPodleJmena_.emplace();
+    for (size_t i = 0; i < definice_.Tabulky.size(); ++i) {
+      const TplgTabulkaDef* t = definice_.Tabulky[i];
+      if (t != nullptr)
+        tabulkyPodleJmena_->NajdiNeboVloz(plgHashJmena(t->JmenoSys), static_cast<int32_t>(i), DefiniceJmenem(t->JmenoSys));
+    }
+  }
+  const int32_t i = tabulkyPodleJmena_->Najdi(hash, DefiniceJmenem(jmeno));
   *definice = i;
   return i >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(i)]->JmenoSys) : jmeno;
 }
@@ -760,48 +803,76 @@ void Tx::ZkontrolujFunkce() {
 void Tx::KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene,
                           const std::vector<TplgKatalogSloupec>& pocitane) {
   // Per table, in the order the catalog first names it: stored columns, then computed ones. The
-  // catalog lists a table's rows together, so the rows are taken as runs of one table, and the
-  // runs (not the rows) are placed by table with one stable counting sort.
+  // catalog lists a table's rows together, so the rows are taken as runs of one table.
   struct Beh {
     const std::vector<TplgKatalogSloupec>* Radky;
     size_t Od;
     size_t Po;
-    int32_t Tabulka;  // number
   };
-  std::vector<StringView> tabulky;  // by number
-  std::vector<uint32_t> hashe;      // of their names
-  TplgRejstrikPozic cisla;          // tabulky by name
+  const Platne& platne = PlatneDefinice();
   std::vector<Beh> behy;
+  behy.reserve(platne.Tabulky.size());
+  bool vzestupne = true;  // the runs strictly ascending by table: each table one run, in name order
+  const auto jmenoBehu = [](const Beh& b) -> StringView { return (*b.Radky)[b.Od].Tabulka; };
   for (const auto* radky : {&ulozene, &pocitane}) {
     for (size_t r = 0; r < radky->size();) {
       const StringView jmeno = (*radky)[r].Tabulka;
       size_t po = r + 1;
       while (po < radky->size() && plgStejnaJmena((*radky)[po].Tabulka, jmeno)) ++po;
-      const int32_t nova = static_cast<int32_t>(tabulky.size());
-      const uint32_t hash = plgHashJmena(jmeno);
-      const int32_t t = cisla.NajdiNeboVloz(
-          hash, nova, [&](int32_t i) { return plgStejnaJmena(tabulky[static_cast<size_t>(i)], jmeno); });
-      if (t == nova) {
-        tabulky.push_back(jmeno);
-        hashe.push_back(hash);
-      }
-      behy.push_back({radky, r, po, t});
+      if (vzestupne && !behy.empty()) vzestupne = plgPorovnejJmena(jmenoBehu(behy.back()), jmeno) < 0;
+      behy.push_back({radky, r, po});
       r = po;
     }
   }
+  const auto porovnej = [&](const Beh& b) {
+    if (FTabulka == nullptr) return;  // a table the definitions do not know compares nothing
+    for (size_t r = b.Od; r < b.Po; ++r) Kontrola((*b.Radky)[r]);
+  };
+
+  if (vzestupne && pocitane.empty()) {
+    // The usual catalog: the tables come one run each in name order, so the runs are taken as
+    // they come and paired with the definitions by a merge when those are in name order too.
+    size_t t = 0;
+    for (const Beh& b : behy) {
+      const StringView jmeno = jmenoBehu(b);
+      const TplgTabulkaDef* tabulka = nullptr;
+      if (platne.Vzestupne) {
+        int poradi = 1;
+        while (t < platne.Tabulky.size() && (poradi = plgPorovnejJmena(platne.Tabulky[t]->JmenoSys, jmeno)) < 0) ++t;
+        if (poradi == 0) tabulka = platne.Tabulky[t];
+      } else {
+        tabulka = platne.Najdi(jmeno);
+      }
+      SetTabulka(tabulka);
+      porovnej(b);
+    }
+    SetTabulka(nullptr);
+    return;
+  }
+
+  // Otherwise the runs are numbered by table and placed by one stable counting sort.
+  std::vector<StringView> tabulky;  // by number
+  TplgRejstrikPozic cisla;          // tabulky by name
+  std::vector<int32_t> cislaBehu;
+  cislaBehu.reserve(behy.size());
+  for (const Beh& b : behy) {
+    const StringView jmeno = jmenoBehu(b);
+    const int32_t nova = static_cast<int32_t>(tabulky.size());
+    const int32_t t = cisla.NajdiNeboVloz(plgHashJmena(jmeno), nova, [&](int32_t i) {
+      return plgStejnaJmena(tabulky[static_cast<size_t>(i)], jmeno);
+    });
+    if (t == nova) tabulky.push_back(jmeno);
+    cislaBehu.push_back(t);
+  }
   std::vector<size_t> zacatky(tabulky.size() + 1, 0);  // first run of each table, then the end
-  for (const Beh& b : behy) ++zacatky[static_cast<size_t>(b.Tabulka) + 1];
+  for (const int32_t t : cislaBehu) ++zacatky[static_cast<size_t>(t) + 1];
   for (size_t t = 1; t < zacatky.size(); ++t) zacatky[t] += zacatky[t - 1];
   std::vector<const Beh*> poradi(behy.size());
   std::vector<size_t> dalsi(zacatky.begin(), zacatky.end() - 1);
-  for (const Beh& b : behy) poradi[dalsi[static_cast<size_t>(b.Tabulka)]++] = &b;
-
-  const Platne& platne = PlatneDefinice();
+  for (size_t i = 0; i < behy.size(); ++i) poradi[dalsi[static_cast<size_t>(cislaBehu[i])]++] = &behy[i];
   for (size_t t = 0; t < tabulky.size(); ++t) {
-    SetTabulka(platne.Najdi(tabulky[t], hashe[t]));
-    if (FTabulka == nullptr) continue;  // a table the definitions do not know compares nothing
-    for (size_t i = zacatky[t]; i < zacatky[t + 1]; ++i)
-      for (size_t r = poradi[i]->Od; r < poradi[i]->Po; ++r) Kontrola((*poradi[i]->Radky)[r]);
+    SetTabulka(platne.Najdi(tabulky[t]));
+    for (size_t i = zacatky[t]; i < zacatky[t + 1]; ++i) porovnej(*poradi[i]);
   }
   SetTabulka(nullptr);
 }
@@ -815,32 +886,28 @@ void Tx::SetTabulka(const TplgTabulkaDef* tabulka) {
   if (FTabulka != nullptr) PridejSloupceTabulky(*FTabulka);
   FTabulka = tabulka;
   FPole.assign(tabulka != nullptr ? tabulka->Atributy.size() : 0, false);
-  atributyPodleJmena_.clear();
+  nalezenych_ = 0;
+  if (!atributyPodleJmena_.empty()) atributyPodleJmena_.clear();
   dalsiAtribut_ = 0;
   jmenaAtributuRuzna_.reset();
 }
 
 bool Tx::JmenaAtributuRuzna() {
   if (!jmenaAtributuRuzna_) {
-    // The cheap keys of the names in a small open-addressing set: the usual table, whose names
-    // all differ, costs no comparison of whole names.
+    // A cheap key of each name (its length, first and last character, as SameText folds them)
+    // in a set of 256 bits: a name whose key is new differs from every earlier one, so only a name
+    // whose key is taken already is compared with the earlier names.
     const auto& atributy = FTabulka->Atributy;
-    constexpr size_t kSlotu = 64;
+    std::array<uint64_t, 4> klice{};
     bool ruzna = true;
-    if (atributy.size() > kSlotu / 2) {
-      for (size_t i = 0; i < atributy.size() && ruzna; ++i)
-        for (size_t j = 0; j < i && ruzna; ++j) ruzna = !SameText(atributy[i].JmenoSys, atributy[j].JmenoSys);
-    } else {
-      std::array<uint64_t, kSlotu> otisky{};  // 0: empty (a key is never 0 but for an empty name)
-      std::array<uint8_t, kSlotu> kdo{};
-      for (size_t i = 0; i < atributy.size() && ruzna; ++i) {
-        const uint64_t otisk = OtiskJmena(atributy[i].JmenoSys) | 1ull << 63;
-        size_t s = plgPromichanyHash(otisk) % kSlotu;
-        for (; otisky[s] != 0 && ruzna; s = (s + 1) % kSlotu)
-          ruzna = otisky[s] != otisk || !SameText(atributy[kdo[s]].JmenoSys, atributy[i].JmenoSys);
-        otisky[s] = otisk;
-        kdo[s] = static_cast<uint8_t>(i);
-      }
+    for (size_t i = 0; i < atributy.size() && ruzna; ++i) {
+      const StringView j = atributy[i].JmenoSys;
+      const size_t klic = j.empty() ? 0 : (j.size() * 37 + Slozeny(j.front()) * 7 + Slozeny(j.back())) & 255;
+      uint64_t& slovo = klice[klic >> 6];
+      const uint64_t bit = uint64_t{1} << (klic & 63);
+      if (slovo & bit)
+        for (size_t k = 0; k < i && ruzna; ++k) ruzna = !SameText(atributy[k].JmenoSys, j);
+      slovo |= bit;
     }
     jmenaAtributuRuzna_ = ruzna;
   }
@@ -868,6 +935,7 @@ std::optional<size_t> Tx::NajdiAtribut(StringView jmeno) {
 }
 
 void Tx::PridejSloupceTabulky(const TplgTabulkaDef& tabulka) {
+  if (nalezenych_ == tabulka.Atributy.size()) return;  // every column was found
   for (size_t i = 0; i < tabulka.Atributy.size(); ++i) {
     const TplgAtributTabulky& a = tabulka.Atributy[i];
     if (FPole[i] || a.DalsiVlastnosti.Obsahuje(daMimoTabulku)) continue;
@@ -885,12 +953,17 @@ void Tx::Kontrola(const TplgKatalogSloupec& sloupec) {
   const String& tabulka = FTabulka->JmenoSys;
   const std::optional<size_t> index = NajdiAtribut(sloupec.Sloupec);
   if (!index) {
-    PridejZmenu(tabulka, sloupec.Sloupec, kAtributPrebyva, {kOdstranSloupec, {tabulka, plgJmenoSQL(sloupec.Sloupec)}},
+    String jmenoSQL;
+    PridejZmenu(tabulka, sloupec.Sloupec, kAtributPrebyva,
+                {kOdstranSloupec, {tabulka, plgJmenoSQL(sloupec.Sloupec, jmenoSQL)}},
                 sloupec.Pocitany ? pridatUplneNaZacatek : pridatNaZacatek);
     return;
   }
   const TplgAtributTabulky& a = FTabulka->Atributy[*index];
-  FPole[*index] = true;
+  if (!FPole[*index]) {
+    FPole[*index] = true;
+    ++nalezenych_;
+  }
   if (!ShodnyVypocet(sloupec.Vyraz, a.Pocitany)) {
     ZmenaSloupce(a, sloupec);
     return;
@@ -945,14 +1018,15 @@ void Tx::ChybejiciOmezeni(const Klic& k, std::initializer_list<StringView> prefi
   };
   const auto prefix = std::find_if(prefixy.begin(), prefixy.end(), [&](StringView p) { return MaPrefix(k.Jmeno, p); });
   if (prefix == prefixy.end()) return pridej(u"");
-  String sloupceZeJmena;
-  const StringView sloupce = SloupceZeJmena(k.Jmeno, sloupceZeJmena);
-  const StringView tabulka = TabulkaZeJmena(k.Jmeno);
-  if (*prefix == u"PK") return pridej({kPridejPK, {tabulka, k.Jmeno, sloupce}});
-  if (*prefix == u"UQ") return pridej({kPridejUQ, {tabulka, k.Jmeno, sloupce}});
-  if (*prefix == u"FK") return pridej({kPridejFK, {tabulka, k.Jmeno, sloupce, k.CiziTabulka, k.CiziAtributy}});
-  if (*prefix == u"DF") return pridej({kPridejDF, {k.Tabulka, k.Jmeno, k.Vyraz, sloupce}});
-  pridej({kPridejCK, {k.Tabulka, k.Jmeno, k.Vyraz}});
+  const CastiJmena casti = CtiCasti(k.Jmeno);
+  String carkami;
+  const StringView sloupce = Carkami(casti.Sloupce, carkami);
+  const StringView p = *prefix;
+  if (p == u"PK") return pridej({kPridejPK, {casti.Tabulka, k.Jmeno, sloupce}});
+  if (p == u"UQ") return pridej({kPridejUQ, {casti.Tabulka, k.Jmeno, sloupce}});
+  if (p == u"FK") return pridej({kPridejFK, {casti.Tabulka, k.Jmeno, sloupce, k.CiziTabulka(), k.CiziAtributy()}});
+  if (p == u"DF") return pridej({kPridejDF, {k.Tabulka, k.Jmeno, k.Vyraz(), sloupce}});
+  pridej({kPridejCK, {k.Tabulka, k.Jmeno, k.Vyraz()}});
 }
 
 void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
@@ -963,8 +1037,10 @@ void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
   // One hash of the name finds the table among the definitions and in the plan.
   KdeTabulka kde{.Hash = plgHashJmena(tabulka)};
   const StringView nazev = JmenoTabulky(tabulka, *kde.Hash, &kde.Definice);
-  PridejZmenu(nazev, jmeno, kOmezeniPrebyva, {kOdstranOmezeni, {plgJmenoSQL(tabulka), plgJmenoSQL(jmeno)}},
-              pridatNaZacatek, kde);
+  String tabulkaSQL;
+  String jmenoSQL;
+  PridejZmenu(nazev, jmeno, kOmezeniPrebyva,
+              {kOdstranOmezeni, {plgJmenoSQL(tabulka, tabulkaSQL), plgJmenoSQL(jmeno, jmenoSQL)}}, pridatNaZacatek, kde);
 }
 
 void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
@@ -993,8 +1069,8 @@ void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
       [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) {
         const TPomConstraintFKObject& o = kat->Objekt;
         if (!plgStejnaJmena(k.Jmeno, kat->Jmeno) ||
-            !plgStejnaJmena(TabulkaZeJmena(kat->Jmeno), o.GetVlastniTabulka()) ||
-            !plgStejnaJmena(k.CiziTabulka, o.GetTabulka()) || !StejneSloupce(k.CiziAtributy, o.GetAtributy()))
+            !plgStejnaJmena(CtiCasti(kat->Jmeno).Tabulka, o.GetVlastniTabulka()) ||
+            !plgStejnaJmena(k.CiziTabulka(), o.GetTabulka()) || !StejneSloupce(k.CiziAtributy(), o.GetAtributy()))
           return false;
         if (o.GetBlokovano() == 1)
           PridejZmenu(k.Tabulka, k.Jmeno, kCiziKlicVypnut, SkriptZapniOmezeni(k.Tabulka, k.Jmeno), pridatDoprostred,
@@ -1012,7 +1088,7 @@ bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomCo
   const bool df = MaPrefix(d.Jmeno, u"DF");
   if (!df && !MaPrefix(d.Jmeno, u"CK")) return false;
   const StringView tabulka = d.Tabulka;
-  const StringView definice = d.Vyraz;
+  const StringView definice = d.Vyraz();
   const String& katalog = c.Objekt.GetVyraz();
   const auto sloupce = [&] { return plgCtiJmenoOmezeni(d.Jmeno).Sloupce; };
   const auto zmeneno = [&](StringView vytvor, StringView komentar) {
@@ -1051,7 +1127,8 @@ void Tx::KontrolujDefaultyChecky(const TplgKatalogOmezeni& SLdatabaze) {
       [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintObject>* kat) { return ShodaDefaultuNeboChecku(k, *kat); },
       [&](const Klic& k) {
         // A default created together with its new column is not added a second time.
-        if (SameText(k.Jmeno.substr(0, 2), u"DF") && PridavaneDefaulty_.IndexOf(k.Jmeno) >= 0) return;
+        if (MaPrefix(k.Jmeno, u"DF") && PridavaneDefaulty_.Count() > 0 && PridavaneDefaulty_.IndexOf(k.Jmeno) >= 0)
+          return;
         ChybejiciOmezeni(k, {u"DF", u"CK"});
       },
       [&](const TplgPolozkaKatalogu<TPomConstraintObject>* kat) {
@@ -1185,7 +1262,7 @@ void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
     const StringView tabulka = i.Tabulka;
     const StringView jmeno = i.Jmeno;
     String normalizovane;
-    const StringView sloupce = NormalizovaneSloupce(i.Atributy, normalizovane);
+    const StringView sloupce = NormalizovaneSloupce(i.Atributy(), normalizovane);
     const bool clustered = i.Typ == coIndexClustered;
     while (zacatek < c.size() && plgPorovnejJmena(c[zacatek]->Jmeno, tabulka) < 0) ++zacatek;
     std::optional<size_t> nalez;
@@ -1230,14 +1307,14 @@ struct Tx::Plan {
     int32_t PrvniKlic = kZadny;
     int32_t PosledniKlic = kZadny;
     int32_t PocetKlicu = 0;
-    // The first keys (their cheap keys folded to 32 bits, and their nodes) kept with the table,
-    // so that telling a new key from them reads no node.
+    // The first keys (their cheap keys and their nodes) kept with the table, so that telling a
+    // new key from them reads no node.
     std::array<uint32_t, kKlicuUTabulky> Otisky{};
     std::array<int32_t, kKlicuUTabulky> Klice{};
   };
   struct Uzel {  // a key of a table, or an object
     StringView Jmeno;
-    uint64_t Otisk = 0;        // OtiskJmena: tells most names of a table's keys apart
+    uint32_t Otisk = 0;        // OtiskJmena: tells most names of a table's keys apart
     uint32_t Hash = 0;         // of the name, as SameText compares names; set once the table is indexed
     int32_t Tabulka = kZadny;  // kZadny: an object
     int32_t Dalsi = kZadny;    // the table's next key
@@ -1256,7 +1333,6 @@ struct Tx::Plan {
   };
 
   ZasobnikTextu texty;
-  std::vector<std::unique_ptr<Platne>> drivejsiPlatne;  // the texts the plan may refer to
   std::vector<Tabulka> tabulky;
   std::vector<Uzel> uzly;
   Tabulka objekty;  // the nodes without a table
@@ -1265,14 +1341,8 @@ struct Tx::Plan {
   std::vector<StringView> textyPopisu;  // each description text once
   std::vector<int32_t> popisyCisel;     // textyPopisu of the framework texts by number; kZadny: not yet
   TplgRejstrikPozic podleTabulky, podleUzlu, podleTextuPopisu;
-  std::array<int32_t, 2> posledniTabulky{kZadny, kZadny};  // the last two tables, the latest first
-  struct Adresa {
-    const char16_t* Text = nullptr;
-    size_t Delka = 0;
-    int32_t Tabulka = kZadny;
-  };
-  std::array<Adresa, 1024> podleAdresy{};  // tables by the address of the name last handed in
-  std::vector<int32_t> podleDefinice;      // tables by their position among the definitions
+  std::array<int32_t, 2> posledniTabulky{kZadny, kZadny};  // named without more, the latest first
+  std::vector<int32_t> podleDefinice;  // tables by their position among the definitions
 
   StringView Uloz(StringView text) { return texty.Uloz(text); }
 
@@ -1294,39 +1364,25 @@ struct Tx::Plan {
     // A table of the definitions is found by its position there after the first time.
     const size_t definice = static_cast<size_t>(kde.Definice);
     if (kde.Definice >= 0 && definice < podleDefinice.size() && podleDefinice[definice] != kZadny)
-      return Posledni(podleDefinice[definice]);
-    const int32_t t = NajdiTabulkuJmenem(jmeno, kde.Hash, kde.StalaJmena);
+      return podleDefinice[definice];
+    // Changes of one table named by a caller that knows nothing more usually come one after
+    // another, or two tables take turns.
+    if (!kde.Hash && kde.Definice < 0)
+      for (const int32_t t : posledniTabulky)
+        if (t != kZadny && plgStejnaJmena(tabulky[static_cast<size_t>(t)].Jmeno, jmeno)) return t;
+    const int32_t nova = static_cast<int32_t>(tabulky.size());
+    const int32_t t = podleTabulky.NajdiNeboVloz(kde.Hash ? *kde.Hash : plgHashJmena(jmeno), nova, [&](int32_t i) {
+      return plgStejnaJmena(tabulky[static_cast<size_t>(i)].Jmeno, jmeno);
+    });
+    if (t == nova) tabulky.push_back({.Jmeno = kde.StalaJmena ? jmeno : Uloz(jmeno)});
     if (kde.Definice >= 0) {
       if (definice >= podleDefinice.size()) podleDefinice.resize(definice + 1, kZadny);
       podleDefinice[definice] = t;
-    }
-    return t;
-  }
-  int32_t Posledni(int32_t t) {
-    if (posledniTabulky[0] != t) {
+    } else if (posledniTabulky[0] != t) {
       posledniTabulky[1] = posledniTabulky[0];
       posledniTabulky[0] = t;
     }
     return t;
-  }
-  int32_t NajdiTabulkuJmenem(StringView jmeno, std::optional<uint32_t> hash, bool staly) {
-    // Changes of one table usually come one after another, or two tables take turns (a missing
-    // and a superfluous constraint).
-    for (const int32_t t : posledniTabulky)
-      if (t != kZadny && plgStejnaJmena(tabulky[static_cast<size_t>(t)].Jmeno, jmeno)) return Posledni(t);
-    // A name handed in again from the same place (the engine's copy of a table's name) is found
-    // by its address; what is found is still compared, so a reused address is harmless.
-    Adresa& adresa = podleAdresy[(reinterpret_cast<uintptr_t>(jmeno.data()) / alignof(char16_t)) % podleAdresy.size()];
-    if (adresa.Tabulka != kZadny && adresa.Text == jmeno.data() && adresa.Delka == jmeno.size() &&
-        plgStejnaJmena(tabulky[static_cast<size_t>(adresa.Tabulka)].Jmeno, jmeno))
-      return Posledni(adresa.Tabulka);
-    const int32_t nova = static_cast<int32_t>(tabulky.size());
-    const int32_t t = podleTabulky.NajdiNeboVloz(hash ? *hash : plgHashJmena(jmeno), nova, [&](int32_t i) {
-      return plgStejnaJmena(tabulky[static_cast<size_t>(i)].Jmeno, jmeno);
-    });
-    if (t == nova) tabulky.push_back({.Jmeno = staly ? jmeno : Uloz(jmeno)});
-    adresa = {jmeno.data(), jmeno.size(), t};
-    return Posledni(t);
   }
 
   // The node named `jmeno` of the table (kZadny: among the objects), appended when missing;
@@ -1336,8 +1392,7 @@ struct Tx::Plan {
   int32_t NajdiUzel(int32_t tabulka, StringView jmeno, bool staly) {
     constexpr int32_t kBezIndexu = 16;
     Tabulka& t = tabulka == kZadny ? objekty : tabulky[static_cast<size_t>(tabulka)];
-    const uint64_t otisk = OtiskJmena(jmeno);
-    const uint32_t kratky = static_cast<uint32_t>(otisk ^ (otisk >> 32));
+    const uint32_t otisk = OtiskJmena(jmeno);
     const auto vIndexu = [tabulka](uint32_t h) { return h ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1); };
     const auto stejny = [&](int32_t i) {
       const Uzel& uzel = uzly[static_cast<size_t>(i)];
@@ -1346,11 +1401,10 @@ struct Tx::Plan {
     uint32_t hash = 0;
     if (t.PocetKlicu <= kBezIndexu) {
       const int32_t uTabulky = std::min(t.PocetKlicu, kKlicuUTabulky);
-      for (int32_t k = 0; k < uTabulky; ++k) {
-        const int32_t u = t.Klice[static_cast<size_t>(k)];
-        if (t.Otisky[static_cast<size_t>(k)] == kratky && plgStejnaJmena(uzly[static_cast<size_t>(u)].Jmeno, jmeno))
-          return u;
-      }
+      for (int32_t k = 0; k < uTabulky; ++k)
+        if (t.Otisky[static_cast<size_t>(k)] == otisk &&
+            plgStejnaJmena(uzly[static_cast<size_t>(t.Klice[static_cast<size_t>(k)])].Jmeno, jmeno))
+          return t.Klice[static_cast<size_t>(k)];
       if (t.PocetKlicu > kKlicuUTabulky)
         for (int32_t k = uzly[static_cast<size_t>(t.Klice.back())].Dalsi; k != kZadny;
              k = uzly[static_cast<size_t>(k)].Dalsi)
@@ -1363,16 +1417,18 @@ struct Tx::Plan {
     uzly.push_back({.Jmeno = staly ? jmeno : Uloz(jmeno), .Otisk = otisk, .Hash = hash, .Tabulka = tabulka});
     PripojNaKonec(uzly, t.PrvniKlic, t.PosledniKlic, u);
     if (t.PocetKlicu < kKlicuUTabulky) {
-      t.Otisky[static_cast<size_t>(t.PocetKlicu)] = kratky;
+      t.Otisky[static_cast<size_t>(t.PocetKlicu)] = otisk;
       t.Klice[static_cast<size_t>(t.PocetKlicu)] = u;
     }
-    if (++t.PocetKlicu == kBezIndexu + 1) {
-      for (int32_t k = t.PrvniKlic; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi) {
-        Uzel& uzel = uzly[static_cast<size_t>(k)];
-        uzel.Hash = plgHashJmena(uzel.Jmeno);
-        podleUzlu.Vloz(vIndexu(uzel.Hash), k);
+    if (++t.PocetKlicu > kBezIndexu) {
+      if (t.PocetKlicu == kBezIndexu + 1) {
+        for (int32_t k = t.PrvniKlic; k != u; k = uzly[static_cast<size_t>(k)].Dalsi) {
+          Uzel& uzel = uzly[static_cast<size_t>(k)];
+          uzel.Hash = plgHashJmena(uzel.Jmeno);
+          podleUzlu.Vloz(vIndexu(uzel.Hash), k);
+        }
+        uzly[static_cast<size_t>(u)].Hash = hash = plgHashJmena(jmeno);
       }
-    } else if (t.PocetKlicu > kBezIndexu + 1) {
       podleUzlu.Vloz(vIndexu(hash), u);
     }
     return u;
@@ -1421,9 +1477,8 @@ struct Tx::Plan {
   }
 };
 
-// The plan keeps views of the gathered definitions' texts: they stay with it.
 void Tx::ZapomenPlatne() {
-  if (platne_) plan_->drivejsiPlatne.push_back(std::move(platne_));
+  platne_.reset();
 }
 
 void Tx::PridejDoSL_Tab(StringView ATab, StringView AAtr, StringView AText, StringView ASQL, int Pridat) {

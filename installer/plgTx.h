@@ -334,9 +334,9 @@ class Tx {
   const String& Text(TplgTxt cislo);
   int32_t VerzeServeru();
   // The definition's spelling of a table name; the name itself for a table it does not know.
-  StringView JmenoTabulky(StringView jmeno) const;
+  StringView JmenoTabulky(StringView jmeno);
   // The same, when the hash of the name is known; `definice`: the table's position there, or -1.
-  StringView JmenoTabulky(StringView jmeno, uint32_t hash, int32_t* definice) const;
+  StringView JmenoTabulky(StringView jmeno, uint32_t hash, int32_t* definice);
   // Whether definice_.Tabulky[position] is named `jmeno`, as SameText compares names.
   auto DefiniceJmenem(StringView jmeno) const;
   void PridejSloupceTabulky(const TplgTabulkaDef& tabulka);
@@ -351,8 +351,7 @@ class Tx {
 
   Ostrel FOstrel;
   TplgDefiniceSchematu definice_;
-  TplgRejstrikPozic tabulkyPodleJmena_;  // definice_.Tabulky by name, the first of a name
-  std::vector<uint32_t> hasheTabulek_;   // plgHashJmena of each definice_.Tabulky name
+  std::optional<TplgRejstrikPozic> tabulkyPodleJmena_;  // definice_.Tabulky by name, the first of a name
   std::unique_ptr<Platne> platne_;
   String FAktDB{};
   String FTestDB{};
@@ -362,6 +361,7 @@ class Tx {
   // Column comparison of the current table: the attribute found for each position.
   const TplgTabulkaDef* FTabulka = nullptr;
   std::vector<bool> FPole{};
+  size_t nalezenych_ = 0;  // attributes found (FPole set)
   TplgPodleJmena<StringView, size_t> atributyPodleJmena_;  // built on the first column out of order
   size_t dalsiAtribut_ = 0;
   std::optional<bool> jmenaAtributuRuzna_;  // no two attributes of FTabulka share a name
