@@ -170,8 +170,9 @@ TEST(ListViewTest, ItemsKnowTheirPositionThroughAddsAndDeletes) {
   EXPECT_EQ(list.ItemIndex(), 2) << "the selection follows its item";
   list.DeleteItem(1);
   EXPECT_THAT(captions(), ElementsAre(u"Verze", u"E2"));
+  ASSERT_EQ(list.VisibleRowCount(), 1);  // the form was never laid out: one row shows
   e2.MakeVisible();
-  EXPECT_EQ(list.TopIndex(), 0);
+  EXPECT_EQ(list.TopItem(), &e2);
   list.ClearItems();
   EXPECT_EQ(list.AddItem().Index(), 0);
 }
