@@ -51,7 +51,7 @@ constexpr int32_t kSqlServer2005 = 0x09000000;
 constexpr StringView kMezery = u" \t\r\n";
 
 // A character as SameText and CompareText compare it.
-char16_t Slozeny(char16_t z) { return z >= u'a' && z <= u'z' ? static_cast<char16_t>(z - (u'a' - u'A')) : z; }
+constexpr char16_t Slozeny(char16_t z) { return z >= u'a' && z <= u'z' ? static_cast<char16_t>(z - (u'a' - u'A')) : z; }
 
 // FNV-1a over the characters of a text as `znak` gives them.
 template <class F>
@@ -75,7 +75,7 @@ void PripojNaKonec(std::vector<Zaznam>& zaznamy, int32_t& prvni, int32_t& posled
 
 // A cheap key of a name for telling names apart quickly: its length and three characters, folded
 // as SameText folds them. Different keys mean different names; equal keys mean nothing.
-uint32_t OtiskJmena(StringView j) {
+[[gnu::always_inline]] inline uint32_t OtiskJmena(StringView j) {
   if (j.empty()) return 0;
   return static_cast<uint32_t>(j.size()) << 24 ^ static_cast<uint32_t>(Slozeny(j.front())) << 16 ^
          static_cast<uint32_t>(Slozeny(j[j.size() / 2])) << 8 ^ Slozeny(j.back());
@@ -158,14 +158,14 @@ class TplgSablona {
   TplgSablona& operator=(const TplgSablona&) = delete;
 
   // The length of the filled-in text.
-  size_t Delka(std::initializer_list<StringView> argumenty) const {
+  [[gnu::always_inline]] size_t Delka(std::initializer_list<StringView> argumenty) const {
     if (argumenty.size() < argumentu_) throw std::out_of_range("TplgSablona: an argument is missing");
     size_t delka = literaly_;
     for (const Kus& k : kusy_) delka += argumenty.begin()[k.Argument].size();
     return delka;
   }
   // Writes the filled-in text (Delka code units) from `kam` on.
-  void VyplnDo(char16_t* kam, std::initializer_list<StringView> argumenty) const {
+  [[gnu::always_inline]] void VyplnDo(char16_t* kam, std::initializer_list<StringView> argumenty) const {
     for (const Kus& k : kusy_) kam = Kopiruj(Kopiruj(kam, k.Text), argumenty.begin()[k.Argument]);
     Kopiruj(kam, konec_);
   }
@@ -214,13 +214,9 @@ class ZasobnikTextu {
   }
 
   // Room for a text of `delka` (> 0) code units, for the caller to fill.
-  char16_t* Misto(size_t delka) {
-    if (delka > kBlok / 4)  // a long text gets a block of its own; the current one stays
-      return bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(delka)).get();
-    if (volno_ < delka) {
-      volny_ = bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kBlok)).get();
-      volno_ = kBlok;
-    }
+  [[gnu::always_inline]] char16_t* Misto(size_t delka) {
+    if (volno_ < delka) [[unlikely]]
+      return NovyBlok(delka);
     char16_t* kam = volny_;
     volny_ += delka;
     volno_ -= delka;
@@ -228,6 +224,14 @@ class ZasobnikTextu {
   }
 
  private:
+  [[gnu::noinline]] char16_t* NovyBlok(size_t delka) {
+    if (delka > kBlok / 4)  // a long text gets a block of its own; the current one stays
+      return bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(delka)).get();
+    volny_ = bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kBlok)).get();
+    volno_ = kBlok;
+    return Misto(delka);
+  }
+
   static constexpr size_t kBlok = 16384;
   std::vector<std::unique_ptr<char16_t[]>> bloky_;
   char16_t* volny_ = nullptr;
@@ -352,11 +356,12 @@ StringView Carkami(StringView sloupce, String& cil) {
   return cil;
 }
 
-// Whether a generated constraint name has the prefix (two upper-case letters), as
-// plgCtiJmenoOmezeni reads it.
-bool MaPrefix(StringView jmeno, StringView prefix) {
-  return jmeno.size() >= 2 && Slozeny(jmeno[0]) == prefix[0] && Slozeny(jmeno[1]) == prefix[1];
+// The prefix of a generated constraint name (its first two characters, upper-case), as
+// plgCtiJmenoOmezeni reads it, as one number; 0 for a name shorter than that.
+constexpr uint32_t Prefix(StringView jmeno) {
+  return jmeno.size() < 2 ? 0 : static_cast<uint32_t>(Slozeny(jmeno[0])) << 16 | Slozeny(jmeno[1]);
 }
+bool MaPrefix(StringView jmeno, StringView prefix) { return Prefix(jmeno) == Prefix(prefix); }
 
 // The columns of two comma lists are the same, in the given order or else after sorting.
 bool StejneSloupce(StringView a, StringView b) {
@@ -420,40 +425,52 @@ bool ShodnyBetween(StringView katalog, StringView definice, StringView sloupec, 
   return plgShodneVyrazy(katalog, u"([" + col + u"] >= " + dolni + u" AND [" + col + u"] <= " + horni + u")", verze);
 }
 
-// What of a column's fields its comparable type text shows (see SlozTypSloupce): the length for
-// text and binary types, precision and scale for NUMERIC, the identity for the others.
-enum class TvarTypu : uint8_t { Delka, Numeric, Jiny };
+// What a type's comparable text (see SlozTypSloupce) shows of a column, worked out once per type:
+// its name, and the length for text and binary types, precision and scale for NUMERIC, the
+// identity for the others.
+struct FaktyTypu {
+  enum class Tvar : uint8_t { Delka, Numeric, Jiny };
+  StringView Jmeno;
+  Tvar Ukazuje = Tvar::Jiny;
+  int P = 0;
+  int S = 0;
+  bool Identita = false;
+};
 
-TvarTypu TvarTypuAtributu(TplgTypAtributu typ) {
-  static const auto tvary = [] {
-    std::array<TvarTypu, taPosledni + 1> t{};
-    for (size_t i = 0; i < t.size(); ++i) {
-      const StringView jmeno = GplgDefTypu[i].T;
-      t[i] = jmeno.find(u"CHAR") != StringView::npos || jmeno.find(u"BINARY") != StringView::npos ? TvarTypu::Delka
-             : jmeno == u"NUMERIC"                                                                ? TvarTypu::Numeric
-                                                                                                  : TvarTypu::Jiny;
-    }
-    return t;
-  }();
-  return tvary[typ];
-}
+const std::array<FaktyTypu, taPosledni + 1> kTypy = [] {
+  std::array<FaktyTypu, taPosledni + 1> t{};
+  for (size_t i = 0; i < t.size(); ++i) {
+    const TplgDefTypu& d = GplgDefTypu[i];
+    const StringView jmeno = d.T;
+    t[i] = {.Jmeno = jmeno,
+            .Ukazuje = jmeno.find(u"CHAR") != StringView::npos || jmeno.find(u"BINARY") != StringView::npos
+                           ? FaktyTypu::Tvar::Delka
+                       : jmeno == u"NUMERIC" ? FaktyTypu::Tvar::Numeric
+                                             : FaktyTypu::Tvar::Jiny,
+            .P = d.P,
+            .S = d.S,
+            .Identita = d.X == ptaIdentity};
+  }
+  return t;
+}();
+
+const FaktyTypu& Typ(TplgTypAtributu typ) { return kTypy[typ <= taPosledni ? typ : taBlbe]; }
 
 // Whether TextTypuSloupce of the catalog column would equal TextTypuAtributu of the definition,
 // told by the fields where they agree: the same type name (as UpperCase makes it) with the same
 // fields that the text shows gives the same text. Fields that differ still may give equal texts
 // (the caller then compares the texts).
-bool StejnaPoleTypu(const TplgKatalogSloupec& s, const TplgAtributTabulky& a) {
-  const TplgTypAtributu typ = a.Typ <= taPosledni ? a.Typ : taBlbe;
-  const TplgDefTypu& def = GplgDefTypu[typ];
-  if (s.Nullable != (a.NULL_ == nNULL) || !SameText(s.Typ, def.T)) return false;
-  switch (TvarTypuAtributu(typ)) {
-    case TvarTypu::Delka:
+[[gnu::always_inline]] inline bool StejnaPoleTypu(const TplgKatalogSloupec& s, const TplgAtributTabulky& a) {
+  const FaktyTypu& typ = Typ(a.Typ);
+  if (s.Nullable != (a.NULL_ == nNULL) || !SameText(s.Typ, typ.Jmeno)) return false;
+  switch (typ.Ukazuje) {
+    case FaktyTypu::Tvar::Delka:
       return s.Delka == a.Delka;
-    case TvarTypu::Numeric:
-      if (s.Presnost != def.P || s.Meritko != def.S) return false;
+    case FaktyTypu::Tvar::Numeric:
+      if (s.Presnost != typ.P || s.Meritko != typ.S) return false;
       [[fallthrough]];
     default:
-      return s.Identita == (def.X == ptaIdentity);
+      return s.Identita == typ.Identita;
   }
 }
 
@@ -667,6 +684,12 @@ const Tx::Platne& Tx::PlatneDefinice() {
   if (platne_) return *platne_;
   auto p = std::make_unique<Platne>();
   const std::vector<const TplgTabulkaDef*>& vsechny = definice_.Tabulky;
+  // The usual table has a primary and a unique key, a foreign key, a default and an index.
+  p->Tabulky.reserve(vsechny.size());
+  p->KliceAUnikatni.reserve(2 * vsechny.size());
+  p->CiziKlice.reserve(vsechny.size());
+  p->DefaultyAChecky.reserve(vsechny.size());
+  p->Indexy.reserve(vsechny.size());
   for (size_t i = 0; i < vsechny.size(); ++i) {
     PredctiDefinici(vsechny, i);
     const TplgTabulkaDef* t = vsechny[i];
@@ -712,13 +735,41 @@ int32_t Tx::VerzeServeru() {
 }
 
 StringView Tx::JmenoTabulky(StringView jmeno) {
-  int32_t definice = -1;
-  return JmenoTabulky(jmeno, plgHashJmena(jmeno), &definice);
+  std::optional<uint32_t> hash;
+  const int32_t i = NajdiDefinici(jmeno, hash);
+  return i >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(i)]->JmenoSys) : jmeno;
 }
 
-StringView Tx::JmenoTabulky(StringView jmeno, uint32_t hash, int32_t* definice) {
+bool Tx::DefiniceVzestupne() {
+  if (definiceVzestupne_ < 0) {
+    definiceVzestupne_ = 1;
+    poradiDefinic_.reserve(definice_.Tabulky.size());
+    for (size_t i = 0; i < definice_.Tabulky.size() && definiceVzestupne_ > 0; ++i) {
+      const TplgTabulkaDef* t = definice_.Tabulky[i];
+      if (t == nullptr) continue;
+      if (!poradiDefinic_.empty() &&
+          plgPorovnejJmena(definice_.Tabulky[static_cast<size_t>(poradiDefinic_.back())]->JmenoSys, t->JmenoSys) >= 0)
+        definiceVzestupne_ = 0;
+      poradiDefinic_.push_back(static_cast<int32_t>(i));
+    }
+  }
+  return definiceVzestupne_ > 0;
+}
+
+int32_t Tx::NajdiDefinici(StringView jmeno, std::optional<uint32_t>& hash) {
+  // The definitions in name order are searched by halves while the searches are few; many
+  // searches build an index of the names once.
+  if (!tabulkyPodleJmena_ && DefiniceVzestupne() &&
+      hledaniDefinic_++ < std::max<size_t>(64, poradiDefinic_.size() / 16)) {
+    const auto mensi = [&](int32_t i, StringView j) {
+      return plgPorovnejJmena(definice_.Tabulky[static_cast<size_t>(i)]->JmenoSys, j) < 0;
+    };
+    const auto it = std::lower_bound(poradiDefinic_.begin(), poradiDefinic_.end(), jmeno, mensi);
+    return it != poradiDefinic_.end() && plgStejnaJmena(definice_.Tabulky[static_cast<size_t>(*it)]->JmenoSys, jmeno)
+               ? *it
+               : -1;
+  }
   if (!tabulkyPodleJmena_) {
-    // Built at the first name to look up: most plans name the tables by their definitions.
     tabulkyPodleJmena_.emplace();
     for (size_t i = 0; i < definice_.Tabulky.size(); ++i) {
       const TplgTabulkaDef* t = definice_.Tabulky[i];
@@ -726,9 +777,8 @@ StringView Tx::JmenoTabulky(StringView jmeno, uint32_t hash, int32_t* definice) 
         tabulkyPodleJmena_->NajdiNeboVloz(plgHashJmena(t->JmenoSys), static_cast<int32_t>(i), DefiniceJmenem(t->JmenoSys));
     }
   }
-  const int32_t i = tabulkyPodleJmena_->Najdi(hash, DefiniceJmenem(jmeno));
-  *definice = i;
-  return i >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(i)]->JmenoSys) : jmeno;
+  if (!hash) hash = plgHashJmena(jmeno);
+  return tabulkyPodleJmena_->Najdi(*hash, DefiniceJmenem(jmeno));
 }
 
 // --- Steps ---------------------------------------------------------------------------------------------------
@@ -814,19 +864,21 @@ void Tx::KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene,
   behy.reserve(platne.Tabulky.size());
   bool vzestupne = true;  // the runs strictly ascending by table: each table one run, in name order
   const auto jmenoBehu = [](const Beh& b) -> StringView { return (*b.Radky)[b.Od].Tabulka; };
-  for (const auto* radky : {&ulozene, &pocitane}) {
-    for (size_t r = 0; r < radky->size();) {
-      const StringView jmeno = (*radky)[r].Tabulka;
+  const auto najdiBehy = [&](const std::vector<TplgKatalogSloupec>& radky) {
+    const size_t n = radky.size();
+    for (size_t r = 0; r < n;) {
+      const StringView jmeno = radky[r].Tabulka;
       size_t po = r + 1;
-      while (po < radky->size() && plgStejnaJmena((*radky)[po].Tabulka, jmeno)) ++po;
+      while (po < n && plgStejnaJmena(radky[po].Tabulka, jmeno)) ++po;
       if (vzestupne && !behy.empty()) vzestupne = plgPorovnejJmena(jmenoBehu(behy.back()), jmeno) < 0;
-      behy.push_back({radky, r, po});
+      behy.push_back({&radky, r, po});
       r = po;
     }
-  }
+  };
+  najdiBehy(ulozene);
+  najdiBehy(pocitane);
   const auto porovnej = [&](const Beh& b) {
-    if (FTabulka == nullptr) return;  // a table the definitions do not know compares nothing
-    for (size_t r = b.Od; r < b.Po; ++r) Kontrola((*b.Radky)[r]);
+    if (FTabulka != nullptr) KontrolujBeh(*b.Radky, b.Od, b.Po);  // a table the definitions do not know compares nothing
   };
 
   if (vzestupne && pocitane.empty()) {
@@ -889,29 +941,33 @@ void Tx::SetTabulka(const TplgTabulkaDef* tabulka) {
   nalezenych_ = 0;
   if (!atributyPodleJmena_.empty()) atributyPodleJmena_.clear();
   dalsiAtribut_ = 0;
-  jmenaAtributuRuzna_.reset();
+  jmenaAtributuRuzna_ = -1;
 }
 
-bool Tx::JmenaAtributuRuzna() {
-  if (!jmenaAtributuRuzna_) {
-    // A cheap key of each name (its length, first and last character, as SameText folds them)
-    // in a set of 256 bits: a name whose key is new differs from every earlier one, so only a name
-    // whose key is taken already is compared with the earlier names.
-    const auto& atributy = FTabulka->Atributy;
-    std::array<uint64_t, 4> klice{};
-    bool ruzna = true;
-    for (size_t i = 0; i < atributy.size() && ruzna; ++i) {
-      const StringView j = atributy[i].JmenoSys;
-      const size_t klic = j.empty() ? 0 : (j.size() * 37 + Slozeny(j.front()) * 7 + Slozeny(j.back())) & 255;
-      uint64_t& slovo = klice[klic >> 6];
-      const uint64_t bit = uint64_t{1} << (klic & 63);
-      if (slovo & bit)
-        for (size_t k = 0; k < i && ruzna; ++k) ruzna = !SameText(atributy[k].JmenoSys, j);
-      slovo |= bit;
-    }
-    jmenaAtributuRuzna_ = ruzna;
+bool Tx::SpocitejJmenaAtributuRuzna() {
+  // A cheap key of each name (its length, first and last character, without regard to case) in a
+  // set of 256 bits: a name whose key is new differs from every earlier one, so only a name whose
+  // key is taken already is compared with the earlier names.
+  // (Setting bit 5 of the two characters folds letters as SameText does; it may fold other
+  // characters together too, which only costs a comparison.)
+  const TplgAtributTabulky* const atributy = FTabulka->Atributy.data();
+  const size_t n = FTabulka->Atributy.size();
+  std::array<uint64_t, 4> klice{};
+  for (size_t i = 0; i < n; ++i) {
+    const StringView j = atributy[i].JmenoSys;
+    const size_t klic = j.empty() ? 0 : (j.size() * 37 + (j.front() | 0x20u) * 7 + (j.back() | 0x20u)) & 255;
+    uint64_t& slovo = klice[klic >> 6];
+    const uint64_t bit = uint64_t{1} << (klic & 63);
+    if (slovo & bit)
+      for (size_t k = 0; k < i; ++k)
+        if (SameText(atributy[k].JmenoSys, j)) {
+          jmenaAtributuRuzna_ = 0;
+          return false;
+        }
+    slovo |= bit;
   }
-  return *jmenaAtributuRuzna_;
+  jmenaAtributuRuzna_ = 1;
+  return true;
 }
 
 std::optional<size_t> Tx::NajdiAtribut(StringView jmeno) {
@@ -946,6 +1002,33 @@ void Tx::PridejSloupceTabulky(const TplgTabulkaDef& tabulka) {
       PridejZmenu(tabulka.JmenoSys, a.JmenoSys, kAtributChybi,
                   SkriptPridejSloupec(tabulka.JmenoSys, a, &PridavaneDefaulty_), pridatDoprostred);
   }
+}
+
+void Tx::KontrolujBeh(const std::vector<TplgKatalogSloupec>& radky, size_t od, size_t po) {
+  const TplgAtributTabulky* const atributy = FTabulka->Atributy.data();
+  const size_t atributu = FTabulka->Atributy.size();
+  size_t dalsi = dalsiAtribut_;
+  for (size_t r = od; r < po; ++r) {
+    const TplgKatalogSloupec& s = radky[r];
+    // The usual column, told here without the general search: the next attribute in order, the
+    // first of its name, stored on both sides, with the same type fields.
+    if (dalsi < atributu) {
+      const TplgAtributTabulky& a = atributy[dalsi];
+      if (plgStejnaJmena(a.JmenoSys, s.Sloupec) && !a.DalsiVlastnosti.Obsahuje(daMimoTabulku) &&
+          (dalsi == 0 || JmenaAtributuRuzna()) && s.Vyraz.empty() && a.Pocitany.empty() && StejnaPoleTypu(s, a)) {
+        if (!FPole[dalsi]) {
+          FPole[dalsi] = true;
+          ++nalezenych_;
+        }
+        ++dalsi;
+        continue;
+      }
+    }
+    dalsiAtribut_ = dalsi;
+    Kontrola(s);
+    dalsi = dalsiAtribut_;
+  }
+  dalsiAtribut_ = dalsi;
 }
 
 void Tx::Kontrola(const TplgKatalogSloupec& sloupec) {
@@ -1016,17 +1099,24 @@ void Tx::ChybejiciOmezeni(const Klic& k, std::initializer_list<StringView> prefi
   const auto pridej = [&](const Sql& sql) {
     PridejZmenu(k.Tabulka, k.Jmeno, kOmezeniChybi, sql, pridatDoprostred, {.Definice = k.Definice, .StalaJmena = true});
   };
-  const auto prefix = std::find_if(prefixy.begin(), prefixy.end(), [&](StringView p) { return MaPrefix(k.Jmeno, p); });
-  if (prefix == prefixy.end()) return pridej(u"");
+  const uint32_t prefix = Prefix(k.Jmeno);
+  if (std::find_if(prefixy.begin(), prefixy.end(), [&](StringView p) { return Prefix(p) == prefix; }) == prefixy.end())
+    return pridej(u"");
   const CastiJmena casti = CtiCasti(k.Jmeno);
   String carkami;
   const StringView sloupce = Carkami(casti.Sloupce, carkami);
-  const StringView p = *prefix;
-  if (p == u"PK") return pridej({kPridejPK, {casti.Tabulka, k.Jmeno, sloupce}});
-  if (p == u"UQ") return pridej({kPridejUQ, {casti.Tabulka, k.Jmeno, sloupce}});
-  if (p == u"FK") return pridej({kPridejFK, {casti.Tabulka, k.Jmeno, sloupce, k.CiziTabulka(), k.CiziAtributy()}});
-  if (p == u"DF") return pridej({kPridejDF, {k.Tabulka, k.Jmeno, k.Vyraz(), sloupce}});
-  pridej({kPridejCK, {k.Tabulka, k.Jmeno, k.Vyraz()}});
+  switch (prefix) {
+    case Prefix(u"PK"):
+      return pridej({kPridejPK, {casti.Tabulka, k.Jmeno, sloupce}});
+    case Prefix(u"UQ"):
+      return pridej({kPridejUQ, {casti.Tabulka, k.Jmeno, sloupce}});
+    case Prefix(u"FK"):
+      return pridej({kPridejFK, {casti.Tabulka, k.Jmeno, sloupce, k.CiziTabulka(), k.CiziAtributy()}});
+    case Prefix(u"DF"):
+      return pridej({kPridejDF, {k.Tabulka, k.Jmeno, k.Vyraz(), sloupce}});
+    default:
+      return pridej({kPridejCK, {k.Tabulka, k.Jmeno, k.Vyraz()}});
+  }
 }
 
 void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
@@ -1034,9 +1124,12 @@ void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
     PridejZmenu(plgNeznamaTabulka, jmeno, kOmezeniPrebyva, Sql(u""), pridatNaZacatek);
     return;
   }
-  // One hash of the name finds the table among the definitions and in the plan.
-  KdeTabulka kde{.Hash = plgHashJmena(tabulka)};
-  const StringView nazev = JmenoTabulky(tabulka, *kde.Hash, &kde.Definice);
+  // One look-up finds the table among the definitions, and in the plan when they do not know it.
+  KdeTabulka kde;
+  kde.Definice = NajdiDefinici(tabulka, kde.Hash);
+  const StringView nazev =
+      kde.Definice >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(kde.Definice)]->JmenoSys) : tabulka;
+  if (kde.Definice < 0) kde.Definice = KdeTabulka::kBezDefinice;
   String tabulkaSQL;
   String jmenoSQL;
   PridejZmenu(nazev, jmeno, kOmezeniPrebyva,
@@ -1046,6 +1139,7 @@ void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
 void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
   const std::vector<Klic>& d = PlatneDefinice().KliceAUnikatni;
   const auto c = SerazenyKatalog(SLdatabaze);
+  Rezervuj(d.size() + c.size());
   const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
   const auto jmenoC = [](const TplgPolozkaKatalogu<String>* kat) -> StringView { return kat->Jmeno; };
   PorovnejSeznamy(
@@ -1062,6 +1156,7 @@ void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
 void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
   const std::vector<Klic>& d = PlatneDefinice().CiziKlice;
   const auto c = SerazenyKatalog(SLdatabaze);
+  Rezervuj(d.size() + c.size());
   const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
   const auto jmenoC = [](const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) -> StringView { return kat->Jmeno; };
   PorovnejSeznamy(
@@ -1120,6 +1215,7 @@ bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomCo
 void Tx::KontrolujDefaultyChecky(const TplgKatalogOmezeni& SLdatabaze) {
   const std::vector<Klic>& d = PlatneDefinice().DefaultyAChecky;
   const auto c = SerazenyKatalog(SLdatabaze);
+  Rezervuj(2 * d.size() + c.size());  // a changed default or check is two statements
   const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
   const auto jmenoC = [](const TplgPolozkaKatalogu<TPomConstraintObject>* kat) -> StringView { return kat->Jmeno; };
   PorovnejSeznamy(
@@ -1256,6 +1352,7 @@ void Tx::KontrolujObjekty(const std::vector<TplgKatalogTextu>& SLdatabaze, bool 
 void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
   const std::vector<Klic>& d = PlatneDefinice().Indexy;
   const auto c = SerazenyKatalog(SLdatabaze);
+  Rezervuj(d.size() + c.size());
   std::vector<bool> pouzity(c.size(), false);
   size_t zacatek = 0;
   for (const Klic& i : d) {
@@ -1298,10 +1395,12 @@ String Tx::Zabal(StringView sql) const {
 
 // The recorded plan. Texts live in blocks of a pool that never move, so the records and the views
 // handed out refer to them directly. The tree is records in recording order, linked by index:
-// table -> its keys -> their descriptions -> their statements. Objects (procedures, functions) are
-// keys without a table. Each description text is stored once, so descriptions compare by address.
+// table -> its keys -> their statements, each statement with its description (a key's
+// descriptions are its statements' descriptions in the order they first come). Objects
+// (procedures, functions) are keys without a table. Each description text is stored once.
 struct Tx::Plan {
   static constexpr int32_t kKlicuUTabulky = 4;
+  static constexpr int32_t kBezIndexu = 16;  // keys of a table found without an index
   struct Tabulka {
     StringView Jmeno;
     int32_t PrvniKlic = kZadny;
@@ -1315,28 +1414,21 @@ struct Tx::Plan {
   struct Uzel {  // a key of a table, or an object
     StringView Jmeno;
     uint32_t Otisk = 0;        // OtiskJmena: tells most names of a table's keys apart
-    uint32_t Hash = 0;         // of the name, as SameText compares names; set once the table is indexed
     int32_t Tabulka = kZadny;  // kZadny: an object
     int32_t Dalsi = kZadny;    // the table's next key
-    int32_t PrvniPopis = kZadny;
-    int32_t PosledniPopis = kZadny;
-  };
-  struct Popis {
-    int32_t Text = 0;        // in textyPopisu
-    int32_t Dalsi = kZadny;  // the node's next description
     int32_t PrvniPrikaz = kZadny;
     int32_t PosledniPrikaz = kZadny;
   };
   struct Prikaz {
     StringView Sql;
-    int32_t Dalsi = kZadny;  // the description's next statement
+    int32_t Popis = 0;       // in textyPopisu
+    int32_t Dalsi = kZadny;  // the key's next statement
   };
 
   ZasobnikTextu texty;
   std::vector<Tabulka> tabulky;
   std::vector<Uzel> uzly;
   Tabulka objekty;  // the nodes without a table
-  std::vector<Popis> popisy;
   std::vector<Prikaz> prikazy;
   std::vector<StringView> textyPopisu;  // each description text once
   std::vector<int32_t> popisyCisel;     // textyPopisu of the framework texts by number; kZadny: not yet
@@ -1346,92 +1438,118 @@ struct Tx::Plan {
 
   StringView Uloz(StringView text) { return texty.Uloz(text); }
 
-  int32_t PridejPrikaz(StringView sql) {
-    prikazy.push_back({Uloz(sql), kZadny});
-    return static_cast<int32_t>(prikazy.size());  // the Id
+  // Room for `zmen` more changes, so that a step's records are not moved while it records them.
+  void Rezervuj(size_t zmen) {
+    prikazy.reserve(prikazy.size() + zmen);
+    uzly.reserve(uzly.size() + zmen);
   }
-  // The template filled in straight into the plan's texts.
-  int32_t PridejPrikaz(const TplgSablona& sablona, std::initializer_list<StringView> argumenty) {
+
+  // A statement with its description; gives its Id.
+  int32_t PridejPrikaz(StringView sql, int32_t popis) {
+    prikazy.push_back({.Sql = Uloz(sql), .Popis = popis});
+    return static_cast<int32_t>(prikazy.size());
+  }
+  // The same with a template filled in straight into the plan's texts.
+  [[gnu::always_inline]] int32_t PridejPrikaz(const TplgSablona& sablona, std::initializer_list<StringView> argumenty,
+                                              int32_t popis) {
     const size_t delka = sablona.Delka(argumenty);
     char16_t* kam = delka > 0 ? texty.Misto(delka) : nullptr;
     if (kam != nullptr) sablona.VyplnDo(kam, argumenty);
-    prikazy.push_back({StringView(kam, delka), kZadny});
+    prikazy.push_back({.Sql = StringView(kam, delka), .Popis = popis});
     return static_cast<int32_t>(prikazy.size());
   }
 
-  // The table named `jmeno`, appended when missing; `kde`: what the caller knows of it.
-  int32_t NajdiTabulku(StringView jmeno, const KdeTabulka& kde) {
-    // A table of the definitions is found by its position there after the first time.
-    const size_t definice = static_cast<size_t>(kde.Definice);
-    if (kde.Definice >= 0 && definice < podleDefinice.size() && podleDefinice[definice] != kZadny)
-      return podleDefinice[definice];
-    // Changes of one table named by a caller that knows nothing more usually come one after
-    // another, or two tables take turns.
-    if (!kde.Hash && kde.Definice < 0)
-      for (const int32_t t : posledniTabulky)
-        if (t != kZadny && plgStejnaJmena(tabulky[static_cast<size_t>(t)].Jmeno, jmeno)) return t;
-    const int32_t nova = static_cast<int32_t>(tabulky.size());
-    const int32_t t = podleTabulky.NajdiNeboVloz(kde.Hash ? *kde.Hash : plgHashJmena(jmeno), nova, [&](int32_t i) {
-      return plgStejnaJmena(tabulky[static_cast<size_t>(i)].Jmeno, jmeno);
-    });
-    if (t == nova) tabulky.push_back({.Jmeno = kde.StalaJmena ? jmeno : Uloz(jmeno)});
-    if (kde.Definice >= 0) {
-      if (definice >= podleDefinice.size()) podleDefinice.resize(definice + 1, kZadny);
-      podleDefinice[definice] = t;
-    } else if (posledniTabulky[0] != t) {
-      posledniTabulky[1] = posledniTabulky[0];
-      posledniTabulky[0] = t;
-    }
+  // The table of a definition (its position there), or kZadny when it has none yet.
+  int32_t PodleDefinice(int32_t definice) const {
+    return definice >= 0 && static_cast<size_t>(definice) < podleDefinice.size() ? podleDefinice[static_cast<size_t>(definice)]
+                                                                                 : kZadny;
+  }
+  // A new table for a definition whose name no other definition has: no other table has the name.
+  int32_t NovaTabulkaDefinice(StringView jmeno, int32_t definice, bool staly) {
+    const int32_t t = static_cast<int32_t>(tabulky.size());
+    tabulky.push_back({.Jmeno = staly ? jmeno : Uloz(jmeno)});
+    ZapisDefinici(definice, t);
     return t;
   }
+  // The table of that name among those found by name, appended when missing; `definice`: the
+  // definition of that name, or a negative number.
+  int32_t TabulkaJmenem(StringView jmeno, uint32_t hash, int32_t definice, bool staly) {
+    const int32_t nova = static_cast<int32_t>(tabulky.size());
+    const int32_t t = podleTabulky.NajdiNeboVloz(hash, nova, [&](int32_t i) {
+      return plgStejnaJmena(tabulky[static_cast<size_t>(i)].Jmeno, jmeno);
+    });
+    if (t == nova) tabulky.push_back({.Jmeno = staly ? jmeno : Uloz(jmeno)});
+    if (definice >= 0) ZapisDefinici(definice, t);
+    return t;
+  }
+  // Changes of one table named without more usually come one after another, or two tables take
+  // turns: the last two such tables, the latest first.
+  int32_t PosledniJmenem(StringView jmeno) const {
+    for (const int32_t t : posledniTabulky)
+      if (t != kZadny && plgStejnaJmena(tabulky[static_cast<size_t>(t)].Jmeno, jmeno)) return t;
+    return kZadny;
+  }
+  void ZapamatujPosledni(int32_t t) {
+    if (posledniTabulky[0] == t) return;
+    posledniTabulky[1] = posledniTabulky[0];
+    posledniTabulky[0] = t;
+  }
+  void ZapisDefinici(int32_t definice, int32_t t) {
+    if (static_cast<size_t>(definice) >= podleDefinice.size()) podleDefinice.resize(static_cast<size_t>(definice) + 1, kZadny);
+    podleDefinice[static_cast<size_t>(definice)] = t;
+  }
 
-  // The node named `jmeno` of the table (kZadny: among the objects), appended when missing;
-  // `staly`: the name lives as long as the plan (else it is copied). A table has a few keys,
-  // recorded at different times: the first are kept with the table, the others in its list, and
-  // only a list that grows long is indexed by hash, so a large plan keeps no index of all its keys.
-  int32_t NajdiUzel(int32_t tabulka, StringView jmeno, bool staly) {
-    constexpr int32_t kBezIndexu = 16;
+  // Files statement `id` under the table (kZadny: among the objects) and its key `jmeno`,
+  // appending a missing key. `staly`: the key's name lives as long as the plan (else it is copied).
+  [[gnu::always_inline]] void Zarad(int32_t tabulka, StringView jmeno, bool staly, int32_t id) {
     Tabulka& t = tabulka == kZadny ? objekty : tabulky[static_cast<size_t>(tabulka)];
     const uint32_t otisk = OtiskJmena(jmeno);
-    const auto vIndexu = [tabulka](uint32_t h) { return h ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1); };
+    const int32_t u = t.PocetKlicu == 0 ? kZadny : NajdiUzel(t, tabulka, jmeno, otisk);
+    if (u == kZadny) return PridejUzel(t, tabulka, staly ? jmeno : Uloz(jmeno), otisk, id - 1);
+    Uzel& uzel = uzly[static_cast<size_t>(u)];
+    prikazy[static_cast<size_t>(uzel.PosledniPrikaz)].Dalsi = id - 1;
+    uzel.PosledniPrikaz = id - 1;
+  }
+
+  // The key of the table with the name, kZadny when none. A table has a few keys, recorded at
+  // different times: the first are kept with the table, the others in its list, and only a list
+  // that grows long is indexed by hash, so a large plan keeps no index of all its keys.
+  static uint32_t VIndexu(int32_t tabulka, uint32_t hash) {
+    return hash ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1);
+  }
+  int32_t NajdiUzel(const Tabulka& t, int32_t tabulka, StringView jmeno, uint32_t otisk) const {
     const auto stejny = [&](int32_t i) {
       const Uzel& uzel = uzly[static_cast<size_t>(i)];
       return uzel.Otisk == otisk && uzel.Tabulka == tabulka && plgStejnaJmena(uzel.Jmeno, jmeno);
     };
-    uint32_t hash = 0;
-    if (t.PocetKlicu <= kBezIndexu) {
-      const int32_t uTabulky = std::min(t.PocetKlicu, kKlicuUTabulky);
-      for (int32_t k = 0; k < uTabulky; ++k)
-        if (t.Otisky[static_cast<size_t>(k)] == otisk &&
-            plgStejnaJmena(uzly[static_cast<size_t>(t.Klice[static_cast<size_t>(k)])].Jmeno, jmeno))
-          return t.Klice[static_cast<size_t>(k)];
-      if (t.PocetKlicu > kKlicuUTabulky)
-        for (int32_t k = uzly[static_cast<size_t>(t.Klice.back())].Dalsi; k != kZadny;
-             k = uzly[static_cast<size_t>(k)].Dalsi)
-          if (stejny(k)) return k;
-    } else {
-      hash = plgHashJmena(jmeno);
-      if (const int32_t k = podleUzlu.Najdi(vIndexu(hash), stejny); k != kZadny) return k;
-    }
+    if (t.PocetKlicu > kBezIndexu) return podleUzlu.Najdi(VIndexu(tabulka, plgHashJmena(jmeno)), stejny);
+    const int32_t uTabulky = std::min(t.PocetKlicu, kKlicuUTabulky);
+    for (int32_t k = 0; k < uTabulky; ++k)
+      if (t.Otisky[static_cast<size_t>(k)] == otisk &&
+          plgStejnaJmena(uzly[static_cast<size_t>(t.Klice[static_cast<size_t>(k)])].Jmeno, jmeno))
+        return t.Klice[static_cast<size_t>(k)];
+    if (t.PocetKlicu > kKlicuUTabulky)
+      for (int32_t k = uzly[static_cast<size_t>(t.Klice.back())].Dalsi; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
+        if (stejny(k)) return k;
+    return kZadny;
+  }
+  // Appends a key to the table with its first statement.
+  [[gnu::always_inline]] void PridejUzel(Tabulka& t, int32_t tabulka, StringView jmeno, uint32_t otisk, int32_t prikaz) {
     const int32_t u = static_cast<int32_t>(uzly.size());
-    uzly.push_back({.Jmeno = staly ? jmeno : Uloz(jmeno), .Otisk = otisk, .Hash = hash, .Tabulka = tabulka});
+    uzly.push_back({.Jmeno = jmeno, .Otisk = otisk, .Tabulka = tabulka, .PrvniPrikaz = prikaz, .PosledniPrikaz = prikaz});
     PripojNaKonec(uzly, t.PrvniKlic, t.PosledniKlic, u);
     if (t.PocetKlicu < kKlicuUTabulky) {
       t.Otisky[static_cast<size_t>(t.PocetKlicu)] = otisk;
       t.Klice[static_cast<size_t>(t.PocetKlicu)] = u;
     }
-    if (++t.PocetKlicu > kBezIndexu) {
-      if (t.PocetKlicu == kBezIndexu + 1) {
-        for (int32_t k = t.PrvniKlic; k != u; k = uzly[static_cast<size_t>(k)].Dalsi) {
-          Uzel& uzel = uzly[static_cast<size_t>(k)];
-          uzel.Hash = plgHashJmena(uzel.Jmeno);
-          podleUzlu.Vloz(vIndexu(uzel.Hash), k);
-        }
-        uzly[static_cast<size_t>(u)].Hash = hash = plgHashJmena(jmeno);
-      }
-      podleUzlu.Vloz(vIndexu(hash), u);
-    }
-    return u;
+    if (++t.PocetKlicu > kBezIndexu) Indexuj(t, tabulka, u);
+  }
+  [[gnu::noinline]] void Indexuj(const Tabulka& t, int32_t tabulka, int32_t u) {
+    // The list has grown long: from now on its keys are found by hash.
+    if (t.PocetKlicu == kBezIndexu + 1)
+      for (int32_t k = t.PrvniKlic; k != u; k = uzly[static_cast<size_t>(k)].Dalsi)
+        podleUzlu.Vloz(VIndexu(tabulka, plgHashJmena(uzly[static_cast<size_t>(k)].Jmeno)), k);
+    podleUzlu.Vloz(VIndexu(tabulka, plgHashJmena(uzly[static_cast<size_t>(u)].Jmeno)), u);
   }
 
   int32_t TextPopisu(StringView text) {
@@ -1450,40 +1568,35 @@ struct Tx::Plan {
     return popisyCisel[cislo];
   }
 
-  // Files statement `id` under the node's description `popis` (descriptions compare exactly; a
-  // node has only a few).
-  void Zarad(int32_t uzel, int32_t popis, int32_t id) {
-    Uzel& u = uzly[static_cast<size_t>(uzel)];
-    int32_t p = u.PrvniPopis;
-    while (p != kZadny && popisy[static_cast<size_t>(p)].Text != popis) p = popisy[static_cast<size_t>(p)].Dalsi;
-    if (p == kZadny) {
-      p = static_cast<int32_t>(popisy.size());
-      popisy.push_back({.Text = popis});
-      PripojNaKonec(popisy, u.PrvniPopis, u.PosledniPopis, p);
-    }
-    Popis& zaznam = popisy[static_cast<size_t>(p)];
-    PripojNaKonec(prikazy, zaznam.PrvniPrikaz, zaznam.PosledniPrikaz, id - 1);
-  }
-
+  // A key's descriptions, each with its statements, in the order they first come.
   std::vector<TplgPopisZmeny> PopisyUzlu(int32_t uzel) const {
     std::vector<TplgPopisZmeny> vysledek;
-    for (int32_t p = uzly[static_cast<size_t>(uzel)].PrvniPopis; p != kZadny; p = popisy[static_cast<size_t>(p)].Dalsi) {
-      const Popis& popis = popisy[static_cast<size_t>(p)];
-      TplgPopisZmeny z{.Popis = String(textyPopisu[static_cast<size_t>(popis.Text)]), .Prikazy = {}};
-      for (int32_t i = popis.PrvniPrikaz; i != kZadny; i = prikazy[static_cast<size_t>(i)].Dalsi) z.Prikazy.push_back(i + 1);
-      vysledek.push_back(std::move(z));
+    std::vector<int32_t> texty;  // each description's text, as vysledek
+    for (int32_t i = uzly[static_cast<size_t>(uzel)].PrvniPrikaz; i != kZadny; i = prikazy[static_cast<size_t>(i)].Dalsi) {
+      const int32_t popis = prikazy[static_cast<size_t>(i)].Popis;
+      const size_t p = static_cast<size_t>(std::find(texty.begin(), texty.end(), popis) - texty.begin());
+      if (p == texty.size()) {
+        texty.push_back(popis);
+        vysledek.push_back({.Popis = String(textyPopisu[static_cast<size_t>(popis)]), .Prikazy = {}});
+      }
+      vysledek[p].Prikazy.push_back(i + 1);
     }
     return vysledek;
   }
 };
+
+void Tx::Rezervuj(size_t zmen) {
+  plan_->Rezervuj(zmen);
+  doprostred_.reserve(doprostred_.size() + zmen);
+  odstraneni_.reserve(odstraneni_.size() + zmen);
+}
 
 void Tx::ZapomenPlatne() {
   platne_.reset();
 }
 
 void Tx::PridejDoSL_Tab(StringView ATab, StringView AAtr, StringView AText, StringView ASQL, int Pridat) {
-  const int prikaz = Zaznamenej(ASQL);
-  Zarad(ATab, AAtr, plan_->TextPopisu(AText), prikaz, Pridat, KdeTabulka{});
+  Zarad(ATab, AAtr, Zaznamenej(ASQL, plan_->TextPopisu(AText)), Pridat, KdeTabulka{});
 }
 
 void Tx::PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat) {
@@ -1492,18 +1605,44 @@ void Tx::PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql&
 
 void Tx::PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat,
                      const KdeTabulka& kde) {
-  const int prikaz = ZaznamenejSql(sql);
-  Zarad(ATab, AAtr, plan_->PopisCislem(popis, [&] { return Text(popis); }), prikaz, Pridat, kde);
+  Zarad(ATab, AAtr, ZaznamenejSql(sql, plan_->PopisCislem(popis, [&] { return Text(popis); })), Pridat, kde);
 }
 
 void Tx::PridejZmenu(StringView ATab, StringView AAtr, StringView AText, const Sql& sql, int Pridat) {
-  const int prikaz = ZaznamenejSql(sql);
-  Zarad(ATab, AAtr, plan_->TextPopisu(AText), prikaz, Pridat, KdeTabulka{});
+  Zarad(ATab, AAtr, ZaznamenejSql(sql, plan_->TextPopisu(AText)), Pridat, KdeTabulka{});
 }
 
-void Tx::Zarad(StringView ATab, StringView AAtr, int32_t popis, int prikaz, int Pridat, const KdeTabulka& kde) {
+int32_t Tx::TabulkaPlanu(StringView jmeno, KdeTabulka kde) {
   Plan& p = *plan_;
-  p.Zarad(p.NajdiUzel(p.NajdiTabulku(ATab, kde), AAtr, kde.StalaJmena), popis, prikaz);
+  const bool jenJmeno = kde.Definice == KdeTabulka::kNevime && !kde.Hash;
+  if (jenJmeno) {
+    if (const int32_t t = p.PosledniJmenem(jmeno); t != kZadny) return t;
+  }
+  // A name is the definition's table when a definition has the name: tables of the definitions
+  // are found by their position, the others by name.
+  if (kde.Definice == KdeTabulka::kNevime) {
+    kde.Definice = NajdiDefinici(jmeno, kde.Hash);
+    if (const int32_t t = p.PodleDefinice(kde.Definice); t != kZadny) {
+      if (jenJmeno) p.ZapamatujPosledni(t);
+      return t;
+    }
+  }
+  int32_t t = kZadny;
+  if (kde.Definice >= 0 && DefiniceVzestupne()) {
+    t = p.NovaTabulkaDefinice(jmeno, kde.Definice, kde.StalaJmena);
+  } else {
+    if (!kde.Hash) kde.Hash = plgHashJmena(jmeno);
+    t = p.TabulkaJmenem(jmeno, *kde.Hash, kde.Definice, kde.StalaJmena);
+  }
+  if (jenJmeno) p.ZapamatujPosledni(t);
+  return t;
+}
+
+void Tx::Zarad(StringView ATab, StringView AAtr, int prikaz, int Pridat, const KdeTabulka& kde) {
+  Plan& p = *plan_;
+  int32_t tabulka = p.PodleDefinice(kde.Definice);
+  if (tabulka == kZadny) tabulka = TabulkaPlanu(ATab, kde);
+  p.Zarad(tabulka, AAtr, kde.StalaJmena, prikaz);
   switch (Pridat) {
     case pridatUplneNaZacatek:
       vynuceneOdstraneni_.push_back(prikaz);
@@ -1521,23 +1660,23 @@ void Tx::Zarad(StringView ATab, StringView AAtr, int32_t popis, int prikaz, int 
 }
 
 void Tx::PridejDoSL_UProc(StringView AUProc, StringView AText, StringView ASQL) {
-  const int prikaz = Zaznamenej(ASQL);
-  plan_->Zarad(plan_->NajdiUzel(kZadny, AUProc, false), plan_->TextPopisu(AText), prikaz);
+  const int prikaz = Zaznamenej(ASQL, plan_->TextPopisu(AText));
+  plan_->Zarad(kZadny, AUProc, false, prikaz);
   naKonec_.push_back(prikaz);
 }
 
-int Tx::Zaznamenej(StringView sql) {
+int Tx::Zaznamenej(StringView sql, int32_t popis) {
   FSL_Tab.reset();
   FSL_UProc.reset();
-  return FPrepinat ? plan_->PridejPrikaz(Zabal(sql)) : plan_->PridejPrikaz(sql);
+  return FPrepinat ? plan_->PridejPrikaz(Zabal(sql), popis) : plan_->PridejPrikaz(sql, popis);
 }
 
-int Tx::ZaznamenejSql(const Sql& sql) {
-  if (sql.Sablona == nullptr) return Zaznamenej(sql.Text);
-  if (FPrepinat) return Zaznamenej((*sql.Sablona)(sql.Argumenty));
+int Tx::ZaznamenejSql(const Sql& sql, int32_t popis) {
+  if (sql.Sablona == nullptr) return Zaznamenej(sql.Text, popis);
+  if (FPrepinat) return Zaznamenej((*sql.Sablona)(sql.Argumenty), popis);
   FSL_Tab.reset();
   FSL_UProc.reset();
-  return plan_->PridejPrikaz(*sql.Sablona, sql.Argumenty);
+  return plan_->PridejPrikaz(*sql.Sablona, sql.Argumenty, popis);
 }
 
 const String& Tx::Text(TplgTxt cislo) {
@@ -1590,7 +1729,11 @@ std::vector<int> Tx::PoradiXSL() const {
 std::vector<TplgPrikaz> Tx::XSL() const {
   std::vector<TplgPrikaz> skript;
   skript.reserve(static_cast<size_t>(PocetPrikazu()));
-  for (const int id : PoradiXSL()) skript.push_back(Prikaz(id));
+  const auto pridej = [&](int id) { skript.push_back({id, plan_->prikazy[static_cast<size_t>(id - 1)].Sql}); };
+  std::for_each(vynuceneOdstraneni_.rbegin(), vynuceneOdstraneni_.rend(), pridej);
+  std::for_each(odstraneni_.rbegin(), odstraneni_.rend(), pridej);
+  std::for_each(doprostred_.begin(), doprostred_.end(), pridej);
+  std::for_each(naKonec_.begin(), naKonec_.end(), pridej);
   return skript;
 }
 

@@ -301,6 +301,8 @@ class Tx {
   struct Platne;
   const Platne& PlatneDefinice();
   void ZapomenPlatne();
+  // Room for `zmen` more changes in the plan and the script (a step's bound).
+  void Rezervuj(size_t zmen);
   String Zabal(StringView sql) const;
   // A statement to record: a text, or one of the engine's templates with its arguments, which is
   // filled in straight into the plan. Lives within the call that records it.
@@ -314,14 +316,17 @@ class Tx {
     const TplgSablona* Sablona = nullptr;
     std::initializer_list<StringView> Argumenty{};
   };
-  int Zaznamenej(StringView sql);
-  int ZaznamenejSql(const Sql& sql);
+  // Records a statement with its description (an index of the plan's); gives its Id.
+  int Zaznamenej(StringView sql, int32_t popis);
+  [[gnu::always_inline]] inline int ZaznamenejSql(const Sql& sql, int32_t popis);
   // What a caller knows of the table it records a change for, which spares the plan looking the
   // name up: the table's position in definice_.Tabulky, or the plgHashJmena of its name; and
-  // whether the table's and the key's names are the engine's copies of the definitions' texts,
-  // which the plan keeps (then it refers to them instead of copying them).
+  // whether the table's and the key's names are the definitions' own texts, which outlive the
+  // plan (then it refers to them instead of copying them).
   struct KdeTabulka {
-    int32_t Definice = -1;
+    static constexpr int32_t kNevime = -1;       // Definice not known
+    static constexpr int32_t kBezDefinice = -2;  // Definice: none has the name
+    int32_t Definice = kNevime;
     std::optional<uint32_t> Hash{};
     bool StalaJmena = false;
   };
@@ -329,19 +334,31 @@ class Tx {
   void PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat, const KdeTabulka& kde);
   void PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat);
   void PridejZmenu(StringView ATab, StringView AAtr, StringView AText, const Sql& sql, int Pridat);
-  // Files a recorded statement under the table, key and description (an index of the plan's).
-  void Zarad(StringView ATab, StringView AAtr, int32_t popis, int prikaz, int Pridat, const KdeTabulka& kde);
+  // Files a recorded statement under the table and key, and places it in the script.
+  [[gnu::always_inline]] inline void Zarad(StringView ATab, StringView AAtr, int prikaz, int Pridat,
+                                           const KdeTabulka& kde);
   const String& Text(TplgTxt cislo);
   int32_t VerzeServeru();
   // The definition's spelling of a table name; the name itself for a table it does not know.
   StringView JmenoTabulky(StringView jmeno);
-  // The same, when the hash of the name is known; `definice`: the table's position there, or -1.
-  StringView JmenoTabulky(StringView jmeno, uint32_t hash, int32_t* definice);
+  // The position in definice_.Tabulky of the first table of the name, or -1. `hash`: the name's
+  // plgHashJmena when known, and set here when an index is used.
+  int32_t NajdiDefinici(StringView jmeno, std::optional<uint32_t>& hash);
+  // Whether the defined tables (those there are) come in strictly ascending name order, so
+  // each has a name of its own; poradiDefinic_ then lists their positions.
+  bool DefiniceVzestupne();
+  // The plan's table for a change (see KdeTabulka) that no table of the plan answers by its
+  // definition's position yet.
+  int32_t TabulkaPlanu(StringView jmeno, KdeTabulka kde);
   // Whether definice_.Tabulky[position] is named `jmeno`, as SameText compares names.
   auto DefiniceJmenem(StringView jmeno) const;
   void PridejSloupceTabulky(const TplgTabulkaDef& tabulka);
+  // Kontrola of the catalog rows [od, po) of the current table.
+  void KontrolujBeh(const std::vector<TplgKatalogSloupec>& radky, size_t od, size_t po);
   std::optional<size_t> NajdiAtribut(StringView jmeno);
-  bool JmenaAtributuRuzna();
+  // No two attributes of FTabulka share a name (worked out once per table).
+  bool JmenaAtributuRuzna() { return jmenaAtributuRuzna_ >= 0 ? jmenaAtributuRuzna_ > 0 : SpocitejJmenaAtributuRuzna(); }
+  bool SpocitejJmenaAtributuRuzna();
   bool ShodnyVypocet(StringView katalog, StringView definice);
   void ZmenaSloupce(const TplgAtributTabulky& atribut, const TplgKatalogSloupec& sloupec);
   void Prebytecne(StringView tabulka, StringView jmeno);
@@ -352,6 +369,9 @@ class Tx {
   Ostrel FOstrel;
   TplgDefiniceSchematu definice_;
   std::optional<TplgRejstrikPozic> tabulkyPodleJmena_;  // definice_.Tabulky by name, the first of a name
+  int8_t definiceVzestupne_ = -1;                       // DefiniceVzestupne: 1 yes, 0 no, -1 not known yet
+  std::vector<int32_t> poradiDefinic_;
+  size_t hledaniDefinic_ = 0;  // look-ups by name so far
   std::unique_ptr<Platne> platne_;
   String FAktDB{};
   String FTestDB{};
@@ -364,7 +384,7 @@ class Tx {
   size_t nalezenych_ = 0;  // attributes found (FPole set)
   TplgPodleJmena<StringView, size_t> atributyPodleJmena_;  // built on the first column out of order
   size_t dalsiAtribut_ = 0;
-  std::optional<bool> jmenaAtributuRuzna_;  // no two attributes of FTabulka share a name
+  int8_t jmenaAtributuRuzna_ = -1;  // JmenaAtributuRuzna: 1 yes, 0 no, -1 not known yet
 
   TStringList PridavaneDefaulty_;
   // The recorded plan: texts, statements and tree records (plgTx.cpp describes them).
