@@ -67,8 +67,8 @@ uint32_t HashTextu(StringView text) { return plgPromichanyHash(Fnv(text, [](char
 // Appends record `novy` to a list linked by the records' `Dalsi`, kept as its first and last.
 constexpr int32_t kZadny = -1;  // no record
 
-template <class Zaznam>
-void PripojNaKonec(std::vector<Zaznam>& zaznamy, int32_t& prvni, int32_t& posledni, int32_t novy) {
+template <class Zaznamy>
+void PripojNaKonec(Zaznamy& zaznamy, int32_t& prvni, int32_t& posledni, int32_t novy) {
   (posledni == kZadny ? prvni : zaznamy[static_cast<size_t>(posledni)].Dalsi) = novy;
   posledni = novy;
 }
@@ -201,6 +201,31 @@ const TplgSablona kZmenSloupec(u"ALTER TABLE %s ALTER COLUMN %s %s");
 const TplgSablona kZmenaTypu(u"%s -> %s");
 const TplgSablona kVytvorIndex(u"%s CREATE %s INDEX %s ON %s (%s)");
 const TplgSablona kPrejmenujIndex(u"EXEC sp_rename %s, %s, 'INDEX' ");
+
+// A list of records in blocks that never move: growing it copies nothing, which matters for the
+// plan of tens of thousands of changes.
+template <class T>
+class Bloky {
+ public:
+  size_t size() const { return pocet_; }
+  bool empty() const { return pocet_ == 0; }
+  T& operator[](size_t i) { return bloky_[i >> kPosun][i & kMaska]; }
+  const T& operator[](size_t i) const { return bloky_[i >> kPosun][i & kMaska]; }
+  T& back() { return (*this)[pocet_ - 1]; }
+  [[gnu::always_inline]] void push_back(const T& zaznam) {
+    if ((pocet_ & kMaska) == 0) [[unlikely]]
+      NovyBlok();
+    (*this)[pocet_++] = zaznam;
+  }
+
+ private:
+  [[gnu::noinline]] void NovyBlok() { bloky_.push_back(std::make_unique_for_overwrite<T[]>(kBlok)); }
+  static constexpr size_t kPosun = 10;
+  static constexpr size_t kBlok = size_t{1} << kPosun;
+  static constexpr size_t kMaska = kBlok - 1;
+  std::vector<std::unique_ptr<T[]>> bloky_;
+  size_t pocet_ = 0;
+};
 
 // Copies of texts in blocks that never move: the views it hands out live as long as the pool, and
 // copying many short texts costs no allocation each.
@@ -653,6 +678,230 @@ struct Tx::Platne {
 
  private:
   mutable std::optional<TplgRejstrikPozic> podleJmena_;  // Tabulky by name, the first of a name; built when needed
+};
+
+// The recorded plan. Texts live in blocks of a pool that never move, so the records and the views
+// handed out refer to them directly. The tree is records in recording order, linked by index:
+// table -> its keys -> their statements, each statement with its description (a key's
+// descriptions are its statements' descriptions in the order they first come). Objects
+// (procedures, functions) are keys without a table. Each description text is stored once.
+struct Tx::Plan {
+  static constexpr int32_t kKlicuUTabulky = 4;
+  static constexpr int32_t kBezIndexu = 16;  // keys of a table found without an index
+  // The records are trivial types (a text as its start and length), so that the lists holding
+  // them grow by moving bytes.
+  struct Text {
+    const char16_t* Zacatek;
+    uint32_t Delka;
+    operator StringView() const { return {Zacatek, Delka}; }  // NOLINT(google-explicit-constructor)
+  };
+  static Text Z(StringView text) { return {text.data(), static_cast<uint32_t>(text.size())}; }
+  struct Tabulka {
+    Text Jmeno;
+    int32_t PrvniKlic;
+    int32_t PosledniKlic;
+    int32_t PocetKlicu;
+    int8_t RegularniJmeno;  // the name stands in a statement as it is: 1 yes, 0 no, -1 not known yet
+    // The first keys (their cheap keys and their nodes) kept with the table, so that telling a
+    // new key from them reads no node.
+    std::array<uint32_t, kKlicuUTabulky> Otisky;
+    std::array<int32_t, kKlicuUTabulky> Klice;
+  };
+  static Tabulka NovaTabulka(StringView jmeno) { return {Z(jmeno), kZadny, kZadny, 0, -1, {}, {}}; }
+
+  // A spelling of table `t`'s name as it may stand in a statement (plgJmenoSQL): whether it needs
+  // brackets is the same for every spelling of the name, so it is told once per table.
+  StringView JmenoSQL(int32_t t, StringView jmeno, String& cil) {
+    int8_t& regularni = tabulky[static_cast<size_t>(t)].RegularniJmeno;
+    if (regularni > 0) return jmeno;
+    const StringView jmenoSQL = plgJmenoSQL(jmeno, cil);
+    regularni = jmenoSQL.data() == jmeno.data() ? 1 : 0;
+    return jmenoSQL;
+  }
+  struct Uzel {  // a key of a table, or an object
+    Text Jmeno;
+    uint32_t Otisk;    // OtiskJmena: tells most names of a table's keys apart
+    int32_t Tabulka;   // kZadny: an object
+    int32_t Dalsi;     // the table's next key
+    int32_t PrvniPrikaz;
+    int32_t PosledniPrikaz;
+  };
+  struct Prikaz {
+    Text Sql;
+    int32_t Popis;  // in textyPopisu
+    int32_t Dalsi;  // the key's next statement
+  };
+
+  ZasobnikTextu texty;
+  Bloky<Tabulka> tabulky;
+  Bloky<Uzel> uzly;
+  Tabulka objekty = NovaTabulka({});  // the nodes without a table
+  Bloky<Prikaz> prikazy;
+  std::vector<StringView> textyPopisu;  // each description text once
+  std::vector<int32_t> popisyCisel;     // textyPopisu of the framework texts by number; kZadny: not yet
+  TplgRejstrikPozic podleTabulky, podleUzlu, podleTextuPopisu;
+  // The script is four zones of Ids (see the header comment).
+  Bloky<int32_t> vynuceneOdstraneni;  // Pridat 3, kept oldest first
+  Bloky<int32_t> odstraneni;          // Pridat 1, kept oldest first
+  Bloky<int32_t> doprostred;          // Pridat 0
+  Bloky<int32_t> naKonec;             // Pridat 2 and procedures, functions
+  // Calls `f` with the Ids in execution order.
+  template <class F>
+  void PoradiSkriptu(F f) const {
+    for (size_t i = vynuceneOdstraneni.size(); i > 0; --i) f(vynuceneOdstraneni[i - 1]);
+    for (size_t i = odstraneni.size(); i > 0; --i) f(odstraneni[i - 1]);
+    for (size_t i = 0; i < doprostred.size(); ++i) f(doprostred[i]);
+    for (size_t i = 0; i < naKonec.size(); ++i) f(naKonec[i]);
+  }
+  std::array<int32_t, 2> posledniTabulky{kZadny, kZadny};  // named without more, the latest first
+  std::vector<int32_t> podleDefinice;  // tables by their position among the definitions
+
+  StringView Uloz(StringView text) { return texty.Uloz(text); }
+
+  // A statement with its description; gives its Id.
+  int32_t PridejPrikaz(StringView sql, int32_t popis) {
+    prikazy.push_back({.Sql = Z(Uloz(sql)), .Popis = popis, .Dalsi = kZadny});
+    return static_cast<int32_t>(prikazy.size());
+  }
+  // The same with a template filled in straight into the plan's texts.
+  [[gnu::always_inline]] int32_t PridejPrikaz(const TplgSablona& sablona, std::initializer_list<StringView> argumenty,
+                                              int32_t popis) {
+    const size_t delka = sablona.Delka(argumenty);
+    char16_t* kam = delka > 0 ? texty.Misto(delka) : nullptr;
+    if (kam != nullptr) sablona.VyplnDo(kam, argumenty);
+    prikazy.push_back({.Sql = Z(StringView(kam, delka)), .Popis = popis, .Dalsi = kZadny});
+    return static_cast<int32_t>(prikazy.size());
+  }
+
+  // The table of a definition (its position there), or kZadny when it has none yet.
+  int32_t PodleDefinice(int32_t definice) const {
+    return definice >= 0 && static_cast<size_t>(definice) < podleDefinice.size() ? podleDefinice[static_cast<size_t>(definice)]
+                                                                                 : kZadny;
+  }
+  // A new table for a definition whose name no other definition has: no other table has the name.
+  int32_t NovaTabulkaDefinice(StringView jmeno, int32_t definice, bool staly) {
+    const int32_t t = static_cast<int32_t>(tabulky.size());
+    tabulky.push_back(NovaTabulka(staly ? jmeno : Uloz(jmeno)));
+    ZapisDefinici(definice, t);
+    return t;
+  }
+  // The table of that name among those found by name, appended when missing; `definice`: the
+  // definition of that name, or a negative number.
+  int32_t TabulkaJmenem(StringView jmeno, uint32_t hash, int32_t definice, bool staly) {
+    const int32_t nova = static_cast<int32_t>(tabulky.size());
+    const int32_t t = podleTabulky.NajdiNeboVloz(hash, nova, [&](int32_t i) {
+      return plgStejnaJmena(tabulky[static_cast<size_t>(i)].Jmeno, jmeno);
+    });
+    if (t == nova) tabulky.push_back(NovaTabulka(staly ? jmeno : Uloz(jmeno)));
+    if (definice >= 0) ZapisDefinici(definice, t);
+    return t;
+  }
+  // Changes of one table named without more usually come one after another, or two tables take
+  // turns: the last two such tables, the latest first.
+  int32_t PosledniJmenem(StringView jmeno) const {
+    for (const int32_t t : posledniTabulky)
+      if (t != kZadny && plgStejnaJmena(tabulky[static_cast<size_t>(t)].Jmeno, jmeno)) return t;
+    return kZadny;
+  }
+  void ZapamatujPosledni(int32_t t) {
+    if (posledniTabulky[0] == t) return;
+    posledniTabulky[1] = posledniTabulky[0];
+    posledniTabulky[0] = t;
+  }
+  void ZapisDefinici(int32_t definice, int32_t t) {
+    if (static_cast<size_t>(definice) >= podleDefinice.size()) podleDefinice.resize(static_cast<size_t>(definice) + 1, kZadny);
+    podleDefinice[static_cast<size_t>(definice)] = t;
+  }
+
+  // Files statement `id` under the table (kZadny: among the objects) and its key `jmeno`,
+  // appending a missing key. `staly`: the key's name lives as long as the plan (else it is copied).
+  [[gnu::always_inline]] void Zarad(int32_t tabulka, StringView jmeno, bool staly, int32_t id) {
+    Tabulka& t = tabulka == kZadny ? objekty : tabulky[static_cast<size_t>(tabulka)];
+    const uint32_t otisk = OtiskJmena(jmeno);
+    const int32_t u = t.PocetKlicu == 0 ? kZadny : NajdiUzel(t, tabulka, jmeno, otisk);
+    if (u == kZadny) return PridejUzel(t, tabulka, staly ? jmeno : Uloz(jmeno), otisk, id - 1);
+    Uzel& uzel = uzly[static_cast<size_t>(u)];
+    prikazy[static_cast<size_t>(uzel.PosledniPrikaz)].Dalsi = id - 1;
+    uzel.PosledniPrikaz = id - 1;
+  }
+
+  // The key of the table with the name, kZadny when none. A table has a few keys, recorded at
+  // different times: the first are kept with the table, the others in its list, and only a list
+  // that grows long is indexed by hash, so a large plan keeps no index of all its keys.
+  static uint32_t VIndexu(int32_t tabulka, uint32_t hash) {
+    return hash ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1);
+  }
+  int32_t NajdiUzel(const Tabulka& t, int32_t tabulka, StringView jmeno, uint32_t otisk) const {
+    const auto stejny = [&](int32_t i) {
+      const Uzel& uzel = uzly[static_cast<size_t>(i)];
+      return uzel.Otisk == otisk && uzel.Tabulka == tabulka && plgStejnaJmena(uzel.Jmeno, jmeno);
+    };
+    if (t.PocetKlicu > kBezIndexu) return podleUzlu.Najdi(VIndexu(tabulka, plgHashJmena(jmeno)), stejny);
+    const int32_t uTabulky = std::min(t.PocetKlicu, kKlicuUTabulky);
+    for (int32_t k = 0; k < uTabulky; ++k)
+      if (t.Otisky[static_cast<size_t>(k)] == otisk &&
+          plgStejnaJmena(uzly[static_cast<size_t>(t.Klice[static_cast<size_t>(k)])].Jmeno, jmeno))
+        return t.Klice[static_cast<size_t>(k)];
+    if (t.PocetKlicu > kKlicuUTabulky)
+      for (int32_t k = uzly[static_cast<size_t>(t.Klice.back())].Dalsi; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
+        if (stejny(k)) return k;
+    return kZadny;
+  }
+  // Appends a key to the table with its first statement.
+  [[gnu::always_inline]] void PridejUzel(Tabulka& t, int32_t tabulka, StringView jmeno, uint32_t otisk, int32_t prikaz) {
+    const int32_t u = static_cast<int32_t>(uzly.size());
+    uzly.push_back({.Jmeno = Z(jmeno),
+                    .Otisk = otisk,
+                    .Tabulka = tabulka,
+                    .Dalsi = kZadny,
+                    .PrvniPrikaz = prikaz,
+                    .PosledniPrikaz = prikaz});
+    PripojNaKonec(uzly, t.PrvniKlic, t.PosledniKlic, u);
+    if (t.PocetKlicu < kKlicuUTabulky) {
+      t.Otisky[static_cast<size_t>(t.PocetKlicu)] = otisk;
+      t.Klice[static_cast<size_t>(t.PocetKlicu)] = u;
+    }
+    if (++t.PocetKlicu > kBezIndexu) Indexuj(t, tabulka, u);
+  }
+  [[gnu::noinline]] void Indexuj(const Tabulka& t, int32_t tabulka, int32_t u) {
+    // The list has grown long: from now on its keys are found by hash.
+    if (t.PocetKlicu == kBezIndexu + 1)
+      for (int32_t k = t.PrvniKlic; k != u; k = uzly[static_cast<size_t>(k)].Dalsi)
+        podleUzlu.Vloz(VIndexu(tabulka, plgHashJmena(uzly[static_cast<size_t>(k)].Jmeno)), k);
+    podleUzlu.Vloz(VIndexu(tabulka, plgHashJmena(uzly[static_cast<size_t>(u)].Jmeno)), u);
+  }
+
+  int32_t TextPopisu(StringView text) {
+    const int32_t nova = static_cast<int32_t>(textyPopisu.size());
+    const int32_t i = podleTextuPopisu.NajdiNeboVloz(HashTextu(text), nova, [&](int32_t p) { return textyPopisu[static_cast<size_t>(p)] == text; });
+    if (i == nova) textyPopisu.push_back(Uloz(text));
+    return i;
+  }
+
+  // The description of a framework text (`text()` gives it), found by its number after the first
+  // time.
+  template <class F>
+  int32_t PopisCislem(TplgTxt cislo, F text) {
+    if (cislo >= popisyCisel.size()) popisyCisel.resize(static_cast<size_t>(cislo) + 1, kZadny);
+    if (popisyCisel[cislo] == kZadny) popisyCisel[cislo] = TextPopisu(text());
+    return popisyCisel[cislo];
+  }
+
+  // A key's descriptions, each with its statements, in the order they first come.
+  std::vector<TplgPopisZmeny> PopisyUzlu(int32_t uzel) const {
+    std::vector<TplgPopisZmeny> vysledek;
+    std::vector<int32_t> texty;  // each description's text, as vysledek
+    for (int32_t i = uzly[static_cast<size_t>(uzel)].PrvniPrikaz; i != kZadny; i = prikazy[static_cast<size_t>(i)].Dalsi) {
+      const int32_t popis = prikazy[static_cast<size_t>(i)].Popis;
+      const size_t p = static_cast<size_t>(std::find(texty.begin(), texty.end(), popis) - texty.begin());
+      if (p == texty.size()) {
+        texty.push_back(popis);
+        vysledek.push_back({.Popis = String(textyPopisu[static_cast<size_t>(popis)]), .Prikazy = {}});
+      }
+      vysledek[p].Prikazy.push_back(i + 1);
+    }
+    return vysledek;
+  }
 };
 
 auto Tx::DefiniceJmenem(StringView jmeno) const {
@@ -1130,16 +1379,18 @@ void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
   const StringView nazev =
       kde.Definice >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(kde.Definice)]->JmenoSys) : tabulka;
   if (kde.Definice < 0) kde.Definice = KdeTabulka::kBezDefinice;
+  kde.VPlanu = plan_->PodleDefinice(kde.Definice);
+  if (kde.VPlanu == kZadny) kde.VPlanu = TabulkaPlanu(nazev, kde);
   String tabulkaSQL;
   String jmenoSQL;
   PridejZmenu(nazev, jmeno, kOmezeniPrebyva,
-              {kOdstranOmezeni, {plgJmenoSQL(tabulka, tabulkaSQL), plgJmenoSQL(jmeno, jmenoSQL)}}, pridatNaZacatek, kde);
+              {kOdstranOmezeni, {plan_->JmenoSQL(kde.VPlanu, tabulka, tabulkaSQL), plgJmenoSQL(jmeno, jmenoSQL)}},
+              pridatNaZacatek, kde);
 }
 
 void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
   const std::vector<Klic>& d = PlatneDefinice().KliceAUnikatni;
   const auto c = SerazenyKatalog(SLdatabaze);
-  Rezervuj(d.size() + c.size());
   const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
   const auto jmenoC = [](const TplgPolozkaKatalogu<String>* kat) -> StringView { return kat->Jmeno; };
   PorovnejSeznamy(
@@ -1156,7 +1407,6 @@ void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
 void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
   const std::vector<Klic>& d = PlatneDefinice().CiziKlice;
   const auto c = SerazenyKatalog(SLdatabaze);
-  Rezervuj(d.size() + c.size());
   const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
   const auto jmenoC = [](const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) -> StringView { return kat->Jmeno; };
   PorovnejSeznamy(
@@ -1215,7 +1465,6 @@ bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomCo
 void Tx::KontrolujDefaultyChecky(const TplgKatalogOmezeni& SLdatabaze) {
   const std::vector<Klic>& d = PlatneDefinice().DefaultyAChecky;
   const auto c = SerazenyKatalog(SLdatabaze);
-  Rezervuj(2 * d.size() + c.size());  // a changed default or check is two statements
   const auto jmenoD = [](const Klic& k) -> StringView { return k.Jmeno; };
   const auto jmenoC = [](const TplgPolozkaKatalogu<TPomConstraintObject>* kat) -> StringView { return kat->Jmeno; };
   PorovnejSeznamy(
@@ -1352,7 +1601,6 @@ void Tx::KontrolujObjekty(const std::vector<TplgKatalogTextu>& SLdatabaze, bool 
 void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
   const std::vector<Klic>& d = PlatneDefinice().Indexy;
   const auto c = SerazenyKatalog(SLdatabaze);
-  Rezervuj(d.size() + c.size());
   std::vector<bool> pouzity(c.size(), false);
   size_t zacatek = 0;
   for (const Klic& i : d) {
@@ -1391,204 +1639,6 @@ String Tx::Zabal(StringView sql) const {
   if (!FPrepinat) return String(sql);
   if (sql.empty()) return SkriptUse(FTestDB);
   return Format(u"%s\rEXEC(%s)", {SkriptUse(FTestDB), plgNStr(sql)});
-}
-
-// The recorded plan. Texts live in blocks of a pool that never move, so the records and the views
-// handed out refer to them directly. The tree is records in recording order, linked by index:
-// table -> its keys -> their statements, each statement with its description (a key's
-// descriptions are its statements' descriptions in the order they first come). Objects
-// (procedures, functions) are keys without a table. Each description text is stored once.
-struct Tx::Plan {
-  static constexpr int32_t kKlicuUTabulky = 4;
-  static constexpr int32_t kBezIndexu = 16;  // keys of a table found without an index
-  struct Tabulka {
-    StringView Jmeno;
-    int32_t PrvniKlic = kZadny;
-    int32_t PosledniKlic = kZadny;
-    int32_t PocetKlicu = 0;
-    // The first keys (their cheap keys and their nodes) kept with the table, so that telling a
-    // new key from them reads no node.
-    std::array<uint32_t, kKlicuUTabulky> Otisky{};
-    std::array<int32_t, kKlicuUTabulky> Klice{};
-  };
-  struct Uzel {  // a key of a table, or an object
-    StringView Jmeno;
-    uint32_t Otisk = 0;        // OtiskJmena: tells most names of a table's keys apart
-    int32_t Tabulka = kZadny;  // kZadny: an object
-    int32_t Dalsi = kZadny;    // the table's next key
-    int32_t PrvniPrikaz = kZadny;
-    int32_t PosledniPrikaz = kZadny;
-  };
-  struct Prikaz {
-    StringView Sql;
-    int32_t Popis = 0;       // in textyPopisu
-    int32_t Dalsi = kZadny;  // the key's next statement
-  };
-
-  ZasobnikTextu texty;
-  std::vector<Tabulka> tabulky;
-  std::vector<Uzel> uzly;
-  Tabulka objekty;  // the nodes without a table
-  std::vector<Prikaz> prikazy;
-  std::vector<StringView> textyPopisu;  // each description text once
-  std::vector<int32_t> popisyCisel;     // textyPopisu of the framework texts by number; kZadny: not yet
-  TplgRejstrikPozic podleTabulky, podleUzlu, podleTextuPopisu;
-  std::array<int32_t, 2> posledniTabulky{kZadny, kZadny};  // named without more, the latest first
-  std::vector<int32_t> podleDefinice;  // tables by their position among the definitions
-
-  StringView Uloz(StringView text) { return texty.Uloz(text); }
-
-  // Room for `zmen` more changes, so that a step's records are not moved while it records them.
-  void Rezervuj(size_t zmen) {
-    prikazy.reserve(prikazy.size() + zmen);
-    uzly.reserve(uzly.size() + zmen);
-  }
-
-  // A statement with its description; gives its Id.
-  int32_t PridejPrikaz(StringView sql, int32_t popis) {
-    prikazy.push_back({.Sql = Uloz(sql), .Popis = popis});
-    return static_cast<int32_t>(prikazy.size());
-  }
-  // The same with a template filled in straight into the plan's texts.
-  [[gnu::always_inline]] int32_t PridejPrikaz(const TplgSablona& sablona, std::initializer_list<StringView> argumenty,
-                                              int32_t popis) {
-    const size_t delka = sablona.Delka(argumenty);
-    char16_t* kam = delka > 0 ? texty.Misto(delka) : nullptr;
-    if (kam != nullptr) sablona.VyplnDo(kam, argumenty);
-    prikazy.push_back({.Sql = StringView(kam, delka), .Popis = popis});
-    return static_cast<int32_t>(prikazy.size());
-  }
-
-  // The table of a definition (its position there), or kZadny when it has none yet.
-  int32_t PodleDefinice(int32_t definice) const {
-    return definice >= 0 && static_cast<size_t>(definice) < podleDefinice.size() ? podleDefinice[static_cast<size_t>(definice)]
-                                                                                 : kZadny;
-  }
-  // A new table for a definition whose name no other definition has: no other table has the name.
-  int32_t NovaTabulkaDefinice(StringView jmeno, int32_t definice, bool staly) {
-    const int32_t t = static_cast<int32_t>(tabulky.size());
-    tabulky.push_back({.Jmeno = staly ? jmeno : Uloz(jmeno)});
-    ZapisDefinici(definice, t);
-    return t;
-  }
-  // The table of that name among those found by name, appended when missing; `definice`: the
-  // definition of that name, or a negative number.
-  int32_t TabulkaJmenem(StringView jmeno, uint32_t hash, int32_t definice, bool staly) {
-    const int32_t nova = static_cast<int32_t>(tabulky.size());
-    const int32_t t = podleTabulky.NajdiNeboVloz(hash, nova, [&](int32_t i) {
-      return plgStejnaJmena(tabulky[static_cast<size_t>(i)].Jmeno, jmeno);
-    });
-    if (t == nova) tabulky.push_back({.Jmeno = staly ? jmeno : Uloz(jmeno)});
-    if (definice >= 0) ZapisDefinici(definice, t);
-    return t;
-  }
-  // Changes of one table named without more usually come one after another, or two tables take
-  // turns: the last two such tables, the latest first.
-  int32_t PosledniJmenem(StringView jmeno) const {
-    for (const int32_t t : posledniTabulky)
-      if (t != kZadny && plgStejnaJmena(tabulky[static_cast<size_t>(t)].Jmeno, jmeno)) return t;
-    return kZadny;
-  }
-  void ZapamatujPosledni(int32_t t) {
-    if (posledniTabulky[0] == t) return;
-    posledniTabulky[1] = posledniTabulky[0];
-    posledniTabulky[0] = t;
-  }
-  void ZapisDefinici(int32_t definice, int32_t t) {
-    if (static_cast<size_t>(definice) >= podleDefinice.size()) podleDefinice.resize(static_cast<size_t>(definice) + 1, kZadny);
-    podleDefinice[static_cast<size_t>(definice)] = t;
-  }
-
-  // Files statement `id` under the table (kZadny: among the objects) and its key `jmeno`,
-  // appending a missing key. `staly`: the key's name lives as long as the plan (else it is copied).
-  [[gnu::always_inline]] void Zarad(int32_t tabulka, StringView jmeno, bool staly, int32_t id) {
-    Tabulka& t = tabulka == kZadny ? objekty : tabulky[static_cast<size_t>(tabulka)];
-    const uint32_t otisk = OtiskJmena(jmeno);
-    const int32_t u = t.PocetKlicu == 0 ? kZadny : NajdiUzel(t, tabulka, jmeno, otisk);
-    if (u == kZadny) return PridejUzel(t, tabulka, staly ? jmeno : Uloz(jmeno), otisk, id - 1);
-    Uzel& uzel = uzly[static_cast<size_t>(u)];
-    prikazy[static_cast<size_t>(uzel.PosledniPrikaz)].Dalsi = id - 1;
-    uzel.PosledniPrikaz = id - 1;
-  }
-
-  // The key of the table with the name, kZadny when none. A table has a few keys, recorded at
-  // different times: the first are kept with the table, the others in its list, and only a list
-  // that grows long is indexed by hash, so a large plan keeps no index of all its keys.
-  static uint32_t VIndexu(int32_t tabulka, uint32_t hash) {
-    return hash ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1);
-  }
-  int32_t NajdiUzel(const Tabulka& t, int32_t tabulka, StringView jmeno, uint32_t otisk) const {
-    const auto stejny = [&](int32_t i) {
-      const Uzel& uzel = uzly[static_cast<size_t>(i)];
-      return uzel.Otisk == otisk && uzel.Tabulka == tabulka && plgStejnaJmena(uzel.Jmeno, jmeno);
-    };
-    if (t.PocetKlicu > kBezIndexu) return podleUzlu.Najdi(VIndexu(tabulka, plgHashJmena(jmeno)), stejny);
-    const int32_t uTabulky = std::min(t.PocetKlicu, kKlicuUTabulky);
-    for (int32_t k = 0; k < uTabulky; ++k)
-      if (t.Otisky[static_cast<size_t>(k)] == otisk &&
-          plgStejnaJmena(uzly[static_cast<size_t>(t.Klice[static_cast<size_t>(k)])].Jmeno, jmeno))
-        return t.Klice[static_cast<size_t>(k)];
-    if (t.PocetKlicu > kKlicuUTabulky)
-      for (int32_t k = uzly[static_cast<size_t>(t.Klice.back())].Dalsi; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
-        if (stejny(k)) return k;
-    return kZadny;
-  }
-  // Appends a key to the table with its first statement.
-  [[gnu::always_inline]] void PridejUzel(Tabulka& t, int32_t tabulka, StringView jmeno, uint32_t otisk, int32_t prikaz) {
-    const int32_t u = static_cast<int32_t>(uzly.size());
-    uzly.push_back({.Jmeno = jmeno, .Otisk = otisk, .Tabulka = tabulka, .PrvniPrikaz = prikaz, .PosledniPrikaz = prikaz});
-    PripojNaKonec(uzly, t.PrvniKlic, t.PosledniKlic, u);
-    if (t.PocetKlicu < kKlicuUTabulky) {
-      t.Otisky[static_cast<size_t>(t.PocetKlicu)] = otisk;
-      t.Klice[static_cast<size_t>(t.PocetKlicu)] = u;
-    }
-    if (++t.PocetKlicu > kBezIndexu) Indexuj(t, tabulka, u);
-  }
-  [[gnu::noinline]] void Indexuj(const Tabulka& t, int32_t tabulka, int32_t u) {
-    // The list has grown long: from now on its keys are found by hash.
-    if (t.PocetKlicu == kBezIndexu + 1)
-      for (int32_t k = t.PrvniKlic; k != u; k = uzly[static_cast<size_t>(k)].Dalsi)
-        podleUzlu.Vloz(VIndexu(tabulka, plgHashJmena(uzly[static_cast<size_t>(k)].Jmeno)), k);
-    podleUzlu.Vloz(VIndexu(tabulka, plgHashJmena(uzly[static_cast<size_t>(u)].Jmeno)), u);
-  }
-
-  int32_t TextPopisu(StringView text) {
-    const int32_t nova = static_cast<int32_t>(textyPopisu.size());
-    const int32_t i = podleTextuPopisu.NajdiNeboVloz(HashTextu(text), nova, [&](int32_t p) { return textyPopisu[static_cast<size_t>(p)] == text; });
-    if (i == nova) textyPopisu.push_back(Uloz(text));
-    return i;
-  }
-
-  // The description of a framework text (`text()` gives it), found by its number after the first
-  // time.
-  template <class F>
-  int32_t PopisCislem(TplgTxt cislo, F text) {
-    if (cislo >= popisyCisel.size()) popisyCisel.resize(static_cast<size_t>(cislo) + 1, kZadny);
-    if (popisyCisel[cislo] == kZadny) popisyCisel[cislo] = TextPopisu(text());
-    return popisyCisel[cislo];
-  }
-
-  // A key's descriptions, each with its statements, in the order they first come.
-  std::vector<TplgPopisZmeny> PopisyUzlu(int32_t uzel) const {
-    std::vector<TplgPopisZmeny> vysledek;
-    std::vector<int32_t> texty;  // each description's text, as vysledek
-    for (int32_t i = uzly[static_cast<size_t>(uzel)].PrvniPrikaz; i != kZadny; i = prikazy[static_cast<size_t>(i)].Dalsi) {
-      const int32_t popis = prikazy[static_cast<size_t>(i)].Popis;
-      const size_t p = static_cast<size_t>(std::find(texty.begin(), texty.end(), popis) - texty.begin());
-      if (p == texty.size()) {
-        texty.push_back(popis);
-        vysledek.push_back({.Popis = String(textyPopisu[static_cast<size_t>(popis)]), .Prikazy = {}});
-      }
-      vysledek[p].Prikazy.push_back(i + 1);
-    }
-    return vysledek;
-  }
-};
-
-void Tx::Rezervuj(size_t zmen) {
-  plan_->Rezervuj(zmen);
-  doprostred_.reserve(doprostred_.size() + zmen);
-  odstraneni_.reserve(odstraneni_.size() + zmen);
 }
 
 void Tx::ZapomenPlatne() {
@@ -1640,21 +1690,21 @@ int32_t Tx::TabulkaPlanu(StringView jmeno, KdeTabulka kde) {
 
 void Tx::Zarad(StringView ATab, StringView AAtr, int prikaz, int Pridat, const KdeTabulka& kde) {
   Plan& p = *plan_;
-  int32_t tabulka = p.PodleDefinice(kde.Definice);
+  int32_t tabulka = kde.VPlanu != kZadny ? kde.VPlanu : p.PodleDefinice(kde.Definice);
   if (tabulka == kZadny) tabulka = TabulkaPlanu(ATab, kde);
   p.Zarad(tabulka, AAtr, kde.StalaJmena, prikaz);
   switch (Pridat) {
     case pridatUplneNaZacatek:
-      vynuceneOdstraneni_.push_back(prikaz);
+      p.vynuceneOdstraneni.push_back(prikaz);
       break;
     case pridatNaZacatek:
-      odstraneni_.push_back(prikaz);
+      p.odstraneni.push_back(prikaz);
       break;
     case pridatNaKonec:
-      naKonec_.push_back(prikaz);
+      p.naKonec.push_back(prikaz);
       break;
     default:
-      doprostred_.push_back(prikaz);
+      p.doprostred.push_back(prikaz);
       break;
   }
 }
@@ -1662,7 +1712,7 @@ void Tx::Zarad(StringView ATab, StringView AAtr, int prikaz, int Pridat, const K
 void Tx::PridejDoSL_UProc(StringView AUProc, StringView AText, StringView ASQL) {
   const int prikaz = Zaznamenej(ASQL, plan_->TextPopisu(AText));
   plan_->Zarad(kZadny, AUProc, false, prikaz);
-  naKonec_.push_back(prikaz);
+  plan_->naKonec.push_back(prikaz);
 }
 
 int Tx::Zaznamenej(StringView sql, int32_t popis) {
@@ -1685,6 +1735,10 @@ const String& Tx::Text(TplgTxt cislo) {
   return it->second;
 }
 
+int Tx::IndexZacatek() const { return static_cast<int>(plan_->vynuceneOdstraneni.size()); }
+
+int Tx::IndexKonec() const { return static_cast<int>(plan_->naKonec.size()); }
+
 int Tx::PocetPrikazu() const { return static_cast<int>(plan_->prikazy.size()); }
 
 TplgPrikaz Tx::Prikaz(int id) const {
@@ -1696,10 +1750,12 @@ const std::vector<TplgTabulkaZmen>& Tx::SL_Tab() const {
   if (!FSL_Tab) {
     std::vector<TplgTabulkaZmen> strom;
     strom.reserve(plan_->tabulky.size());
-    for (const Plan::Tabulka& t : plan_->tabulky) {
-      TplgTabulkaZmen& tabulka = strom.emplace_back(TplgTabulkaZmen{.Tabulka = String(t.Jmeno), .Klice = {}});
+    for (size_t i = 0; i < plan_->tabulky.size(); ++i) {
+      const Plan::Tabulka& t = plan_->tabulky[i];
+      TplgTabulkaZmen& tabulka = strom.emplace_back(TplgTabulkaZmen{.Tabulka = String(StringView(t.Jmeno)), .Klice = {}});
       for (int32_t k = t.PrvniKlic; k != kZadny; k = plan_->uzly[static_cast<size_t>(k)].Dalsi)
-        tabulka.Klice.push_back({.Klic = String(plan_->uzly[static_cast<size_t>(k)].Jmeno), .Popisy = plan_->PopisyUzlu(k)});
+        tabulka.Klice.push_back(
+            {.Klic = String(StringView(plan_->uzly[static_cast<size_t>(k)].Jmeno)), .Popisy = plan_->PopisyUzlu(k)});
     }
     FSL_Tab = std::move(strom);
   }
@@ -1710,7 +1766,8 @@ const std::vector<TplgObjektZmen>& Tx::SL_UProc() const {
   if (!FSL_UProc) {
     std::vector<TplgObjektZmen> objekty;
     for (int32_t o = plan_->objekty.PrvniKlic; o != kZadny; o = plan_->uzly[static_cast<size_t>(o)].Dalsi)
-      objekty.push_back({.Objekt = String(plan_->uzly[static_cast<size_t>(o)].Jmeno), .Popisy = plan_->PopisyUzlu(o)});
+      objekty.push_back(
+          {.Objekt = String(StringView(plan_->uzly[static_cast<size_t>(o)].Jmeno)), .Popisy = plan_->PopisyUzlu(o)});
     FSL_UProc = std::move(objekty);
   }
   return *FSL_UProc;
@@ -1719,10 +1776,7 @@ const std::vector<TplgObjektZmen>& Tx::SL_UProc() const {
 std::vector<int> Tx::PoradiXSL() const {
   std::vector<int> poradi;
   poradi.reserve(static_cast<size_t>(PocetPrikazu()));
-  poradi.insert(poradi.end(), vynuceneOdstraneni_.rbegin(), vynuceneOdstraneni_.rend());
-  poradi.insert(poradi.end(), odstraneni_.rbegin(), odstraneni_.rend());
-  poradi.insert(poradi.end(), doprostred_.begin(), doprostred_.end());
-  poradi.insert(poradi.end(), naKonec_.begin(), naKonec_.end());
+  plan_->PoradiSkriptu([&](int id) { poradi.push_back(id); });
   return poradi;
 }
 
@@ -1730,17 +1784,14 @@ std::vector<TplgPrikaz> Tx::XSL() const {
   std::vector<TplgPrikaz> skript;
   skript.reserve(static_cast<size_t>(PocetPrikazu()));
   const auto pridej = [&](int id) { skript.push_back({id, plan_->prikazy[static_cast<size_t>(id - 1)].Sql}); };
-  std::for_each(vynuceneOdstraneni_.rbegin(), vynuceneOdstraneni_.rend(), pridej);
-  std::for_each(odstraneni_.rbegin(), odstraneni_.rend(), pridej);
-  std::for_each(doprostred_.begin(), doprostred_.end(), pridej);
-  std::for_each(naKonec_.begin(), naKonec_.end(), pridej);
+  plan_->PoradiSkriptu(pridej);
   return skript;
 }
 
 std::vector<String> Tx::XSLTexty() const {
   std::vector<String> texty;
   texty.reserve(static_cast<size_t>(PocetPrikazu()));
-  for (const int id : PoradiXSL()) texty.emplace_back(Prikaz(id).Sql);
+  plan_->PoradiSkriptu([&](int id) { texty.emplace_back(StringView(plan_->prikazy[static_cast<size_t>(id - 1)].Sql)); });
   return texty;
 }
 

@@ -282,8 +282,8 @@ class Tx {
   // Just the texts, in execution order.
   std::vector<String> XSLTexty() const;
   int PocetPrikazu() const;
-  int IndexZacatek() const { return static_cast<int>(vynuceneOdstraneni_.size()); }
-  int IndexKonec() const { return static_cast<int>(naKonec_.size()); }
+  int IndexZacatek() const;
+  int IndexKonec() const;
   const TStringList& PridavaneDefaultySL() const { return PridavaneDefaulty_; }
 
   // Shows the plan in the alteration window when the script holds a statement and answers its
@@ -301,8 +301,6 @@ class Tx {
   struct Platne;
   const Platne& PlatneDefinice();
   void ZapomenPlatne();
-  // Room for `zmen` more changes in the plan and the script (a step's bound).
-  void Rezervuj(size_t zmen);
   String Zabal(StringView sql) const;
   // A statement to record: a text, or one of the engine's templates with its arguments, which is
   // filled in straight into the plan. Lives within the call that records it.
@@ -329,6 +327,7 @@ class Tx {
     int32_t Definice = kNevime;
     std::optional<uint32_t> Hash{};
     bool StalaJmena = false;
+    int32_t VPlanu = -1;  // the plan's table, when the caller has found it already
   };
   // Records a change described by a framework text, or by a text.
   void PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat, const KdeTabulka& kde);
@@ -393,11 +392,6 @@ class Tx {
   // The nested trees, built from the plan on request and dropped by the next recording.
   mutable std::optional<std::vector<TplgTabulkaZmen>> FSL_Tab{};
   mutable std::optional<std::vector<TplgObjektZmen>> FSL_UProc{};
-  // The script is four zones of Ids (see the header comment).
-  std::vector<int> vynuceneOdstraneni_;  // Pridat 3, kept oldest first
-  std::vector<int> odstraneni_;          // Pridat 1, kept oldest first
-  std::vector<int> doprostred_;          // Pridat 0
-  std::vector<int> naKonec_;             // Pridat 2 and procedures, functions
   // Descriptions by text number, read once.
   std::unordered_map<TplgTxt, String> popisy_;
 };
