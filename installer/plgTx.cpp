@@ -366,7 +366,7 @@ struct CastiJmena {
   StringView Tabulka;
   StringView Sloupce;
 };
-CastiJmena CtiCasti(StringView jmeno) {
+[[gnu::always_inline]] inline CastiJmena CtiCasti(StringView jmeno) {
   if (jmeno.size() <= 4) return {};
   const StringView zbytek = jmeno.substr(4);
   const size_t konec = NajdiOddelovac(zbytek);
@@ -707,7 +707,7 @@ struct Tx::Plan {
     std::array<uint32_t, kKlicuUTabulky> Otisky;
     std::array<int32_t, kKlicuUTabulky> Klice;
   };
-  static Tabulka NovaTabulka(StringView jmeno) { return {Z(jmeno), kZadny, kZadny, 0, -1, {}, {}}; }
+  static Tabulka Nova(StringView jmeno) { return {Z(jmeno), kZadny, kZadny, 0, -1, {}, {}}; }
 
   // A spelling of table `t`'s name as it may stand in a statement (plgJmenoSQL): whether it needs
   // brackets is the same for every spelling of the name, so it is told once per table.
@@ -735,11 +735,12 @@ struct Tx::Plan {
   ZasobnikTextu texty;
   Bloky<Tabulka> tabulky;
   Bloky<Uzel> uzly;
-  Tabulka objekty = NovaTabulka({});  // the nodes without a table
+  Tabulka objekty = Nova({});  // the nodes without a table
   Bloky<Prikaz> prikazy;
   std::vector<StringView> textyPopisu;  // each description text once
   std::vector<int32_t> popisyCisel;     // textyPopisu of the framework texts by number; kZadny: not yet
-  TplgRejstrikPozic podleTabulky, podleUzlu, podleTextuPopisu;
+  TplgRejstrikPozic podleTabulky;  // tables no definition has, by name, while the engine keeps no index of its own
+  TplgRejstrikPozic podleUzlu, podleTextuPopisu;
   // The script is four zones of Ids (see the header comment).
   Bloky<int32_t> vynuceneOdstraneni;  // Pridat 3, kept oldest first
   Bloky<int32_t> odstraneni;          // Pridat 1, kept oldest first
@@ -781,19 +782,14 @@ struct Tx::Plan {
   // A new table for a definition whose name no other definition has: no other table has the name.
   int32_t NovaTabulkaDefinice(StringView jmeno, int32_t definice, bool staly) {
     const int32_t t = static_cast<int32_t>(tabulky.size());
-    tabulky.push_back(NovaTabulka(staly ? jmeno : Uloz(jmeno)));
+    tabulky.push_back(Nova(staly ? jmeno : Uloz(jmeno)));
     ZapisDefinici(definice, t);
     return t;
   }
-  // The table of that name among those found by name, appended when missing; `definice`: the
-  // definition of that name, or a negative number.
-  int32_t TabulkaJmenem(StringView jmeno, uint32_t hash, int32_t definice, bool staly) {
-    const int32_t nova = static_cast<int32_t>(tabulky.size());
-    const int32_t t = podleTabulky.NajdiNeboVloz(hash, nova, [&](int32_t i) {
-      return plgStejnaJmena(tabulky[static_cast<size_t>(i)].Jmeno, jmeno);
-    });
-    if (t == nova) tabulky.push_back(NovaTabulka(staly ? jmeno : Uloz(jmeno)));
-    if (definice >= 0) ZapisDefinici(definice, t);
+  // A new table no definition has (the caller keeps it in an index by name).
+  int32_t NovaTabulka(StringView jmeno, bool staly) {
+    const int32_t t = static_cast<int32_t>(tabulky.size());
+    tabulky.push_back(Nova(staly ? jmeno : Uloz(jmeno)));
     return t;
   }
   // Changes of one table named without more usually come one after another, or two tables take
@@ -818,16 +814,23 @@ struct Tx::Plan {
   [[gnu::always_inline]] void Zarad(int32_t tabulka, StringView jmeno, bool staly, int32_t id) {
     Tabulka& t = tabulka == kZadny ? objekty : tabulky[static_cast<size_t>(tabulka)];
     const uint32_t otisk = OtiskJmena(jmeno);
-    const int32_t u = t.PocetKlicu == 0 ? kZadny : NajdiUzel(t, tabulka, jmeno, otisk);
+    int32_t u = kZadny;
+    const int32_t uTabulky = std::min(t.PocetKlicu, kKlicuUTabulky);
+    for (int32_t k = 0; k < uTabulky && u == kZadny; ++k)
+      if (t.Otisky[static_cast<size_t>(k)] == otisk &&
+          plgStejnaJmena(uzly[static_cast<size_t>(t.Klice[static_cast<size_t>(k)])].Jmeno, jmeno))
+        u = t.Klice[static_cast<size_t>(k)];
+    if (u == kZadny && t.PocetKlicu > kKlicuUTabulky) u = NajdiUzel(t, tabulka, jmeno, otisk);
     if (u == kZadny) return PridejUzel(t, tabulka, staly ? jmeno : Uloz(jmeno), otisk, id - 1);
     Uzel& uzel = uzly[static_cast<size_t>(u)];
     prikazy[static_cast<size_t>(uzel.PosledniPrikaz)].Dalsi = id - 1;
     uzel.PosledniPrikaz = id - 1;
   }
 
-  // The key of the table with the name, kZadny when none. A table has a few keys, recorded at
-  // different times: the first are kept with the table, the others in its list, and only a list
-  // that grows long is indexed by hash, so a large plan keeps no index of all its keys.
+  // The key of the table with the name among those not kept with it (Zarad tries those first),
+  // kZadny when none. A table has a few keys, recorded at different times: the first are kept
+  // with the table, the others in its list, and only a list that grows long is indexed by hash, so
+  // a large plan keeps no index of all its keys.
   static uint32_t VIndexu(int32_t tabulka, uint32_t hash) {
     return hash ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1);
   }
@@ -837,14 +840,8 @@ struct Tx::Plan {
       return uzel.Otisk == otisk && uzel.Tabulka == tabulka && plgStejnaJmena(uzel.Jmeno, jmeno);
     };
     if (t.PocetKlicu > kBezIndexu) return podleUzlu.Najdi(VIndexu(tabulka, plgHashJmena(jmeno)), stejny);
-    const int32_t uTabulky = std::min(t.PocetKlicu, kKlicuUTabulky);
-    for (int32_t k = 0; k < uTabulky; ++k)
-      if (t.Otisky[static_cast<size_t>(k)] == otisk &&
-          plgStejnaJmena(uzly[static_cast<size_t>(t.Klice[static_cast<size_t>(k)])].Jmeno, jmeno))
-        return t.Klice[static_cast<size_t>(k)];
-    if (t.PocetKlicu > kKlicuUTabulky)
-      for (int32_t k = uzly[static_cast<size_t>(t.Klice.back())].Dalsi; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
-        if (stejny(k)) return k;
+    for (int32_t k = uzly[static_cast<size_t>(t.Klice.back())].Dalsi; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
+      if (stejny(k)) return k;
     return kZadny;
   }
   // Appends a key to the table with its first statement.
@@ -985,8 +982,8 @@ int32_t Tx::VerzeServeru() {
 
 StringView Tx::JmenoTabulky(StringView jmeno) {
   std::optional<uint32_t> hash;
-  const int32_t i = NajdiDefinici(jmeno, hash);
-  return i >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(i)]->JmenoSys) : jmeno;
+  const int32_t d = NajdiJmeno(jmeno, hash).Definice;
+  return d >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(d)]->JmenoSys) : jmeno;
 }
 
 bool Tx::DefiniceVzestupne() {
@@ -1005,29 +1002,73 @@ bool Tx::DefiniceVzestupne() {
   return definiceVzestupne_ > 0;
 }
 
-int32_t Tx::NajdiDefinici(StringView jmeno, std::optional<uint32_t>& hash) {
-  // The definitions in name order are searched by halves while the searches are few; many
-  // searches build an index of the names once.
+Tx::NalezTabulky Tx::NajdiJmeno(StringView jmeno, std::optional<uint32_t>& hash) {
+  Plan& p = *plan_;
+  // The definitions in name order are searched by halves while the searches are few (the plan's
+  // tables no definition has are then in an index of the plan's); many searches build one index
+  // of the definitions' and those tables' names.
   if (!tabulkyPodleJmena_ && DefiniceVzestupne() &&
       hledaniDefinic_++ < std::max<size_t>(64, poradiDefinic_.size() / 16)) {
     const auto mensi = [&](int32_t i, StringView j) {
       return plgPorovnejJmena(definice_.Tabulky[static_cast<size_t>(i)]->JmenoSys, j) < 0;
     };
     const auto it = std::lower_bound(poradiDefinic_.begin(), poradiDefinic_.end(), jmeno, mensi);
-    return it != poradiDefinic_.end() && plgStejnaJmena(definice_.Tabulky[static_cast<size_t>(*it)]->JmenoSys, jmeno)
-               ? *it
-               : -1;
+    if (it != poradiDefinic_.end() && plgStejnaJmena(definice_.Tabulky[static_cast<size_t>(*it)]->JmenoSys, jmeno))
+      return {*it, p.PodleDefinice(*it)};
+    if (p.podleTabulky.Prazdny()) return {KdeTabulka::kBezDefinice, kZadny};
+    if (!hash) hash = plgHashJmena(jmeno);
+    return {KdeTabulka::kBezDefinice, p.podleTabulky.Najdi(*hash, [&](int32_t t) {
+              return plgStejnaJmena(p.tabulky[static_cast<size_t>(t)].Jmeno, jmeno);
+            })};
   }
+  const int32_t definic = static_cast<int32_t>(definice_.Tabulky.size());
+  const auto jmenem = [&](StringView j) {
+    return [&, j](int32_t kod) {
+      return plgStejnaJmena(kod < definic ? StringView(definice_.Tabulky[static_cast<size_t>(kod)]->JmenoSys)
+                                          : StringView(p.tabulky[static_cast<size_t>(kod - definic)].Jmeno),
+                            j);
+    };
+  };
   if (!tabulkyPodleJmena_) {
     tabulkyPodleJmena_.emplace();
-    for (size_t i = 0; i < definice_.Tabulky.size(); ++i) {
-      const TplgTabulkaDef* t = definice_.Tabulky[i];
-      if (t != nullptr)
-        tabulkyPodleJmena_->NajdiNeboVloz(plgHashJmena(t->JmenoSys), static_cast<int32_t>(i), DefiniceJmenem(t->JmenoSys));
+    for (int32_t i = 0; i < definic; ++i) {
+      const TplgTabulkaDef* t = definice_.Tabulky[static_cast<size_t>(i)];
+      if (t != nullptr) tabulkyPodleJmena_->NajdiNeboVloz(plgHashJmena(t->JmenoSys), i, jmenem(t->JmenoSys));
     }
+    for (const int32_t t : tabulkyBezDefinice_)
+      tabulkyPodleJmena_->Vloz(plgHashJmena(p.tabulky[static_cast<size_t>(t)].Jmeno), definic + t);
   }
   if (!hash) hash = plgHashJmena(jmeno);
-  return tabulkyPodleJmena_->Najdi(*hash, DefiniceJmenem(jmeno));
+  const int32_t kod = tabulkyPodleJmena_->Najdi(*hash, jmenem(jmeno));
+  if (kod < 0) return {KdeTabulka::kBezDefinice, kZadny};
+  if (kod < definic) return {kod, p.PodleDefinice(kod)};
+  return {KdeTabulka::kBezDefinice, kod - definic};
+}
+
+int32_t Tx::TabulkaDefinice(StringView jmeno, int32_t definice, std::optional<uint32_t>& hash, bool staly) {
+  Plan& p = *plan_;
+  if (!DefiniceVzestupne()) {
+    // Another definition may have the name: the table belongs to the first of them.
+    const int32_t prvni = NajdiJmeno(jmeno, hash).Definice;
+    if (const int32_t t = p.PodleDefinice(prvni); t != kZadny) {
+      p.ZapisDefinici(definice, t);
+      return t;
+    }
+    if (prvni >= 0 && prvni != definice) p.ZapisDefinici(prvni, static_cast<int32_t>(p.tabulky.size()));
+  }
+  return p.NovaTabulkaDefinice(jmeno, definice, staly);
+}
+
+int32_t Tx::TabulkaBezDefinice(StringView jmeno, std::optional<uint32_t>& hash, bool staly) {
+  Plan& p = *plan_;
+  if (!hash) hash = plgHashJmena(jmeno);
+  const int32_t t = p.NovaTabulka(jmeno, staly);
+  if (tabulkyPodleJmena_)
+    tabulkyPodleJmena_->Vloz(*hash, static_cast<int32_t>(definice_.Tabulky.size()) + t);
+  else
+    p.podleTabulky.Vloz(*hash, t);
+  tabulkyBezDefinice_.push_back(t);
+  return t;
 }
 
 // --- Steps ---------------------------------------------------------------------------------------------------
@@ -1344,13 +1385,11 @@ void Tx::ZmenaSloupce(const TplgAtributTabulky& a, const TplgKatalogSloupec& slo
 
 // Records a missing constraint with the statement that adds it (none for a prefix the kind does
 // not add). Table and columns are read from the name.
-void Tx::ChybejiciOmezeni(const Klic& k, std::initializer_list<StringView> prefixy) {
-  const auto pridej = [&](const Sql& sql) {
-    PridejZmenu(k.Tabulka, k.Jmeno, kOmezeniChybi, sql, pridatDoprostred, {.Definice = k.Definice, .StalaJmena = true});
-  };
+void Tx::ChybejiciOmezeni(const Klic& k, uint32_t prvniPrefix, uint32_t druhyPrefix) {
+  const KdeTabulka kde{.Definice = k.Definice, .StalaJmena = true};
+  const auto pridej = [&](const Sql& sql) { PridejZmenu(k.Tabulka, k.Jmeno, kOmezeniChybi, sql, pridatDoprostred, kde); };
   const uint32_t prefix = Prefix(k.Jmeno);
-  if (std::find_if(prefixy.begin(), prefixy.end(), [&](StringView p) { return Prefix(p) == prefix; }) == prefixy.end())
-    return pridej(u"");
+  if (k.Jmeno.size() < 2 || (prefix != prvniPrefix && prefix != druhyPrefix)) return pridej(u"");
   const CastiJmena casti = CtiCasti(k.Jmeno);
   String carkami;
   const StringView sloupce = Carkami(casti.Sloupce, carkami);
@@ -1373,14 +1412,16 @@ void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
     PridejZmenu(plgNeznamaTabulka, jmeno, kOmezeniPrebyva, Sql(u""), pridatNaZacatek);
     return;
   }
-  // One look-up finds the table among the definitions, and in the plan when they do not know it.
+  // One look-up finds the table among the definitions and in the plan.
   KdeTabulka kde;
-  kde.Definice = NajdiDefinici(tabulka, kde.Hash);
+  const NalezTabulky nalez = NajdiJmeno(tabulka, kde.Hash);
+  kde.Definice = nalez.Definice;
   const StringView nazev =
       kde.Definice >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(kde.Definice)]->JmenoSys) : tabulka;
-  if (kde.Definice < 0) kde.Definice = KdeTabulka::kBezDefinice;
-  kde.VPlanu = plan_->PodleDefinice(kde.Definice);
-  if (kde.VPlanu == kZadny) kde.VPlanu = TabulkaPlanu(nazev, kde);
+  kde.VPlanu = nalez.VPlanu;
+  if (kde.VPlanu == kZadny)
+    kde.VPlanu = kde.Definice >= 0 ? TabulkaDefinice(nazev, kde.Definice, kde.Hash, true)
+                                   : TabulkaBezDefinice(tabulka, kde.Hash, false);
   String tabulkaSQL;
   String jmenoSQL;
   PridejZmenu(nazev, jmeno, kOmezeniPrebyva,
@@ -1399,7 +1440,7 @@ void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
         return plgStejnaJmena(k.Jmeno, kat->Jmeno) && plgStejnaJmena(k.Tabulka, kat->Objekt);
       },
       [&](const Klic& k) {
-        ChybejiciOmezeni(k, {u"PK", u"UQ"});
+        ChybejiciOmezeni(k, Prefix(u"PK"), Prefix(u"UQ"));
       },
       [&](const TplgPolozkaKatalogu<String>* kat) { Prebytecne(kat->Objekt, kat->Jmeno); });
 }
@@ -1422,7 +1463,7 @@ void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
                       {.Definice = k.Definice, .StalaJmena = true});
         return true;
       },
-      [&](const Klic& k) { ChybejiciOmezeni(k, {u"FK"}); },
+      [&](const Klic& k) { ChybejiciOmezeni(k, Prefix(u"FK"), Prefix(u"FK")); },
       [&](const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) {
         Prebytecne(kat->Objekt.GetVlastniTabulka(), kat->Jmeno);
       });
@@ -1474,7 +1515,7 @@ void Tx::KontrolujDefaultyChecky(const TplgKatalogOmezeni& SLdatabaze) {
         // A default created together with its new column is not added a second time.
         if (MaPrefix(k.Jmeno, u"DF") && PridavaneDefaulty_.Count() > 0 && PridavaneDefaulty_.IndexOf(k.Jmeno) >= 0)
           return;
-        ChybejiciOmezeni(k, {u"DF", u"CK"});
+        ChybejiciOmezeni(k, Prefix(u"DF"), Prefix(u"CK"));
       },
       [&](const TplgPolozkaKatalogu<TPomConstraintObject>* kat) {
         Prebytecne(kat->Objekt.GetVlastniTabulka(), kat->Jmeno);
@@ -1664,26 +1705,17 @@ void Tx::PridejZmenu(StringView ATab, StringView AAtr, StringView AText, const S
 
 int32_t Tx::TabulkaPlanu(StringView jmeno, KdeTabulka kde) {
   Plan& p = *plan_;
+  if (kde.Definice >= 0) return TabulkaDefinice(jmeno, kde.Definice, kde.Hash, kde.StalaJmena);
+  // A name alone: changes of one table named so usually come one after another.
   const bool jenJmeno = kde.Definice == KdeTabulka::kNevime && !kde.Hash;
   if (jenJmeno) {
     if (const int32_t t = p.PosledniJmenem(jmeno); t != kZadny) return t;
   }
-  // A name is the definition's table when a definition has the name: tables of the definitions
-  // are found by their position, the others by name.
-  if (kde.Definice == KdeTabulka::kNevime) {
-    kde.Definice = NajdiDefinici(jmeno, kde.Hash);
-    if (const int32_t t = p.PodleDefinice(kde.Definice); t != kZadny) {
-      if (jenJmeno) p.ZapamatujPosledni(t);
-      return t;
-    }
-  }
-  int32_t t = kZadny;
-  if (kde.Definice >= 0 && DefiniceVzestupne()) {
-    t = p.NovaTabulkaDefinice(jmeno, kde.Definice, kde.StalaJmena);
-  } else {
-    if (!kde.Hash) kde.Hash = plgHashJmena(jmeno);
-    t = p.TabulkaJmenem(jmeno, *kde.Hash, kde.Definice, kde.StalaJmena);
-  }
+  const NalezTabulky nalez = NajdiJmeno(jmeno, kde.Hash);
+  int32_t t = nalez.VPlanu;
+  if (t == kZadny)
+    t = nalez.Definice >= 0 ? TabulkaDefinice(jmeno, nalez.Definice, kde.Hash, kde.StalaJmena)
+                            : TabulkaBezDefinice(jmeno, kde.Hash, kde.StalaJmena);
   if (jenJmeno) p.ZapamatujPosledni(t);
   return t;
 }
@@ -1781,10 +1813,9 @@ std::vector<int> Tx::PoradiXSL() const {
 }
 
 std::vector<TplgPrikaz> Tx::XSL() const {
-  std::vector<TplgPrikaz> skript;
-  skript.reserve(static_cast<size_t>(PocetPrikazu()));
-  const auto pridej = [&](int id) { skript.push_back({id, plan_->prikazy[static_cast<size_t>(id - 1)].Sql}); };
-  plan_->PoradiSkriptu(pridej);
+  std::vector<TplgPrikaz> skript(static_cast<size_t>(PocetPrikazu()));
+  TplgPrikaz* dalsi = skript.data();
+  plan_->PoradiSkriptu([&](int id) { *dalsi++ = {id, plan_->prikazy[static_cast<size_t>(id - 1)].Sql}; });
   return skript;
 }
 

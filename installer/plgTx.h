@@ -170,6 +170,7 @@ class TplgRejstrikPozic {
       if (s.Hash == hash && stejne(s.Pozice - 1)) return s.Pozice - 1;
     }
   }
+  bool Prazdny() const { return pocet_ == 0; }
   void Vloz(uint32_t hash, int32_t pozice) {
     if ((pocet_ + 1) * 2 > sloty_.size()) Zvetsi();
     VlozDo(hash, pozice + 1);
@@ -292,7 +293,9 @@ class Tx {
 
  private:
   struct Klic;  // a key or constraint of a definition
-  void ChybejiciOmezeni(const Klic& k, std::initializer_list<StringView> prefixy);
+  // A missing key or constraint, added by the statement its name's prefix (one of the two given,
+  // as Prefix gives them) calls for; another prefix is recorded without a statement.
+  void ChybejiciOmezeni(const Klic& k, uint32_t prvniPrefix, uint32_t druhyPrefix);
   struct Trigger;
   struct Objekt;
 
@@ -340,9 +343,17 @@ class Tx {
   int32_t VerzeServeru();
   // The definition's spelling of a table name; the name itself for a table it does not know.
   StringView JmenoTabulky(StringView jmeno);
-  // The position in definice_.Tabulky of the first table of the name, or -1. `hash`: the name's
+  // A table name's definition (the position in definice_.Tabulky of the first table of the name,
+  // or KdeTabulka::kBezDefinice) and its table in the plan (-1 when none yet). `hash`: the name's
   // plgHashJmena when known, and set here when an index is used.
-  int32_t NajdiDefinici(StringView jmeno, std::optional<uint32_t>& hash);
+  struct NalezTabulky {
+    int32_t Definice;
+    int32_t VPlanu;
+  };
+  NalezTabulky NajdiJmeno(StringView jmeno, std::optional<uint32_t>& hash);
+  // A new table of the plan for a definition, or for a name no definition has.
+  int32_t TabulkaDefinice(StringView jmeno, int32_t definice, std::optional<uint32_t>& hash, bool staly);
+  int32_t TabulkaBezDefinice(StringView jmeno, std::optional<uint32_t>& hash, bool staly);
   // Whether the defined tables (those there are) come in strictly ascending name order, so
   // each has a name of its own; poradiDefinic_ then lists their positions.
   bool DefiniceVzestupne();
@@ -367,7 +378,10 @@ class Tx {
 
   Ostrel FOstrel;
   TplgDefiniceSchematu definice_;
-  std::optional<TplgRejstrikPozic> tabulkyPodleJmena_;  // definice_.Tabulky by name, the first of a name
+  // Tables by name: the definitions' (their position, the first of a name) and the plan's that no
+  // definition has (definice_.Tabulky.size() + their number); built when many look-ups need it.
+  std::optional<TplgRejstrikPozic> tabulkyPodleJmena_;
+  std::vector<int32_t> tabulkyBezDefinice_;  // the plan's tables no definition has
   int8_t definiceVzestupne_ = -1;                       // DefiniceVzestupne: 1 yes, 0 no, -1 not known yet
   std::vector<int32_t> poradiDefinic_;
   size_t hledaniDefinic_ = 0;  // look-ups by name so far
