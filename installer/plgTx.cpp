@@ -51,7 +51,7 @@ constexpr int32_t kSqlServer2005 = 0x09000000;
 constexpr StringView kMezery = u" \t\r\n";
 
 // A character as SameText and CompareText compare it.
-constexpr char16_t Slozeny(char16_t z) { return z >= u'a' && z <= u'z' ? static_cast<char16_t>(z - (u'a' - u'A')) : z; }
+constexpr char16_t Slozeny(char16_t z) { return plgSlozenyZnak(z); }
 
 // FNV-1a over the characters of a text as `znak` gives them.
 template <class F>
@@ -212,6 +212,21 @@ class Bloky {
   T& operator[](size_t i) { return bloky_[i >> kPosun][i & kMaska]; }
   const T& operator[](size_t i) const { return bloky_[i >> kPosun][i & kMaska]; }
   T& back() { return (*this)[pocet_ - 1]; }
+  // Calls `f` with each record, first to last or last to first.
+  template <class F>
+  void ProKazdy(F f) const {
+    for (size_t b = 0; b < bloky_.size(); ++b) {
+      const T* z = bloky_[b].get();
+      for (const T* konec = z + std::min(kBlok, pocet_ - b * kBlok); z != konec; ++z) f(*z);
+    }
+  }
+  template <class F>
+  void ProKazdyOdKonce(F f) const {
+    for (size_t b = bloky_.size(); b > 0; --b) {
+      const T* zacatek = bloky_[b - 1].get();
+      for (const T* z = zacatek + std::min(kBlok, pocet_ - (b - 1) * kBlok); z != zacatek;) f(*--z);
+    }
+  }
   [[gnu::always_inline]] void push_back(const T& zaznam) {
     if ((pocet_ & kMaska) == 0) [[unlikely]]
       NovyBlok();
@@ -357,7 +372,9 @@ String BezMezer(StringView text) { return plgOdstranZnaky(text, kMezery); }
 
 // Nothing but blanks (what Trim removes): Trim(text).empty() without the copy.
 bool JenMezery(StringView text) {
-  return std::all_of(text.begin(), text.end(), [](char16_t z) { return z <= u' '; });
+  for (const char16_t z : text)
+    if (z > u' ') return false;
+  return true;
 }
 
 // A generated constraint name read as plgCtiJmenoOmezeni reads it, as views of the name: the
@@ -368,10 +385,11 @@ struct CastiJmena {
 };
 [[gnu::always_inline]] inline CastiJmena CtiCasti(StringView jmeno) {
   if (jmeno.size() <= 4) return {};
-  const StringView zbytek = jmeno.substr(4);
+  const StringView zbytek(jmeno.data() + 4, jmeno.size() - 4);
   const size_t konec = NajdiOddelovac(zbytek);
   if (konec == StringView::npos) return {zbytek, {}};
-  return {zbytek.substr(0, konec), zbytek.substr(konec + plgOddelovacJmena.size())};
+  const size_t sloupce = konec + plgOddelovacJmena.size();
+  return {StringView(zbytek.data(), konec), StringView(zbytek.data() + sloupce, zbytek.size() - sloupce)};
 }
 
 // The columns of a name joined by ",": the view itself for one column, else the joined text in `cil`.
@@ -749,10 +767,10 @@ struct Tx::Plan {
   // Calls `f` with the Ids in execution order.
   template <class F>
   void PoradiSkriptu(F f) const {
-    for (size_t i = vynuceneOdstraneni.size(); i > 0; --i) f(vynuceneOdstraneni[i - 1]);
-    for (size_t i = odstraneni.size(); i > 0; --i) f(odstraneni[i - 1]);
-    for (size_t i = 0; i < doprostred.size(); ++i) f(doprostred[i]);
-    for (size_t i = 0; i < naKonec.size(); ++i) f(naKonec[i]);
+    vynuceneOdstraneni.ProKazdyOdKonce(f);
+    odstraneni.ProKazdyOdKonce(f);
+    doprostred.ProKazdy(f);
+    naKonec.ProKazdy(f);
   }
   std::array<int32_t, 2> posledniTabulky{kZadny, kZadny};  // named without more, the latest first
   std::vector<int32_t> podleDefinice;  // tables by their position among the definitions
@@ -1031,6 +1049,7 @@ Tx::NalezTabulky Tx::NajdiJmeno(StringView jmeno, std::optional<uint32_t>& hash)
   };
   if (!tabulkyPodleJmena_) {
     tabulkyPodleJmena_.emplace();
+    tabulkyPodleJmena_->Rezervuj(2 * static_cast<size_t>(definic));
     for (int32_t i = 0; i < definic; ++i) {
       const TplgTabulkaDef* t = definice_.Tabulky[static_cast<size_t>(i)];
       if (t != nullptr) tabulkyPodleJmena_->NajdiNeboVloz(plgHashJmena(t->JmenoSys), i, jmenem(t->JmenoSys));
@@ -1650,10 +1669,13 @@ void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
     String normalizovane;
     const StringView sloupce = NormalizovaneSloupce(i.Atributy(), normalizovane);
     const bool clustered = i.Typ == coIndexClustered;
-    while (zacatek < c.size() && plgPorovnejJmena(c[zacatek]->Jmeno, tabulka) < 0) ++zacatek;
+    int poradi = 1;
+    while (zacatek < c.size() && (poradi = plgPorovnejJmena(c[zacatek]->Jmeno, tabulka)) < 0) ++zacatek;
     std::optional<size_t> nalez;
-    for (size_t k = zacatek; k < c.size() && plgPorovnejJmena(c[k]->Jmeno, tabulka) == 0 && !nalez; ++k)
+    for (size_t k = zacatek; k < c.size() && poradi == 0 && !nalez; ++k) {
+      if (k > zacatek && !plgStejnaJmena(c[k]->Jmeno, tabulka)) break;
       if (!pouzity[k] && SameText(c[k]->Objekt.Atributy, sloupce)) nalez = k;
+    }
     const StringView druh = clustered ? u"CLUSTERED" : u"NONCLUSTERED";
     if (!nalez) {
       PridejZmenu(tabulka, jmeno, kIndexChybi, {kVytvorIndex, {u"", druh, jmeno, tabulka, sloupce}}, pridatDoprostred,

@@ -171,6 +171,12 @@ class TplgRejstrikPozic {
     }
   }
   bool Prazdny() const { return pocet_ == 0; }
+  // Room for `pocet` positions without growing.
+  void Rezervuj(size_t pocet) {
+    size_t slotu = 64;
+    while (slotu < 2 * pocet) slotu *= 2;
+    if (slotu > sloty_.size()) Zvetsi(slotu);
+  }
   void Vloz(uint32_t hash, int32_t pozice) {
     if ((pocet_ + 1) * 2 > sloty_.size()) Zvetsi();
     VlozDo(hash, pozice + 1);
@@ -195,9 +201,9 @@ class TplgRejstrikPozic {
     while (sloty_[i].Pozice != 0) i = (i + 1) & maska_;
     sloty_[i] = {hash, pozice};
   }
-  void Zvetsi() {
+  void Zvetsi(size_t slotu = 0) {
     std::vector<Slot> stare = std::move(sloty_);
-    sloty_.assign(std::max<size_t>(64, stare.size() * 2), Slot{});
+    sloty_.assign(std::max<size_t>({64, stare.size() * 2, slotu}), Slot{});
     maska_ = sloty_.size() - 1;
     for (const Slot& s : stare)
       if (s.Pozice != 0) VlozDo(s.Hash, s.Pozice);
