@@ -926,6 +926,8 @@ auto Tx::DefiniceJmenem(StringView jmeno) const {
 
 Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice)
     : FOstrel(session), definice_(std::move(definice)), plan_(std::make_unique<Plan>()) {
+  plan_->podleDefinice.assign(definice_.Tabulky.size(), kZadny);
+  plan_->popisyCisel.assign(plgPocetHlasek, kZadny);
   PridavaneDefaulty_.SetSorted(true);
   PridavaneDefaulty_.SetDuplicates(TDuplicates::Ignore);
 }
@@ -1026,7 +1028,7 @@ Tx::NalezTabulky Tx::NajdiJmeno(StringView jmeno, std::optional<uint32_t>& hash)
   // tables no definition has are then in an index of the plan's); many searches build one index
   // of the definitions' and those tables' names.
   if (!tabulkyPodleJmena_ && DefiniceVzestupne() &&
-      hledaniDefinic_++ < std::max<size_t>(64, poradiDefinic_.size() / 16)) {
+      hledaniDefinic_++ < std::max<size_t>(64, poradiDefinic_.size() / 32)) {
     const auto mensi = [&](int32_t i, StringView j) {
       return plgPorovnejJmena(definice_.Tabulky[static_cast<size_t>(i)]->JmenoSys, j) < 0;
     };
@@ -1770,16 +1772,12 @@ void Tx::PridejDoSL_UProc(StringView AUProc, StringView AText, StringView ASQL) 
 }
 
 int Tx::Zaznamenej(StringView sql, int32_t popis) {
-  FSL_Tab.reset();
-  FSL_UProc.reset();
   return FPrepinat ? plan_->PridejPrikaz(Zabal(sql), popis) : plan_->PridejPrikaz(sql, popis);
 }
 
 int Tx::ZaznamenejSql(const Sql& sql, int32_t popis) {
   if (sql.Sablona == nullptr) return Zaznamenej(sql.Text, popis);
   if (FPrepinat) return Zaznamenej((*sql.Sablona)(sql.Argumenty), popis);
-  FSL_Tab.reset();
-  FSL_UProc.reset();
   return plan_->PridejPrikaz(*sql.Sablona, sql.Argumenty, popis);
 }
 
@@ -1801,7 +1799,9 @@ TplgPrikaz Tx::Prikaz(int id) const {
 }
 
 const std::vector<TplgTabulkaZmen>& Tx::SL_Tab() const {
-  if (!FSL_Tab) {
+  // Every recording adds a statement: a tree built at another count is out of date.
+  if (!FSL_Tab || stromTabPri_ != PocetPrikazu()) {
+    stromTabPri_ = PocetPrikazu();
     std::vector<TplgTabulkaZmen> strom;
     strom.reserve(plan_->tabulky.size());
     for (size_t i = 0; i < plan_->tabulky.size(); ++i) {
@@ -1817,7 +1817,8 @@ const std::vector<TplgTabulkaZmen>& Tx::SL_Tab() const {
 }
 
 const std::vector<TplgObjektZmen>& Tx::SL_UProc() const {
-  if (!FSL_UProc) {
+  if (!FSL_UProc || stromUProcPri_ != PocetPrikazu()) {
+    stromUProcPri_ = PocetPrikazu();
     std::vector<TplgObjektZmen> objekty;
     for (int32_t o = plan_->objekty.PrvniKlic; o != kZadny; o = plan_->uzly[static_cast<size_t>(o)].Dalsi)
       objekty.push_back(

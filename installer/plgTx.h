@@ -277,7 +277,7 @@ class Tx {
   void PridejDoSL_UProc(StringView AUProc, StringView AText, StringView ASQL);
 
   // --- The plan. The trees are built on the first request after a recording; a reference stays
-  // valid until the next recording.
+  // valid until the tree is asked for again after a recording.
   const std::vector<TplgTabulkaZmen>& SL_Tab() const;
   const std::vector<TplgObjektZmen>& SL_UProc() const;
   // A recorded statement by its Id (1..PocetPrikazu()); throws std::out_of_range for another Id.
@@ -412,6 +412,8 @@ class Tx {
   // The nested trees, built from the plan on request and dropped by the next recording.
   mutable std::optional<std::vector<TplgTabulkaZmen>> FSL_Tab{};
   mutable std::optional<std::vector<TplgObjektZmen>> FSL_UProc{};
+  mutable int stromTabPri_ = -1;    // PocetPrikazu() when FSL_Tab was built
+  mutable int stromUProcPri_ = -1;  // and FSL_UProc
   // Descriptions by text number, read once.
   std::unordered_map<TplgTxt, String> popisy_;
 };
