@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "bench/DelkaBehu.h"
 #include "core/plgObjekt.h"
 #include "host/Fixture.h"
 #include "host/ScriptedSession.h"
@@ -98,6 +99,17 @@ void Realizace(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(Realizace)->ArgName("documents")->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+const bool kZaregistrovano = [] {
+  DelkaBehu(benchmark::RegisterBenchmark("Realizace", Realizace)
+                ->ArgName("documents")
+                ->Arg(1000)
+                ->Arg(2000)
+                ->Arg(4000)
+                ->Arg(8000)
+                ->Arg(16000)
+                ->Unit(benchmark::kMillisecond),
+            0.5);
+  return true;
+}();
 
 }  // namespace

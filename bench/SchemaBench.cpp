@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/DelkaBehu.h"
 #include "bench/MinimalniPorovnani.h"
 #include "core/plgHlasky.h"
 #include "host/ScriptedSession.h"
@@ -272,17 +273,17 @@ void Minimalni(benchmark::State& state) {
 const bool kZaregistrovano = [] {
   for (const int n : {100, 1000, 10000}) {
     for (const int cizi : {0, 1}) {
-      benchmark::RegisterBenchmark("Porovnani", Porovnani)
-          ->Args({n, cizi})
-          ->ArgNames({"tables", "disjoint"})
-          ->Unit(benchmark::kMillisecond)
-          ->MinTime(0.2);
+      DelkaBehu(benchmark::RegisterBenchmark("Porovnani", Porovnani)
+                ->Args({n, cizi})
+                ->ArgNames({"tables", "disjoint"})
+                ->Unit(benchmark::kMillisecond),
+                0.2);
       for (const int texty : {0, 1})
-        benchmark::RegisterBenchmark("Minimalni", Minimalni)
-            ->Args({n, cizi, texty})
-            ->ArgNames({"tables", "disjoint", "texts"})
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.2);
+        DelkaBehu(benchmark::RegisterBenchmark("Minimalni", Minimalni)
+                  ->Args({n, cizi, texty})
+                  ->ArgNames({"tables", "disjoint", "texts"})
+                  ->Unit(benchmark::kMillisecond),
+                  0.2);
     }
   }
   return true;
