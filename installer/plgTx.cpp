@@ -1445,9 +1445,18 @@ void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
                                    : TabulkaBezDefinice(tabulka, kde.Hash, false);
   String tabulkaSQL;
   String jmenoSQL;
-  PridejZmenu(nazev, jmeno, kOmezeniPrebyva,
-              {kOdstranOmezeni, {plan_->JmenoSQL(kde.VPlanu, tabulka, tabulkaSQL), plgJmenoSQL(jmeno, jmenoSQL)}},
-              pridatNaZacatek, kde);
+  const StringView jmenoVPrikazu = plgJmenoSQL(jmeno, jmenoSQL);
+  const int prikaz =
+      ZaznamenejSql({kOdstranOmezeni, {plan_->JmenoSQL(kde.VPlanu, tabulka, tabulkaSQL), jmenoVPrikazu}},
+                    plan_->PopisCislem(kOmezeniPrebyva, [&] { return Text(kOmezeniPrebyva); }));
+  // A name the statement ends with as it stands is kept once: the key refers to it there.
+  StringView klic = jmeno;
+  if (!FPrepinat && jmenoVPrikazu.data() == jmeno.data()) {
+    const StringView sql = plan_->prikazy[static_cast<size_t>(prikaz - 1)].Sql;
+    klic = sql.substr(sql.size() - jmeno.size());
+    kde.StalaJmena = true;
+  }
+  Zarad(nazev, klic, prikaz, pridatNaZacatek, kde);
 }
 
 void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
