@@ -96,7 +96,8 @@ void Realizace(benchmark::State& state) {
   }
   state.counters["documents"] = static_cast<double>(n);
   state.counters["per document"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(n),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 const bool kZaregistrovano = [] {

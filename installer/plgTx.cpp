@@ -794,8 +794,8 @@ struct Tx::Plan {
 
   // The table of a definition (its position there), or kZadny when it has none yet.
   int32_t PodleDefinice(int32_t definice) const {
-    return definice >= 0 && static_cast<size_t>(definice) < podleDefinice.size() ? podleDefinice[static_cast<size_t>(definice)]
-                                                                                 : kZadny;
+    const size_t d = static_cast<size_t>(definice);
+    return definice >= 0 && d < podleDefinice.size() ? podleDefinice[d] : kZadny;
   }
   // A new table for a definition whose name no other definition has: no other table has the name.
   int32_t NovaTabulkaDefinice(StringView jmeno, int32_t definice, bool staly) {
@@ -823,8 +823,9 @@ struct Tx::Plan {
     posledniTabulky[0] = t;
   }
   void ZapisDefinici(int32_t definice, int32_t t) {
-    if (static_cast<size_t>(definice) >= podleDefinice.size()) podleDefinice.resize(static_cast<size_t>(definice) + 1, kZadny);
-    podleDefinice[static_cast<size_t>(definice)] = t;
+    const size_t d = static_cast<size_t>(definice);
+    if (d >= podleDefinice.size()) podleDefinice.resize(d + 1, kZadny);
+    podleDefinice[d] = t;
   }
 
   // Files statement `id` under the table (kZadny: among the objects) and its key `jmeno`,
@@ -888,7 +889,8 @@ struct Tx::Plan {
 
   int32_t TextPopisu(StringView text) {
     const int32_t nova = static_cast<int32_t>(textyPopisu.size());
-    const int32_t i = podleTextuPopisu.NajdiNeboVloz(HashTextu(text), nova, [&](int32_t p) { return textyPopisu[static_cast<size_t>(p)] == text; });
+    const int32_t i = podleTextuPopisu.NajdiNeboVloz(
+        HashTextu(text), nova, [&](int32_t p) { return textyPopisu[static_cast<size_t>(p)] == text; });
     if (i == nova) textyPopisu.push_back(Uloz(text));
     return i;
   }
@@ -919,10 +921,6 @@ struct Tx::Plan {
   }
 };
 
-auto Tx::DefiniceJmenem(StringView jmeno) const {
-  return
-      [this, jmeno](int32_t t) { return plgStejnaJmena(definice_.Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
-}
 
 Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice)
     : FOstrel(session), definice_(std::move(definice)), plan_(std::make_unique<Plan>()) {

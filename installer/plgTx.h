@@ -366,8 +366,6 @@ class Tx {
   // The plan's table for a change (see KdeTabulka) that no table of the plan answers by its
   // definition's position yet.
   int32_t TabulkaPlanu(StringView jmeno, KdeTabulka kde);
-  // Whether definice_.Tabulky[position] is named `jmeno`, as SameText compares names.
-  auto DefiniceJmenem(StringView jmeno) const;
   void PridejSloupceTabulky(const TplgTabulkaDef& tabulka);
   // Kontrola of the catalog rows [od, po) of the current table.
   void KontrolujBeh(const std::vector<TplgKatalogSloupec>& radky, size_t od, size_t po);
@@ -388,7 +386,7 @@ class Tx {
   // definition has (definice_.Tabulky.size() + their number); built when many look-ups need it.
   std::optional<TplgRejstrikPozic> tabulkyPodleJmena_;
   std::vector<int32_t> tabulkyBezDefinice_;  // the plan's tables no definition has
-  int8_t definiceVzestupne_ = -1;                       // DefiniceVzestupne: 1 yes, 0 no, -1 not known yet
+  int8_t definiceVzestupne_ = -1;  // DefiniceVzestupne: 1 yes, 0 no, -1 not known yet
   std::vector<int32_t> poradiDefinic_;
   size_t hledaniDefinic_ = 0;  // look-ups by name so far
   std::unique_ptr<Platne> platne_;

@@ -100,8 +100,10 @@ TEST(TabulkyPlanu, JmenoTabulkyVPrikazuJakJePiseKatalog) {
                                 {u"PK__C", u"KTabZ"},
                                 {u"PK__D", u"ktabz"},
                                 {u"PK__E", u"Tab]Y"}});
-  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE [Tab]]Y] DROP CONSTRAINT PK__E", "ALTER TABLE ktabz DROP CONSTRAINT PK__D",
-                                      "ALTER TABLE KTabZ DROP CONSTRAINT PK__C", "ALTER TABLE [tab x] DROP CONSTRAINT PK__B",
+  EXPECT_THAT(s.Skript(), ElementsAre("ALTER TABLE [Tab]]Y] DROP CONSTRAINT PK__E",
+                                      "ALTER TABLE ktabz DROP CONSTRAINT PK__D",
+                                      "ALTER TABLE KTabZ DROP CONSTRAINT PK__C",
+                                      "ALTER TABLE [tab x] DROP CONSTRAINT PK__B",
                                       "ALTER TABLE [Tab X] DROP CONSTRAINT PK__A"));
   EXPECT_THAT(Strom(s.T()), ElementsAre("Tab X/PK__A: 1", "Tab X/PK__B: 2", "KTabZ/PK__C: 3", "KTabZ/PK__D: 4",
                                         "Tab]Y/PK__E: 5"));
