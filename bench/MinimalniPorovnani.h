@@ -1,27 +1,37 @@
-// The yardstick of the schema benchmark: the least work any comparison of its inputs must do,
-// so that the engine (Tx) can be measured against it side by side.
+// The yardstick of the schema benchmark: the least work a comparison of its inputs must do, so
+// that the engine (Tx) can be measured against it side by side.
 //
-// What it does: every catalog row and every definition is read once; names are paired without
-// regard to case through hash indexes of the catalog lists (each catalog name hashed once with
-// the engine's plgHashJmena, each definition looked up once, found names checked with the
-// engine's plgStejnaJmena); a table's catalog columns are found among its attributes in order
-// first; columns are compared by their fields (type name, identity, length, precision and
-// scale, nullability); defaults and checks by the engine's expression comparisons; one record per
-// statement the engine would run, and, when asked for, that statement's text built by plain
-// concatenation into a string of its own.
+// What it does: every catalog row and every definition is read once. Where both sides arrive
+// ordered by name (the tables against the catalog's column rows, foreign keys, defaults and
+// checks, indexes by table) they are paired by one merge; whether they do is checked in passing
+// (one name comparison per entry), and a side that does not is paired by a hash join instead, as
+// the keys are (primary and unique keys alternate in both lists): the catalog names hashed once
+// with the engine's plgHashJmena, each definition looked up once, a found name checked with the
+// engine's plgStejnaJmena. A table's catalog columns are found among its attributes in order
+// first. Columns compare by their fields (type name, identity, length, precision and scale,
+// nullability), with what each type's text shows worked out once per type, not per column;
+// defaults and checks by the engine's expression comparisons. One record per statement the
+// engine would run; a record holds views only (kind, table, name, statement), and the statement
+// text, when asked for, is written once into a pool of blocks that never move. Column lists read
+// from a name are views of it (joined by "," into one reused buffer only when there are several),
+// names go into statements through plgJmenoSQL without a copy, and every list whose size is
+// known is reserved.
 //
 // What it does not do: no tree of changes, no descriptions, no order of the script (records come
 // in the order they are found), no sorting of either list, no wrapping for another database, no
-// look-ahead (with unique names a hash join pairs exactly what the engine's sorted walk pairs).
-// It relies on what the benchmark's inputs guarantee: every table applies to the database, names
-// are unique within each kind, a table's catalog columns come together and none is computed, no
-// column lives outside its table, and no column is added (so no default arrives with a new
-// column). Triggers, procedures and functions are not compared (the benchmark has none).
+// look-ahead (with unique names a merge or a hash join pairs exactly what the engine's sorted walk
+// pairs). It relies on what the benchmark's inputs guarantee: every table applies to the
+// database, names are unique within each kind and a table's column names within the table, a
+// table's catalog columns come together and none is computed, no column lives outside its table,
+// and no column is added (so no default arrives with a new column). Triggers, procedures and
+// functions are not compared (the benchmark has none).
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "core/plgMain.h"
@@ -44,22 +54,47 @@ enum class Druh : uint8_t {
   PrejmenovanyIndex,
   ZmenenyIndex,
 };
+inline constexpr size_t kDruhu = static_cast<size_t>(Druh::ZmenenyIndex) + 1;
 
+// One statement the engine would run. Views into the inputs and into the comparison's pool:
+// valid as long as both.
 struct Zmena {
   Druh Typ;
   StringView Tabulka;
   StringView Jmeno;
-  String Sql;  // empty unless texts were asked for
+  StringView Sql;  // empty unless texts were asked for
 };
 
-inline String Spoj(std::initializer_list<StringView> casti) {
-  size_t delka = 0;
-  for (const StringView c : casti) delka += c.size();
-  String s;
-  s.reserve(delka);
-  for (const StringView c : casti) s.append(c);
-  return s;
-}
+// Statement texts written into blocks that never move, so a record keeps a view.
+class Zasobnik {
+ public:
+  StringView Spoj(std::initializer_list<StringView> casti) {
+    size_t delka = 0;
+    for (const StringView c : casti) delka += c.size();
+    if (delka == 0) return {};
+    char16_t* const zacatek = Misto(delka);
+    char16_t* kam = zacatek;
+    for (const StringView c : casti) kam = std::copy(c.begin(), c.end(), kam);
+    return {zacatek, delka};
+  }
+
+ private:
+  static constexpr size_t kBlok = size_t{1} << 16;
+  char16_t* Misto(size_t delka) {
+    if (delka > kBlok / 4) return bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(delka)).get();
+    if (volno_ < delka) {
+      volny_ = bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kBlok)).get();
+      volno_ = kBlok;
+    }
+    char16_t* kam = volny_;
+    volny_ += delka;
+    volno_ -= delka;
+    return kam;
+  }
+  std::vector<std::unique_ptr<char16_t[]>> bloky_;
+  char16_t* volny_ = nullptr;
+  size_t volno_ = 0;
+};
 
 // A generated constraint name read back as views: the table and the columns (still joined by
 // "__"), as the engine reads them.
@@ -70,23 +105,60 @@ struct JmenoOmezeni {
 inline JmenoOmezeni CtiJmeno(StringView jmeno) {
   if (jmeno.size() <= 4) return {};
   const StringView zbytek = jmeno.substr(4);
-  const size_t konec = zbytek.find(u"__");
+  const size_t konec = zbytek.find(plgOddelovacJmena);
   if (konec == StringView::npos) return {zbytek, {}};
-  return {zbytek.substr(0, konec), zbytek.substr(konec + 2)};
+  return {zbytek.substr(0, konec), zbytek.substr(konec + plgOddelovacJmena.size())};
 }
-inline String Carkami(StringView sloupce) { return StringReplace(sloupce, u"__", u",", ReplaceFlags::All); }
 
-// Catalog entries by name: positions linked per name in catalog order, and a mark for each entry
-// a definition has matched.
+// What a type's comparable text shows of a column (see SlozTypSloupce), worked out once per type.
+struct FaktyTypu {
+  enum class Tvar : uint8_t { Delka, Numeric, Jiny };
+  StringView Jmeno;
+  Tvar Ukazuje = Tvar::Jiny;
+  int P = 0;
+  int S = 0;
+  bool Identita = false;
+};
+inline const std::array<FaktyTypu, taPosledni + 1>& Typy() {
+  static const auto typy = [] {
+    std::array<FaktyTypu, taPosledni + 1> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+      const TplgDefTypu& d = GplgDefTypu[i];
+      const StringView jmeno = d.T;
+      t[i] = {.Jmeno = jmeno,
+              .Ukazuje = jmeno.find(u"CHAR") != StringView::npos || jmeno.find(u"BINARY") != StringView::npos
+                             ? FaktyTypu::Tvar::Delka
+                         : jmeno == u"NUMERIC" ? FaktyTypu::Tvar::Numeric
+                                               : FaktyTypu::Tvar::Jiny,
+              .P = d.P,
+              .S = d.S,
+              .Identita = d.X == ptaIdentity};
+    }
+    return t;
+  }();
+  return typy;
+}
+
+// Strictly ascending by name (CompareText): such a list can be merged, and holds each name once.
+template <class T, class F>
+bool Vzestupne(const std::vector<T>& seznam, F jmeno) {
+  for (size_t i = 1; i < seznam.size(); ++i)
+    if (plgPorovnejJmena(jmeno(seznam[i - 1]), jmeno(seznam[i])) >= 0) return false;
+  return true;
+}
+
+// Catalog entries by name for a hash join: positions linked per name in catalog order.
 class Rejstrik {
  public:
   template <class T, class F>
   void Postav(const std::vector<T>& seznam, F jmeno) {
     jmena_.clear();
     prvni_.clear();
-    dalsi_.assign(seznam.size(), -1);
     posledni_.clear();
-    pouzity_.assign(seznam.size(), false);
+    jmena_.reserve(seznam.size());
+    prvni_.reserve(seznam.size());
+    posledni_.reserve(seznam.size());
+    dalsi_.assign(seznam.size(), -1);
     rejstrik_ = TplgRejstrikPozic();
     for (size_t i = 0; i < seznam.size(); ++i) {
       const StringView j = jmeno(seznam[i]);
@@ -110,74 +182,87 @@ class Rejstrik {
     return s < 0 ? -1 : prvni_[static_cast<size_t>(s)];
   }
   int32_t Dalsi(int32_t i) const { return dalsi_[static_cast<size_t>(i)]; }
-  bool Pouzity(size_t i) const { return pouzity_[i]; }
-  void Pouzij(size_t i) { pouzity_[i] = true; }
 
  private:
   TplgRejstrikPozic rejstrik_;
   std::vector<StringView> jmena_;
   std::vector<int32_t> prvni_, posledni_, dalsi_;
-  std::vector<bool> pouzity_;
 };
 
 class Porovnani {
  public:
   Porovnani(const TplgDefiniceSchematu& definice, int32_t verzeServeru, bool texty)
       : definice_(definice), verze_(verzeServeru), texty_(texty) {}
+  Porovnani(const Porovnani&) = delete;
+  Porovnani& operator=(const Porovnani&) = delete;
 
-  std::vector<Zmena> Porovnej(const std::vector<TplgKatalogSloupec>& sloupce, const TplgKatalogKlicu& klice,
-                              const TplgKatalogCizichKlicu& cizi, const TplgKatalogOmezeni& omezeni,
-                              const TplgKatalogIndexu& indexy) {
+  // The records, valid as long as this object and the inputs.
+  const std::vector<Zmena>& Porovnej(const std::vector<TplgKatalogSloupec>& sloupce, const TplgKatalogKlicu& klice,
+                                     const TplgKatalogCizichKlicu& cizi, const TplgKatalogOmezeni& omezeni,
+                                     const TplgKatalogIndexu& indexy) {
     zmeny_.clear();
+    zmeny_.reserve(klice.size() + cizi.size() + omezeni.size() + indexy.size() + 5 * definice_.Tabulky.size());
     Sloupce(sloupce);
-    const auto jmeno = [](const auto& p) -> StringView { return p.Jmeno; };
-    klice_.Postav(klice, jmeno);
-    cizi_.Postav(cizi, jmeno);
-    omezeni_.Postav(omezeni, jmeno);
-    indexy_.Postav(indexy, jmeno);
-    for (const TplgTabulkaDef* t : definice_.Tabulky)
-      for (const TplgConstraintTabulky& c : t->Constraints) Omezeni(*t, c, klice, cizi, omezeni, indexy);
-    for (size_t i = 0; i < klice.size(); ++i)
-      if (!klice_.Pouzity(i)) Prebytecne(klice[i].Objekt, klice[i].Jmeno);
-    for (size_t i = 0; i < cizi.size(); ++i)
-      if (!cizi_.Pouzity(i)) Prebytecne(cizi[i].Objekt.GetVlastniTabulka(), cizi[i].Jmeno);
-    for (size_t i = 0; i < omezeni.size(); ++i)
-      if (!omezeni_.Pouzity(i)) Prebytecne(omezeni[i].Objekt.GetVlastniTabulka(), omezeni[i].Jmeno);
-    return std::move(zmeny_);
+    Omezeni(klice, cizi, omezeni, indexy);
+    return zmeny_;
   }
 
  private:
-  // `sql` builds the statement's text; it is called only when texts are asked for.
+  // `sql` gives the statement's pieces; it is called only when texts are asked for.
   template <class F>
   void Zaznam(Druh druh, StringView tabulka, StringView jmeno, F sql) {
-    zmeny_.push_back({druh, tabulka, jmeno, texty_ ? String(sql()) : String()});
+    zmeny_.push_back({druh, tabulka, jmeno, texty_ ? sql() : StringView()});
   }
 
-  // --- Columns: runs of one table, looked up by name; attributes tried in order first.
+  // The columns of a generated name joined by ",": a view of the name for one column.
+  StringView Carkami(StringView sloupce) {
+    if (sloupce.find(plgOddelovacJmena) == StringView::npos) return sloupce;
+    carky_ = StringReplace(sloupce, plgOddelovacJmena, u",", ReplaceFlags::All);
+    return carky_;
+  }
+
+  // --- Columns: the catalog's runs of one table against the tables, merged when both come
+  // ordered by name.
   void Sloupce(const std::vector<TplgKatalogSloupec>& sloupce) {
-    TplgRejstrikPozic tabulky;
-    const auto& defs = definice_.Tabulky;
-    for (size_t i = 0; i < defs.size(); ++i)
-      tabulky.NajdiNeboVloz(plgHashJmena(defs[i]->JmenoSys), static_cast<int32_t>(i), [&](int32_t k) {
-        return plgStejnaJmena(defs[static_cast<size_t>(k)]->JmenoSys, defs[i]->JmenoSys);
-      });
-    std::vector<bool> nalezeny;
+    struct Beh {
+      size_t Od, Po;
+    };
+    std::vector<Beh> behy;
+    behy.reserve(definice_.Tabulky.size());
+    bool serazene = true;
     for (size_t r = 0; r < sloupce.size();) {
       const StringView jmeno = sloupce[r].Tabulka;
       size_t po = r + 1;
       while (po < sloupce.size() && plgStejnaJmena(sloupce[po].Tabulka, jmeno)) ++po;
-      const int32_t t = tabulky.Najdi(plgHashJmena(jmeno), [&](int32_t k) {
-        return plgStejnaJmena(defs[static_cast<size_t>(k)]->JmenoSys, jmeno);
-      });
-      if (t >= 0) SloupceTabulky(*defs[static_cast<size_t>(t)], sloupce, r, po, nalezeny);
+      if (serazene && !behy.empty()) serazene = plgPorovnejJmena(sloupce[behy.back().Od].Tabulka, jmeno) < 0;
+      behy.push_back({r, po});
       r = po;
+    }
+    const auto& defs = definice_.Tabulky;
+    const auto jmenoDef = [](const TplgTabulkaDef* t) -> StringView { return t->JmenoSys; };
+    std::vector<uint8_t> nalezeny;
+    if (serazene && Vzestupne(defs, jmenoDef)) {
+      size_t t = 0;
+      for (const Beh& b : behy) {
+        const StringView jmeno = sloupce[b.Od].Tabulka;
+        int poradi = 1;
+        while (t < defs.size() && (poradi = plgPorovnejJmena(defs[t]->JmenoSys, jmeno)) < 0) ++t;
+        if (t < defs.size() && poradi == 0) SloupceTabulky(*defs[t], sloupce, b.Od, b.Po, nalezeny);
+      }
+      return;
+    }
+    Rejstrik tabulky;
+    tabulky.Postav(defs, jmenoDef);
+    for (const Beh& b : behy) {
+      const int32_t t = tabulky.Prvni(sloupce[b.Od].Tabulka);
+      if (t >= 0) SloupceTabulky(*defs[static_cast<size_t>(t)], sloupce, b.Od, b.Po, nalezeny);
     }
   }
 
   void SloupceTabulky(const TplgTabulkaDef& t, const std::vector<TplgKatalogSloupec>& sloupce, size_t od, size_t po,
-                      std::vector<bool>& nalezeny) {
+                      std::vector<uint8_t>& nalezeny) {
     const auto& atributy = t.Atributy;
-    nalezeny.assign(atributy.size(), false);
+    nalezeny.assign(atributy.size(), 0);
     size_t dalsi = 0;
     for (size_t r = od; r < po; ++r) {
       const TplgKatalogSloupec& s = sloupce[r];
@@ -187,149 +272,256 @@ class Porovnani {
         }
       if (a >= atributy.size()) {
         Zaznam(Druh::PrebytecnySloupec, t.JmenoSys, s.Sloupec, [&] {
-          return Spoj({u"ALTER TABLE ", t.JmenoSys, u" DROP COLUMN ", plgJmenoSQL(s.Sloupec)});
+          String cil;
+          return zasobnik_.Spoj({u"ALTER TABLE ", t.JmenoSys, u" DROP COLUMN ", plgJmenoSQL(s.Sloupec, cil)});
         });
         continue;
       }
-      nalezeny[a] = true;
+      nalezeny[a] = 1;
       dalsi = a + 1;
       if (!StejnyTyp(s, atributy[a]))
         Zaznam(Druh::ZmenaTypu, t.JmenoSys, atributy[a].JmenoSys, [&] {
-          return Spoj({u"ALTER TABLE ", t.JmenoSys, u" ALTER COLUMN ", atributy[a].JmenoSys, u" ",
-                       TextTypuAtributu(atributy[a])});
+          return zasobnik_.Spoj({u"ALTER TABLE ", t.JmenoSys, u" ALTER COLUMN ", atributy[a].JmenoSys, u" ",
+                                 TextTypuAtributu(atributy[a])});
         });
     }
     for (size_t a = 0; a < atributy.size(); ++a)
       if (!nalezeny[a])
         Zaznam(Druh::ChybejiciSloupec, t.JmenoSys, atributy[a].JmenoSys,
-               [&] { return SkriptPridejSloupec(t.JmenoSys, atributy[a], nullptr); });
+               [&] { return zasobnik_.Spoj({SkriptPridejSloupec(t.JmenoSys, atributy[a], nullptr)}); });
   }
 
   static bool StejnyTyp(const TplgKatalogSloupec& s, const TplgAtributTabulky& a) {
-    const TplgDefTypu& typ = GplgDefTypu[a.Typ];
-    if (!SameText(s.Typ, typ.T) || s.Nullable != (a.NULL_ == nNULL)) return false;
-    const StringView t = typ.T;
-    if (t.find(u"CHAR") != StringView::npos || t.find(u"BINARY") != StringView::npos) return s.Delka == a.Delka;
-    if (t == u"NUMERIC" && (s.Presnost != typ.P || s.Meritko != typ.S)) return false;
-    return s.Identita == (typ.X == ptaIdentity);
-  }
-
-  // --- Constraints and indexes of one table against the catalog.
-  void Omezeni(const TplgTabulkaDef& t, const TplgConstraintTabulky& c, const TplgKatalogKlicu& klice,
-               const TplgKatalogCizichKlicu& cizi, const TplgKatalogOmezeni& omezeni, const TplgKatalogIndexu& indexy) {
-    const StringView tabulka = t.JmenoSys;
-    const StringView jmeno = c.JmenoSys;
-    switch (c.Typ) {
-      case coPrimaryKey:
-      case coUnique: {
-        const int32_t k = klice_.Prvni(jmeno);
-        if (k >= 0 && plgStejnaJmena(klice[static_cast<size_t>(k)].Objekt, tabulka))
-          return klice_.Pouzij(static_cast<size_t>(k));
-        const JmenoOmezeni j = CtiJmeno(jmeno);
-        Zaznam(Druh::ChybejiciOmezeni, tabulka, jmeno, [&] {
-          return Spoj({u"ALTER TABLE ", j.Tabulka, u" ADD CONSTRAINT ", jmeno,
-                       c.Typ == coPrimaryKey ? u" PRIMARY KEY (" : u" UNIQUE (", Carkami(j.Sloupce), u")"});
-        });
-        return;
-      }
-      case coForeignKey: {
-        const int32_t k = cizi_.Prvni(jmeno);
-        if (k >= 0) {
-          const TPomConstraintFKObject& o = cizi[static_cast<size_t>(k)].Objekt;
-          if (plgStejnaJmena(CtiJmeno(cizi[static_cast<size_t>(k)].Jmeno).Tabulka, o.GetVlastniTabulka()) &&
-              plgStejnaJmena(c.CiziTabulka, o.GetTabulka()) && StejneSloupce(c.CiziAtributy, o.GetAtributy())) {
-            cizi_.Pouzij(static_cast<size_t>(k));
-            if (o.GetBlokovano() == 1)
-              Zaznam(Druh::ZapnutiOmezeni, tabulka, jmeno, [&] {
-                return Spoj({u"ALTER TABLE ", tabulka, u" WITH CHECK CHECK CONSTRAINT ", jmeno});
-              });
-            return;
-          }
-        }
-        const JmenoOmezeni j = CtiJmeno(jmeno);
-        Zaznam(Druh::ChybejiciOmezeni, tabulka, jmeno, [&] {
-          return Spoj({u"ALTER TABLE ", j.Tabulka, u" ADD CONSTRAINT ", jmeno, u" FOREIGN KEY (", Carkami(j.Sloupce),
-                       u") REFERENCES ", c.CiziTabulka, u" (", c.CiziAtributy, u")"});
-        });
-        return;
-      }
-      case coDefault:
-      case coCheck: {
-        const int32_t k = omezeni_.Prvni(jmeno);
-        const JmenoOmezeni j = CtiJmeno(jmeno);
-        const bool df = c.Typ == coDefault;
-        if (k >= 0 && plgStejnaJmena(omezeni[static_cast<size_t>(k)].Objekt.GetVlastniTabulka(), tabulka)) {
-          omezeni_.Pouzij(static_cast<size_t>(k));
-          const TPomConstraintObject& o = omezeni[static_cast<size_t>(k)].Objekt;
-          const StringView katalog = o.GetVyraz();
-          const bool stejne =
-              df ? plgShodneVyrazy(katalog.size() >= 2 ? katalog.substr(1, katalog.size() - 2) : StringView(), c.Vyraz,
-                                   verze_)
-                 : plgShodnyCheck(katalog, c.Vyraz, Carkami(j.Sloupce), verze_);
-          if (!stejne) {
-            const String sloupce = Carkami(j.Sloupce);
-            Zaznam(Druh::ZmeneneOmezeni, tabulka, jmeno, [&] {
-              return Spoj({u"ALTER TABLE ", tabulka, u" DROP CONSTRAINT ", jmeno, u" \rALTER TABLE ", tabulka,
-                           u" ADD CONSTRAINT ", jmeno, df ? u" DEFAULT " : u" CHECK (", c.Vyraz, df ? u" FOR " : u")",
-                           df ? StringView(sloupce) : u""});
-            });
-            Zaznam(Druh::ZmeneneOmezeni, tabulka, jmeno, [&] {
-              return Spoj({u"/* ALTER TABLE ", tabulka, u" ADD CONSTRAINT ", jmeno, df ? u" DEFAULT " : u" CHECK (",
-                           plgTextKomentare(katalog), df ? u" FOR " : u")", df ? StringView(sloupce) : u"", u" */"});
-            });
-          } else if (!df && o.GetBlokovano() == 1) {
-            Zaznam(Druh::ZapnutiOmezeni, tabulka, jmeno, [&] {
-              return Spoj({u"ALTER TABLE ", tabulka, u" WITH CHECK CHECK CONSTRAINT ", jmeno});
-            });
-          }
-          return;
-        }
-        Zaznam(Druh::ChybejiciOmezeni, tabulka, jmeno, [&] {
-          return Spoj({u"ALTER TABLE ", tabulka, u" ADD CONSTRAINT ", jmeno, df ? u" DEFAULT " : u" CHECK (", c.Vyraz,
-                       df ? u" FOR " : u")", df ? Carkami(j.Sloupce) : String()});
-        });
-        return;
-      }
-      case coIndex:
-      case coIndexClustered:
-        Index(tabulka, c, indexy);
-        return;
+    const FaktyTypu& typ = Typy()[a.Typ];
+    if (s.Nullable != (a.NULL_ == nNULL) || !SameText(s.Typ, typ.Jmeno)) return false;
+    switch (typ.Ukazuje) {
+      case FaktyTypu::Tvar::Delka:
+        return s.Delka == a.Delka;
+      case FaktyTypu::Tvar::Numeric:
+        if (s.Presnost != typ.P || s.Meritko != typ.S) return false;
+        [[fallthrough]];
       default:
-        return;
+        return s.Identita == typ.Identita;
     }
   }
 
-  void Index(StringView tabulka, const TplgConstraintTabulky& c, const TplgKatalogIndexu& indexy) {
-    const bool clustered = c.Typ == coIndexClustered;
-    const StringView jmeno = c.JmenoSys;
-    String normalizovane;
-    StringView sloupce = c.Atributy;
-    if (sloupce.find(u' ') != StringView::npos) {
-      for (const String& s : plgRozdelCarkami(sloupce)) normalizovane += (normalizovane.empty() ? u"" : u",") + s;
-      sloupce = normalizovane;
+  // --- Constraints and indexes.
+  struct Definice {
+    const TplgConstraintTabulky* C;
+    StringView Tabulka;
+  };
+
+  // Pairs the definitions with the catalog entries of the same name (a merge when both are
+  // strictly ascending, else a hash join): `par(d, c)` answers whether they match; catalog entries
+  // that no definition matched go to `prebyva`.
+  template <class C, class JmenoC, class Par, class Prebyva>
+  void Paruj(const std::vector<Definice>& d, const std::vector<C>& c, JmenoC jmenoC, Par par, Prebyva prebyva) {
+    std::vector<uint8_t> pouzity(c.size(), 0);
+    const auto jmenoD = [](const Definice& x) -> StringView { return x.C->JmenoSys; };
+    if (Vzestupne(d, jmenoD) && Vzestupne(c, jmenoC)) {
+      size_t j = 0;
+      for (const Definice& x : d) {
+        int poradi = 1;
+        while (j < c.size() && (poradi = plgPorovnejJmena(jmenoC(c[j]), x.C->JmenoSys)) < 0) ++j;
+        const bool shoda = j < c.size() && poradi == 0 && par(x, &c[j]);
+        if (shoda) pouzity[j] = 1;
+        if (!shoda) par(x, nullptr);
+      }
+    } else {
+      Rejstrik rejstrik;
+      rejstrik.Postav(c, jmenoC);
+      for (const Definice& x : d) {
+        const int32_t k = rejstrik.Prvni(x.C->JmenoSys);
+        const bool shoda = k >= 0 && par(x, &c[static_cast<size_t>(k)]);
+        if (shoda) pouzity[static_cast<size_t>(k)] = 1;
+        if (!shoda) par(x, nullptr);
+      }
     }
-    int32_t k = indexy_.Prvni(tabulka);
-    while (k >= 0 && (indexy_.Pouzity(static_cast<size_t>(k)) ||
-                      !plgStejnaJmena(indexy[static_cast<size_t>(k)].Objekt.Atributy, sloupce)))
-      k = indexy_.Dalsi(k);
+    for (size_t i = 0; i < c.size(); ++i)
+      if (!pouzity[i]) prebyva(c[i]);
+  }
+
+  void Omezeni(const TplgKatalogKlicu& klice, const TplgKatalogCizichKlicu& cizi, const TplgKatalogOmezeni& omezeni,
+               const TplgKatalogIndexu& indexy) {
+    std::vector<Definice> dKlice, dCizi, dOmezeni, dIndexy;
+    const size_t tabulek = definice_.Tabulky.size();
+    dKlice.reserve(2 * tabulek);
+    dCizi.reserve(tabulek);
+    dOmezeni.reserve(tabulek);
+    dIndexy.reserve(tabulek);
+    for (const TplgTabulkaDef* t : definice_.Tabulky)
+      for (const TplgConstraintTabulky& c : t->Constraints) {
+        const Definice x{&c, t->JmenoSys};
+        switch (c.Typ) {
+          case coPrimaryKey:
+          case coUnique:
+            dKlice.push_back(x);
+            break;
+          case coForeignKey:
+            dCizi.push_back(x);
+            break;
+          case coDefault:
+          case coCheck:
+            dOmezeni.push_back(x);
+            break;
+          case coIndex:
+          case coIndexClustered:
+            dIndexy.push_back(x);
+            break;
+          default:
+            break;
+        }
+      }
+    const auto jmeno = [](const auto& p) -> StringView { return p.Jmeno; };
+    Paruj(dKlice, klice, jmeno, [&](const Definice& d, const TplgPolozkaKatalogu<String>* k) {
+      if (k != nullptr) return plgStejnaJmena(k->Objekt, d.Tabulka);
+      ChybejiciKlic(d);
+      return false;
+    }, [&](const TplgPolozkaKatalogu<String>& k) { Prebytecne(k.Objekt, k.Jmeno); });
+    Paruj(dCizi, cizi, jmeno, [&](const Definice& d, const TplgPolozkaKatalogu<TPomConstraintFKObject>* k) {
+      if (k != nullptr) return CiziKlic(d, *k);
+      ChybejiciCiziKlic(d);
+      return false;
+    }, [&](const TplgPolozkaKatalogu<TPomConstraintFKObject>& k) { Prebytecne(k.Objekt.GetVlastniTabulka(), k.Jmeno); });
+    Paruj(dOmezeni, omezeni, jmeno, [&](const Definice& d, const TplgPolozkaKatalogu<TPomConstraintObject>* k) {
+      if (k != nullptr) return DefaultNeboCheck(d, *k);
+      ChybejiciDefaultNeboCheck(d);
+      return false;
+    }, [&](const TplgPolozkaKatalogu<TPomConstraintObject>& k) { Prebytecne(k.Objekt.GetVlastniTabulka(), k.Jmeno); });
+    Indexy(dIndexy, indexy);
+  }
+
+  void ChybejiciKlic(const Definice& d) {
+    Zaznam(Druh::ChybejiciOmezeni, d.Tabulka, d.C->JmenoSys, [&] {
+      const JmenoOmezeni j = CtiJmeno(d.C->JmenoSys);
+      return zasobnik_.Spoj({u"ALTER TABLE ", j.Tabulka, u" ADD CONSTRAINT ", d.C->JmenoSys,
+                             d.C->Typ == coPrimaryKey ? u" PRIMARY KEY (" : u" UNIQUE (", Carkami(j.Sloupce), u")"});
+    });
+  }
+
+  bool CiziKlic(const Definice& d, const TplgPolozkaKatalogu<TPomConstraintFKObject>& k) {
+    const TPomConstraintFKObject& o = k.Objekt;
+    if (!plgStejnaJmena(CtiJmeno(k.Jmeno).Tabulka, o.GetVlastniTabulka()) ||
+        !plgStejnaJmena(d.C->CiziTabulka, o.GetTabulka()) || !StejneSloupce(d.C->CiziAtributy, o.GetAtributy()))
+      return false;
+    if (o.GetBlokovano() == 1) Zapnuti(d);
+    return true;
+  }
+
+  void ChybejiciCiziKlic(const Definice& d) {
+    const TplgConstraintTabulky& c = *d.C;
+    Zaznam(Druh::ChybejiciOmezeni, d.Tabulka, c.JmenoSys, [&] {
+      const JmenoOmezeni j = CtiJmeno(c.JmenoSys);
+      return zasobnik_.Spoj({u"ALTER TABLE ", j.Tabulka, u" ADD CONSTRAINT ", c.JmenoSys, u" FOREIGN KEY (",
+                             Carkami(j.Sloupce), u") REFERENCES ", c.CiziTabulka, u" (", c.CiziAtributy, u")"});
+    });
+  }
+
+  void Zapnuti(const Definice& d) {
+    Zaznam(Druh::ZapnutiOmezeni, d.Tabulka, d.C->JmenoSys, [&] {
+      return zasobnik_.Spoj({u"ALTER TABLE ", d.Tabulka, u" WITH CHECK CHECK CONSTRAINT ", d.C->JmenoSys});
+    });
+  }
+
+  bool DefaultNeboCheck(const Definice& d, const TplgPolozkaKatalogu<TPomConstraintObject>& k) {
+    const TplgConstraintTabulky& c = *d.C;
+    const TPomConstraintObject& o = k.Objekt;
+    if (!plgStejnaJmena(o.GetVlastniTabulka(), d.Tabulka)) return false;
+    const bool df = c.Typ == coDefault;
+    const StringView katalog = o.GetVyraz();
+    const auto sloupceZeJmena = [&] { return Carkami(CtiJmeno(c.JmenoSys).Sloupce); };
+    const bool stejne = df ? plgShodneVyrazy(katalog.size() >= 2 ? katalog.substr(1, katalog.size() - 2) : StringView(),
+                                             c.Vyraz, verze_)
+                           : plgShodnyCheck(katalog, c.Vyraz, sloupceZeJmena(), verze_);
+    if (!stejne) {
+      const String sloupce(sloupceZeJmena());  // two statements read it
+      Zaznam(Druh::ZmeneneOmezeni, d.Tabulka, c.JmenoSys, [&] {
+        return zasobnik_.Spoj({u"ALTER TABLE ", d.Tabulka, u" DROP CONSTRAINT ", c.JmenoSys, u" \rALTER TABLE ",
+                               d.Tabulka, u" ADD CONSTRAINT ", c.JmenoSys, df ? u" DEFAULT " : u" CHECK (", c.Vyraz,
+                               df ? u" FOR " : u")", df ? StringView(sloupce) : u""});
+      });
+      Zaznam(Druh::ZmeneneOmezeni, d.Tabulka, c.JmenoSys, [&] {
+        return zasobnik_.Spoj({u"/* ALTER TABLE ", d.Tabulka, u" ADD CONSTRAINT ", c.JmenoSys,
+                               df ? u" DEFAULT " : u" CHECK (", plgTextKomentare(katalog), df ? u" FOR " : u")",
+                               df ? StringView(sloupce) : u"", u" */"});
+      });
+    } else if (!df && o.GetBlokovano() == 1) {
+      Zapnuti(d);
+    }
+    return true;
+  }
+
+  void ChybejiciDefaultNeboCheck(const Definice& d) {
+    const TplgConstraintTabulky& c = *d.C;
+    const bool df = c.Typ == coDefault;
+    Zaznam(Druh::ChybejiciOmezeni, d.Tabulka, c.JmenoSys, [&] {
+      return zasobnik_.Spoj({u"ALTER TABLE ", d.Tabulka, u" ADD CONSTRAINT ", c.JmenoSys, df ? u" DEFAULT " : u" CHECK (",
+                             c.Vyraz, df ? u" FOR " : u")", df ? Carkami(CtiJmeno(c.JmenoSys).Sloupce) : u""});
+    });
+  }
+
+  // Indexes are listed by table: each definition takes the first unused catalog index of its table
+  // with the same columns. The catalog's entries of a table are found by a merge when both lists
+  // come ordered by table, else by a hash join.
+  void Indexy(const std::vector<Definice>& d, const TplgKatalogIndexu& indexy) {
+    const auto tabulkaD = [](const Definice& x) { return x.Tabulka; };
+    const auto tabulkaC = [](const TplgPolozkaKatalogu<TIndexKontrola>& i) -> StringView { return i.Jmeno; };
+    const auto poradi = [](auto jmeno) {
+      return [jmeno](const auto& a, const auto& b) { return plgPorovnejJmena(jmeno(a), jmeno(b)) < 0; };
+    };
+    std::vector<uint8_t> pouzity(indexy.size(), 0);
+    const bool merge = std::is_sorted(d.begin(), d.end(), poradi(tabulkaD)) &&
+                       std::is_sorted(indexy.begin(), indexy.end(), poradi(tabulkaC));
+    Rejstrik rejstrik;
+    if (!merge) rejstrik.Postav(indexy, tabulkaC);
+    size_t zacatek = 0;
+    String normalizovane;
+    for (const Definice& x : d) {
+      const TplgConstraintTabulky& c = *x.C;
+      StringView sloupce = c.Atributy;
+      if (sloupce.find(u' ') != StringView::npos) {
+        normalizovane.clear();
+        for (const String& s : plgRozdelCarkami(sloupce)) normalizovane += (normalizovane.empty() ? u"" : u",") + s;
+        sloupce = normalizovane;
+      }
+      const auto vhodny = [&](size_t k) {
+        return !pouzity[k] && plgStejnaJmena(indexy[k].Objekt.Atributy, sloupce);
+      };
+      int32_t k = -1;
+      if (merge) {
+        while (zacatek < indexy.size() && plgPorovnejJmena(indexy[zacatek].Jmeno, x.Tabulka) < 0) ++zacatek;
+        for (size_t i = zacatek; i < indexy.size() && plgStejnaJmena(indexy[i].Jmeno, x.Tabulka) && k < 0; ++i)
+          if (vhodny(i)) k = static_cast<int32_t>(i);
+      } else {
+        for (k = rejstrik.Prvni(x.Tabulka); k >= 0 && !vhodny(static_cast<size_t>(k)); k = rejstrik.Dalsi(k)) {
+        }
+      }
+      Index(x, sloupce, k < 0 ? nullptr : &indexy[static_cast<size_t>(k)].Objekt);
+      if (k >= 0) pouzity[static_cast<size_t>(k)] = 1;
+    }
+  }
+
+  void Index(const Definice& x, StringView sloupce, const TIndexKontrola* index) {
+    const TplgConstraintTabulky& c = *x.C;
+    const StringView tabulka = x.Tabulka;
+    const StringView jmeno = c.JmenoSys;
+    const bool clustered = c.Typ == coIndexClustered;
     const StringView druh = clustered ? u"CLUSTERED" : u"NONCLUSTERED";
-    if (k < 0) {
+    if (index == nullptr) {
       Zaznam(Druh::ChybejiciIndex, tabulka, jmeno, [&] {
-        return Spoj({u" CREATE ", druh, u" INDEX ", jmeno, u" ON ", tabulka, u" (", sloupce, u")"});
+        return zasobnik_.Spoj({u" CREATE ", druh, u" INDEX ", jmeno, u" ON ", tabulka, u" (", sloupce, u")"});
       });
       return;
     }
-    indexy_.Pouzij(static_cast<size_t>(k));
-    const TIndexKontrola& index = indexy[static_cast<size_t>(k)].Objekt;
-    if (!plgStejnaJmena(index.Jmeno, jmeno))
+    if (!plgStejnaJmena(index->Jmeno, jmeno))
       Zaznam(Druh::PrejmenovanyIndex, tabulka, jmeno, [&] {
-        return Spoj(
-            {u"EXEC sp_rename ", plgNStr(Spoj({tabulka, u".", index.Jmeno})), u", ", plgNStr(jmeno), u", 'INDEX' "});
+        return zasobnik_.Spoj({u"EXEC sp_rename ", plgNStr(String(tabulka) + u"." + index->Jmeno), u", ",
+                               plgNStr(jmeno), u", 'INDEX' "});
       });
-    if (index.Clustered != clustered)
+    if (index->Clustered != clustered)
       Zaznam(Druh::ZmenenyIndex, tabulka, jmeno, [&] {
-        return Spoj({u"DROP INDEX ", tabulka, u".", jmeno, u" CREATE ", druh, u" INDEX ", jmeno, u" ON ", tabulka,
-                     u" (", sloupce, u")"});
+        return zasobnik_.Spoj({u"DROP INDEX ", tabulka, u".", jmeno, u" CREATE ", druh, u" INDEX ", jmeno, u" ON ",
+                               tabulka, u" (", sloupce, u")"});
       });
   }
 
@@ -345,11 +537,13 @@ class Porovnani {
 
   void Prebytecne(StringView tabulka, StringView jmeno) {
     if (tabulka.empty()) {
-      Zaznam(Druh::PrebytecneOmezeni, plgNeznamaTabulka, jmeno, [] { return String(); });
+      Zaznam(Druh::PrebytecneOmezeni, plgNeznamaTabulka, jmeno, [] { return StringView(); });
       return;
     }
     Zaznam(Druh::PrebytecneOmezeni, tabulka, jmeno, [&] {
-      return Spoj({u"ALTER TABLE ", plgJmenoSQL(tabulka), u" DROP CONSTRAINT ", plgJmenoSQL(jmeno)});
+      String t, j;
+      return zasobnik_.Spoj(
+          {u"ALTER TABLE ", plgJmenoSQL(tabulka, t), u" DROP CONSTRAINT ", plgJmenoSQL(jmeno, j)});
     });
   }
 
@@ -357,7 +551,8 @@ class Porovnani {
   int32_t verze_;
   bool texty_;
   std::vector<Zmena> zmeny_;
-  Rejstrik klice_, cizi_, omezeni_, indexy_;
+  Zasobnik zasobnik_;
+  String carky_;  // the columns of a name joined by ","
 };
 
 }  // namespace minimalni

@@ -13,14 +13,19 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/DelkaBehu.h"
 #include "bench/MinimalniPorovnani.h"
+#include "core/plgHlasky.h"
 #include "host/ScriptedSession.h"
 #include "installer/plgDDL.h"
 #include "installer/plgTx.h"
@@ -136,14 +141,42 @@ void Porovnej(Tx& tx, const Katalog& katalog) {
 // The same for the minimal comparison: --toggle-collect='*JednoMinimalni*'.
 [[gnu::noinline]] size_t JednoMinimalni(const Definice& definice, const Katalog& katalog, int32_t verze, bool texty) {
   minimalni::Porovnani porovnani(definice.schema, verze, texty);
-  const auto zmeny = porovnani.Porovnej(katalog.sloupce, katalog.klice, katalog.cizi, katalog.omezeni, katalog.indexy);
+  const auto& zmeny = porovnani.Porovnej(katalog.sloupce, katalog.klice, katalog.cizi, katalog.omezeni, katalog.indexy);
   benchmark::DoNotOptimize(zmeny.data());
   return zmeny.size();
 }
 
+// The kind of an engine's statement, told by its description; none for a description the minimal
+// comparison has no kind for.
+std::optional<minimalni::Druh> DruhPopisu(StringView popis) {
+  using minimalni::Druh;
+  static const std::vector<std::pair<String, Druh>> popisy = [] {
+    std::vector<std::pair<String, Druh>> p;
+    for (const auto& [cislo, druh] : std::initializer_list<std::pair<TplgTxt, Druh>>{
+             {146, Druh::PrebytecnySloupec}, {142, Druh::ChybejiciSloupec}, {148, Druh::ChybejiciOmezeni},
+             {140, Druh::PrebytecneOmezeni}, {149, Druh::ZmeneneOmezeni},   {150, Druh::ZmeneneOmezeni},
+             {147, Druh::ZapnutiOmezeni},    {151, Druh::ZapnutiOmezeni},   {17, Druh::ChybejiciIndex},
+             {162, Druh::PrejmenovanyIndex}, {16, Druh::ZmenenyIndex}})
+      p.emplace_back(plgHlaska(cislo), druh);
+    return p;
+  }();
+  for (const auto& [text, druh] : popisy)
+    if (popis == text) return druh;
+  if (popis.find(u" -> ") != StringView::npos) return Druh::ZmenaTypu;  // "catalog type -> defined type"
+  return std::nullopt;
+}
+
+using PoctyDruhu = std::array<size_t, minimalni::kDruhu>;
+
+std::string Pocty(const PoctyDruhu& pocty) {
+  std::string s;
+  for (const size_t p : pocty) s += (s.empty() ? "" : " ") + std::to_string(p);
+  return s;
+}
+
 // The inputs of one size and catalog case, built once per process (the two families and their
-// repetitions share them), and whether the minimal comparison finds the engine's statements: the
-// same texts, as many times each, and as many records without texts.
+// repetitions share them), and whether the minimal comparison finds the engine's statements: as
+// many of each kind, with and without texts, and the same texts, as many times each.
 struct Vstupy {
   Definice definice;
   Katalog katalog;
@@ -152,24 +185,43 @@ struct Vstupy {
 
   Vstupy(int n, bool cizi) : definice(n), katalog(VytvorKatalog(definice, cizi)) {
     std::vector<String> engine;
+    PoctyDruhu poctyEnginu{};
     {
       Tx tx(Ostrel(&session), definice.schema);
       Porovnej(tx, katalog);
       engine = tx.XSLTexty();
+      for (const TplgTabulkaZmen& t : tx.SL_Tab())
+        for (const TplgKlicZmen& k : t.Klice)
+          for (const TplgPopisZmeny& p : k.Popisy) {
+            const auto druh = DruhPopisu(p.Popis);
+            if (!druh) {
+              chyba = "the engine describes a change the minimal comparison has no kind for";
+              return;
+            }
+            poctyEnginu[static_cast<size_t>(*druh)] += p.Prikazy.size();
+          }
     }
     const int32_t verze = Ostrel(&session).GetSqlServerVersion();
+    const auto porovnej = [&](bool texty, std::vector<String>* sql) {
+      PoctyDruhu pocty{};
+      minimalni::Porovnani porovnani(definice.schema, verze, texty);
+      for (const minimalni::Zmena& z :
+           porovnani.Porovnej(katalog.sloupce, katalog.klice, katalog.cizi, katalog.omezeni, katalog.indexy)) {
+        ++pocty[static_cast<size_t>(z.Typ)];
+        if (sql != nullptr) sql->emplace_back(z.Sql);
+      }
+      return pocty;
+    };
     std::vector<String> minimalni;
-    for (auto& z : minimalni::Porovnani(definice.schema, verze, true)
-                       .Porovnej(katalog.sloupce, katalog.klice, katalog.cizi, katalog.omezeni, katalog.indexy))
-      minimalni.push_back(std::move(z.Sql));
-    const size_t bezTextu = minimalni::Porovnani(definice.schema, verze, false)
-                                .Porovnej(katalog.sloupce, katalog.klice, katalog.cizi, katalog.omezeni, katalog.indexy)
-                                .size();
+    const PoctyDruhu sTexty = porovnej(true, &minimalni);
+    const PoctyDruhu bezTextu = porovnej(false, nullptr);
     std::sort(engine.begin(), engine.end());
     std::sort(minimalni.begin(), minimalni.end());
-    if (engine != minimalni || bezTextu != engine.size())
-      chyba = "the minimal comparison finds other statements than the engine (" + std::to_string(minimalni.size()) +
-              " and " + std::to_string(bezTextu) + " against " + std::to_string(engine.size()) + ")";
+    if (sTexty != poctyEnginu || bezTextu != poctyEnginu)
+      chyba = "the minimal comparison finds other kinds of statements than the engine (" + Pocty(sTexty) + " and " +
+              Pocty(bezTextu) + " against " + Pocty(poctyEnginu) + ")";
+    else if (engine != minimalni)
+      chyba = "the minimal comparison finds other statements than the engine";
   }
 };
 
@@ -221,17 +273,17 @@ void Minimalni(benchmark::State& state) {
 const bool kZaregistrovano = [] {
   for (const int n : {100, 1000, 10000}) {
     for (const int cizi : {0, 1}) {
-      benchmark::RegisterBenchmark("Porovnani", Porovnani)
-          ->Args({n, cizi})
-          ->ArgNames({"tables", "disjoint"})
-          ->Unit(benchmark::kMillisecond)
-          ->MinTime(0.2);
+      DelkaBehu(benchmark::RegisterBenchmark("Porovnani", Porovnani)
+                ->Args({n, cizi})
+                ->ArgNames({"tables", "disjoint"})
+                ->Unit(benchmark::kMillisecond),
+                0.2);
       for (const int texty : {0, 1})
-        benchmark::RegisterBenchmark("Minimalni", Minimalni)
-            ->Args({n, cizi, texty})
-            ->ArgNames({"tables", "disjoint", "texts"})
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.2);
+        DelkaBehu(benchmark::RegisterBenchmark("Minimalni", Minimalni)
+                  ->Args({n, cizi, texty})
+                  ->ArgNames({"tables", "disjoint", "texts"})
+                  ->Unit(benchmark::kMillisecond),
+                  0.2);
     }
   }
   return true;

@@ -358,8 +358,15 @@ TplgJmenoObjektu JmenoFunkce(StringView text) { return JmenoObjektu(text, u"FUNC
 // --- Helpers -----------------------------------------------------------------------------------------
 
 String plgJmenoSQL(StringView jmeno) {
-  if (JeRegularniIdentifikator(jmeno)) return String(jmeno);
-  return u"[" + StringReplace(jmeno, u"]", u"]]", ReplaceFlags::All) + u"]";
+  String cil;
+  const StringView jmenoSQL = plgJmenoSQL(jmeno, cil);
+  return cil.empty() ? String(jmenoSQL) : cil;  // a bracketed name is never empty
+}
+
+StringView plgJmenoSQL(StringView jmeno, String& cil) {
+  if (JeRegularniIdentifikator(jmeno)) return jmeno;
+  cil = u"[" + StringReplace(jmeno, u"]", u"]]", ReplaceFlags::All) + u"]";
+  return cil;
 }
 
 std::vector<String> plgRozdelCarkami(StringView text) {

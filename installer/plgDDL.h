@@ -115,6 +115,9 @@ String JmenoTriggeruPuvodni(StringView skript);
 // digits, "_", "@", "#", "$", not starting with a digit or "$"), else in "[...]" with "]" doubled.
 // Catalog names go through it, so a strange name can never change what a statement does.
 String plgJmenoSQL(StringView jmeno);
+// The same without a copy for a regular identifier: the name itself, else the bracketed text
+// written into `cil`.
+StringView plgJmenoSQL(StringView jmeno, String& cil);
 // The items of a comma list, each trimmed ("A, B" gives A and B; an empty text one empty item).
 std::vector<String> plgRozdelCarkami(StringView text);
 // Text that is safe inside a /* ... */ comment: every "*/" and "/*" is broken up.

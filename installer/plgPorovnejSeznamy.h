@@ -46,6 +46,9 @@ inline size_t plgPrvniRozdil(StringView a, StringView b) {
   return i;
 }
 
+// A code unit as SameText and CompareText fold it.
+constexpr char16_t plgSlozenyZnak(char16_t z) { return z >= u'a' && z <= u'z' ? static_cast<char16_t>(z - 32) : z; }
+
 inline bool plgStejnaJmena(StringView a, StringView b) {
   if (a.size() != b.size()) return false;
   const size_t i = plgPrvniRozdil(a, b);
@@ -54,7 +57,11 @@ inline bool plgStejnaJmena(StringView a, StringView b) {
 
 inline int plgPorovnejJmena(StringView a, StringView b) {
   const size_t i = plgPrvniRozdil(a, b);
-  return CompareText(a.substr(i), b.substr(i));
+  if (i == a.size() || i == b.size()) return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+  const char16_t x = plgSlozenyZnak(a[i]);
+  const char16_t y = plgSlozenyZnak(b[i]);
+  if (x != y) return x < y ? -1 : 1;
+  return CompareText(a.substr(i + 1), b.substr(i + 1));
 }
 
 enum class TplgHledani {

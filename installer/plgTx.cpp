@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -50,7 +51,7 @@ constexpr int32_t kSqlServer2005 = 0x09000000;
 constexpr StringView kMezery = u" \t\r\n";
 
 // A character as SameText and CompareText compare it.
-char16_t Slozeny(char16_t z) { return z >= u'a' && z <= u'z' ? static_cast<char16_t>(z - (u'a' - u'A')) : z; }
+constexpr char16_t Slozeny(char16_t z) { return plgSlozenyZnak(z); }
 
 // FNV-1a over the characters of a text as `znak` gives them.
 template <class F>
@@ -66,18 +67,58 @@ uint32_t HashTextu(StringView text) { return plgPromichanyHash(Fnv(text, [](char
 // Appends record `novy` to a list linked by the records' `Dalsi`, kept as its first and last.
 constexpr int32_t kZadny = -1;  // no record
 
-template <class Zaznam>
-void PripojNaKonec(std::vector<Zaznam>& zaznamy, int32_t& prvni, int32_t& posledni, int32_t novy) {
+template <class Zaznamy>
+void PripojNaKonec(Zaznamy& zaznamy, int32_t& prvni, int32_t& posledni, int32_t novy) {
   (posledni == kZadny ? prvni : zaznamy[static_cast<size_t>(posledni)].Dalsi) = novy;
   posledni = novy;
 }
 
 // A cheap key of a name for telling names apart quickly: its length and three characters, folded
 // as SameText folds them. Different keys mean different names; equal keys mean nothing.
-uint64_t OtiskJmena(StringView j) {
+[[gnu::always_inline]] inline uint32_t OtiskJmena(StringView j) {
   if (j.empty()) return 0;
-  return static_cast<uint64_t>(j.size()) << 48 | static_cast<uint64_t>(Slozeny(j.front())) << 32 |
-         static_cast<uint64_t>(Slozeny(j[j.size() / 2])) << 16 | Slozeny(j.back());
+  return static_cast<uint32_t>(j.size()) << 24 ^ static_cast<uint32_t>(Slozeny(j.front())) << 16 ^
+         static_cast<uint32_t>(Slozeny(j[j.size() / 2])) << 8 ^ Slozeny(j.back());
+}
+
+// Copies a text to `kam` and gives the end. The texts of a plan are mostly short (names and the
+// pieces of a statement): up to 32 code units they are copied by a few moves of whole blocks that
+// may overlap (the first and the last bytes of the text), without a library call and without
+// touching anything outside the text and its destination.
+template <size_t N>
+void PresunBlok(char16_t* kam, const char16_t* odkud) {
+  unsigned char blok[N];
+  std::memcpy(blok, odkud, N);
+  std::memcpy(kam, blok, N);
+}
+[[gnu::always_inline]] inline char16_t* Kopiruj(char16_t* kam, StringView text) {
+  const char16_t* z = text.data();
+  const size_t n = text.size();
+  if (n >= 8) {
+    if (n > 32) return std::copy(z, z + n, kam);
+    PresunBlok<16>(kam, z);  // 8 units from the front and 8 from the back, and for more than 16
+    PresunBlok<16>(kam + n - 8, z + n - 8);  // the next 8 from either end
+    if (n > 16) {
+      PresunBlok<16>(kam + 8, z + 8);
+      PresunBlok<16>(kam + n - 16, z + n - 16);
+    }
+  } else if (n >= 4) {
+    PresunBlok<8>(kam, z);
+    PresunBlok<8>(kam + n - 4, z + n - 4);
+  } else if (n >= 2) {
+    PresunBlok<4>(kam, z);
+    PresunBlok<4>(kam + n - 2, z + n - 2);
+  } else if (n == 1) {
+    *kam = *z;
+  }
+  return kam + n;
+}
+
+// The position of the first "__" (plgOddelovacJmena) in a name; npos when there is none.
+size_t NajdiOddelovac(StringView jmeno, size_t od = 0) {
+  for (size_t i = od; i + 1 < jmeno.size(); ++i)
+    if (jmeno[i] == u'_' && jmeno[i + 1] == u'_') return i;
+  return StringView::npos;
 }
 
 }  // namespace
@@ -104,32 +145,29 @@ class TplgSablona {
       }
       if (j >= f.size() || f[j] != u's') throw std::logic_error("TplgSablona: only %s and %n:s are known");
       kusy_.push_back({f.substr(od, i - od), argument});
+      literaly_ += i - od;
+      argumentu_ = std::max(argumentu_, argument + 1);
       dalsi = argument + 1;
       od = j + 1;
       i = j;
     }
     konec_ = f.substr(od);
+    literaly_ += konec_.size();
   }
   TplgSablona(const TplgSablona&) = delete;
   TplgSablona& operator=(const TplgSablona&) = delete;
 
   // The length of the filled-in text.
-  size_t Delka(std::initializer_list<StringView> argumenty) const {
-    size_t delka = konec_.size();
-    for (const Kus& k : kusy_) {
-      if (k.Argument >= argumenty.size()) throw std::out_of_range("TplgSablona: an argument is missing");
-      delka += k.Text.size() + argumenty.begin()[k.Argument].size();
-    }
+  [[gnu::always_inline]] size_t Delka(std::initializer_list<StringView> argumenty) const {
+    if (argumenty.size() < argumentu_) throw std::out_of_range("TplgSablona: an argument is missing");
+    size_t delka = literaly_;
+    for (const Kus& k : kusy_) delka += argumenty.begin()[k.Argument].size();
     return delka;
   }
   // Writes the filled-in text (Delka code units) from `kam` on.
-  void VyplnDo(char16_t* kam, std::initializer_list<StringView> argumenty) const {
-    for (const Kus& k : kusy_) {
-      kam = std::copy(k.Text.begin(), k.Text.end(), kam);
-      const StringView a = argumenty.begin()[k.Argument];
-      kam = std::copy(a.begin(), a.end(), kam);
-    }
-    std::copy(konec_.begin(), konec_.end(), kam);
+  [[gnu::always_inline]] void VyplnDo(char16_t* kam, std::initializer_list<StringView> argumenty) const {
+    for (const Kus& k : kusy_) kam = Kopiruj(Kopiruj(kam, k.Text), argumenty.begin()[k.Argument]);
+    Kopiruj(kam, konec_);
   }
   String operator()(std::initializer_list<StringView> argumenty) const {
     String s(Delka(argumenty), u'\0');
@@ -145,6 +183,8 @@ class TplgSablona {
   const String format_;
   std::vector<Kus> kusy_;
   StringView konec_;
+  size_t literaly_ = 0;   // the length of the literal pieces
+  size_t argumentu_ = 0;  // the arguments it takes
 };
 
 namespace {
@@ -162,6 +202,46 @@ const TplgSablona kZmenaTypu(u"%s -> %s");
 const TplgSablona kVytvorIndex(u"%s CREATE %s INDEX %s ON %s (%s)");
 const TplgSablona kPrejmenujIndex(u"EXEC sp_rename %s, %s, 'INDEX' ");
 
+// A list of records in blocks that never move: growing it copies nothing, which matters for the
+// plan of tens of thousands of changes.
+template <class T>
+class Bloky {
+ public:
+  size_t size() const { return pocet_; }
+  bool empty() const { return pocet_ == 0; }
+  T& operator[](size_t i) { return bloky_[i >> kPosun][i & kMaska]; }
+  const T& operator[](size_t i) const { return bloky_[i >> kPosun][i & kMaska]; }
+  T& back() { return (*this)[pocet_ - 1]; }
+  // Calls `f` with each record, first to last or last to first.
+  template <class F>
+  void ProKazdy(F f) const {
+    for (size_t b = 0; b < bloky_.size(); ++b) {
+      const T* z = bloky_[b].get();
+      for (const T* konec = z + std::min(kBlok, pocet_ - b * kBlok); z != konec; ++z) f(*z);
+    }
+  }
+  template <class F>
+  void ProKazdyOdKonce(F f) const {
+    for (size_t b = bloky_.size(); b > 0; --b) {
+      const T* zacatek = bloky_[b - 1].get();
+      for (const T* z = zacatek + std::min(kBlok, pocet_ - (b - 1) * kBlok); z != zacatek;) f(*--z);
+    }
+  }
+  [[gnu::always_inline]] void push_back(const T& zaznam) {
+    if ((pocet_ & kMaska) == 0) [[unlikely]]
+      NovyBlok();
+    (*this)[pocet_++] = zaznam;
+  }
+
+ private:
+  [[gnu::noinline]] void NovyBlok() { bloky_.push_back(std::make_unique_for_overwrite<T[]>(kBlok)); }
+  static constexpr size_t kPosun = 10;
+  static constexpr size_t kBlok = size_t{1} << kPosun;
+  static constexpr size_t kMaska = kBlok - 1;
+  std::vector<std::unique_ptr<T[]>> bloky_;
+  size_t pocet_ = 0;
+};
+
 // Copies of texts in blocks that never move: the views it hands out live as long as the pool, and
 // copying many short texts costs no allocation each.
 class ZasobnikTextu {
@@ -169,18 +249,14 @@ class ZasobnikTextu {
   StringView Uloz(StringView text) {
     if (text.empty()) return {};
     char16_t* kam = Misto(text.size());
-    std::copy(text.begin(), text.end(), kam);
+    Kopiruj(kam, text);
     return {kam, text.size()};
   }
 
   // Room for a text of `delka` (> 0) code units, for the caller to fill.
-  char16_t* Misto(size_t delka) {
-    if (delka > kBlok / 4)  // a long text gets a block of its own; the current one stays
-      return bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(delka)).get();
-    if (volno_ < delka) {
-      volny_ = bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kBlok)).get();
-      volno_ = kBlok;
-    }
+  [[gnu::always_inline]] char16_t* Misto(size_t delka) {
+    if (volno_ < delka) [[unlikely]]
+      return NovyBlok(delka);
     char16_t* kam = volny_;
     volny_ += delka;
     volno_ -= delka;
@@ -188,6 +264,14 @@ class ZasobnikTextu {
   }
 
  private:
+  [[gnu::noinline]] char16_t* NovyBlok(size_t delka) {
+    if (delka > kBlok / 4)  // a long text gets a block of its own; the current one stays
+      return bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(delka)).get();
+    volny_ = bloky_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kBlok)).get();
+    volno_ = kBlok;
+    return Misto(delka);
+  }
+
   static constexpr size_t kBlok = 16384;
   std::vector<std::unique_ptr<char16_t[]>> bloky_;
   char16_t* volny_ = nullptr;
@@ -288,32 +372,39 @@ String BezMezer(StringView text) { return plgOdstranZnaky(text, kMezery); }
 
 // Nothing but blanks (what Trim removes): Trim(text).empty() without the copy.
 bool JenMezery(StringView text) {
-  return std::all_of(text.begin(), text.end(), [](char16_t z) { return z <= u' '; });
+  for (const char16_t z : text)
+    if (z > u' ') return false;
+  return true;
 }
 
-// The table of a generated constraint name (plgCtiJmenoOmezeni(jmeno).Tabulka) without copying it.
-StringView TabulkaZeJmena(StringView jmeno) {
+// A generated constraint name read as plgCtiJmenoOmezeni reads it, as views of the name: the
+// table, and the columns still joined by "__" (empty when the name has none).
+struct CastiJmena {
+  StringView Tabulka;
+  StringView Sloupce;
+};
+[[gnu::always_inline]] inline CastiJmena CtiCasti(StringView jmeno) {
   if (jmeno.size() <= 4) return {};
-  const StringView zbytek = jmeno.substr(4);
-  return zbytek.substr(0, zbytek.find(plgOddelovacJmena));
+  const StringView zbytek(jmeno.data() + 4, jmeno.size() - 4);
+  const size_t konec = NajdiOddelovac(zbytek);
+  if (konec == StringView::npos) return {zbytek, {}};
+  const size_t sloupce = konec + plgOddelovacJmena.size();
+  return {StringView(zbytek.data(), konec), StringView(zbytek.data() + sloupce, zbytek.size() - sloupce)};
 }
 
-// The columns of a generated constraint name (plgCtiJmenoOmezeni(jmeno).Sloupce): a view of the
-// name when it holds one column, else the columns joined by "," in `cil`.
-StringView SloupceZeJmena(StringView jmeno, String& cil) {
-  if (jmeno.size() <= 4) return {};
-  const StringView zbytek = jmeno.substr(4);
-  const size_t konec = zbytek.find(plgOddelovacJmena);
-  if (konec == StringView::npos) return {};
-  const StringView sloupce = zbytek.substr(konec + plgOddelovacJmena.size());
-  if (sloupce.find(plgOddelovacJmena) == StringView::npos) return sloupce;
+// The columns of a name joined by ",": the view itself for one column, else the joined text in `cil`.
+StringView Carkami(StringView sloupce, String& cil) {
+  if (NajdiOddelovac(sloupce) == StringView::npos) return sloupce;
   cil = StringReplace(sloupce, plgOddelovacJmena, u",", ReplaceFlags::All);
   return cil;
 }
 
-// Whether a generated constraint name has the prefix (given in upper case), as plgCtiJmenoOmezeni
-// reads it.
-bool MaPrefix(StringView jmeno, StringView prefix) { return SameText(jmeno.substr(0, 2), prefix); }
+// The prefix of a generated constraint name (its first two characters, upper-case), as
+// plgCtiJmenoOmezeni reads it, as one number; 0 for a name shorter than that.
+constexpr uint32_t Prefix(StringView jmeno) {
+  return jmeno.size() < 2 ? 0 : static_cast<uint32_t>(Slozeny(jmeno[0])) << 16 | Slozeny(jmeno[1]);
+}
+bool MaPrefix(StringView jmeno, StringView prefix) { return Prefix(jmeno) == Prefix(prefix); }
 
 // The columns of two comma lists are the same, in the given order or else after sorting.
 bool StejneSloupce(StringView a, StringView b) {
@@ -377,40 +468,52 @@ bool ShodnyBetween(StringView katalog, StringView definice, StringView sloupec, 
   return plgShodneVyrazy(katalog, u"([" + col + u"] >= " + dolni + u" AND [" + col + u"] <= " + horni + u")", verze);
 }
 
-// What of a column's fields its comparable type text shows (see SlozTypSloupce): the length for
-// text and binary types, precision and scale for NUMERIC, the identity for the others.
-enum class TvarTypu : uint8_t { Delka, Numeric, Jiny };
+// What a type's comparable text (see SlozTypSloupce) shows of a column, worked out once per type:
+// its name, and the length for text and binary types, precision and scale for NUMERIC, the
+// identity for the others.
+struct FaktyTypu {
+  enum class Tvar : uint8_t { Delka, Numeric, Jiny };
+  StringView Jmeno;
+  Tvar Ukazuje = Tvar::Jiny;
+  int P = 0;
+  int S = 0;
+  bool Identita = false;
+};
 
-TvarTypu TvarTypuAtributu(TplgTypAtributu typ) {
-  static const auto tvary = [] {
-    std::array<TvarTypu, taPosledni + 1> t{};
-    for (size_t i = 0; i < t.size(); ++i) {
-      const StringView jmeno = GplgDefTypu[i].T;
-      t[i] = jmeno.find(u"CHAR") != StringView::npos || jmeno.find(u"BINARY") != StringView::npos ? TvarTypu::Delka
-             : jmeno == u"NUMERIC"                                                                ? TvarTypu::Numeric
-                                                                                                  : TvarTypu::Jiny;
-    }
-    return t;
-  }();
-  return tvary[typ];
-}
+const std::array<FaktyTypu, taPosledni + 1> kTypy = [] {
+  std::array<FaktyTypu, taPosledni + 1> t{};
+  for (size_t i = 0; i < t.size(); ++i) {
+    const TplgDefTypu& d = GplgDefTypu[i];
+    const StringView jmeno = d.T;
+    t[i] = {.Jmeno = jmeno,
+            .Ukazuje = jmeno.find(u"CHAR") != StringView::npos || jmeno.find(u"BINARY") != StringView::npos
+                           ? FaktyTypu::Tvar::Delka
+                       : jmeno == u"NUMERIC" ? FaktyTypu::Tvar::Numeric
+                                             : FaktyTypu::Tvar::Jiny,
+            .P = d.P,
+            .S = d.S,
+            .Identita = d.X == ptaIdentity};
+  }
+  return t;
+}();
+
+const FaktyTypu& Typ(TplgTypAtributu typ) { return kTypy[typ <= taPosledni ? typ : taBlbe]; }
 
 // Whether TextTypuSloupce of the catalog column would equal TextTypuAtributu of the definition,
 // told by the fields where they agree: the same type name (as UpperCase makes it) with the same
 // fields that the text shows gives the same text. Fields that differ still may give equal texts
 // (the caller then compares the texts).
-bool StejnaPoleTypu(const TplgKatalogSloupec& s, const TplgAtributTabulky& a) {
-  const TplgTypAtributu typ = a.Typ <= taPosledni ? a.Typ : taBlbe;
-  const TplgDefTypu& def = GplgDefTypu[typ];
-  if (s.Nullable != (a.NULL_ == nNULL) || !SameText(s.Typ, def.T)) return false;
-  switch (TvarTypuAtributu(typ)) {
-    case TvarTypu::Delka:
+[[gnu::always_inline]] inline bool StejnaPoleTypu(const TplgKatalogSloupec& s, const TplgAtributTabulky& a) {
+  const FaktyTypu& typ = Typ(a.Typ);
+  if (s.Nullable != (a.NULL_ == nNULL) || !SameText(s.Typ, typ.Jmeno)) return false;
+  switch (typ.Ukazuje) {
+    case FaktyTypu::Tvar::Delka:
       return s.Delka == a.Delka;
-    case TvarTypu::Numeric:
-      if (s.Presnost != def.P || s.Meritko != def.S) return false;
+    case FaktyTypu::Tvar::Numeric:
+      if (s.Presnost != typ.P || s.Meritko != typ.S) return false;
       [[fallthrough]];
     default:
-      return s.Identita == (def.X == ptaIdentity);
+      return s.Identita == typ.Identita;
   }
 }
 
@@ -532,17 +635,20 @@ size_t TplgHashJmena::operator()(StringView jmeno) const {
 
 // --- The engine ------------------------------------------------------------------------------------------
 
-// A key, foreign key, default, check or index of an applicable table: the texts the comparison
-// reads, copied (see Tx::Platne).
+// A key, foreign key, default, check or index of an applicable table, by views of the
+// definitions' texts (which outlive the engine and its plan): the names the comparison reads
+// most, the rest through the constraint.
 struct Tx::Klic {
   StringView Jmeno;
   StringView Tabulka;
-  StringView Vyraz;         // a default's or check's expression
-  StringView CiziTabulka;   // a foreign key's referenced table
-  StringView CiziAtributy;  // and columns
-  StringView Atributy;      // an index's columns
+  const TplgConstraintTabulky* C = nullptr;
   TplgConstraint Typ = coChyba;
   int32_t Definice = -1;  // the table's position in definice_.Tabulky
+
+  StringView Vyraz() const { return C->Vyraz; }                // a default's or check's expression
+  StringView CiziTabulka() const { return C->CiziTabulka; }    // a foreign key's referenced table
+  StringView CiziAtributy() const { return C->CiziAtributy; }  // and columns
+  StringView Atributy() const { return C->Atributy; }          // an index's columns
 };
 
 // A trigger: its key (table "." name, upper-case), the names as the text writes them, the text.
@@ -569,49 +675,257 @@ Tx::Tx(const Ostrel& session) : Tx(session, plgDefiniceSchematu()) {}
 // one pass, because the definitions of a large schema do not stay in the cache between the steps.
 struct Tx::Platne {
   std::vector<const TplgTabulkaDef*> Tabulky;
-  TplgRejstrikPozic PodleJmena;  // Tabulky by name, the first of a name
+  bool Vzestupne = true;  // Tabulky strictly ascending by name (CompareText): each name once
   // Each sorted by name (stable: definition order among equal names); indexes by table name.
   std::vector<Klic> KliceAUnikatni, CiziKlice, DefaultyAChecky, Indexy;
-  // The texts of the constraints, copied in definition order while the pass reads them: in a
-  // large schema a table's definitions lie kilobytes apart, and the sorted lists would visit them
-  // out of that order, every read a miss of the cache.
-  ZasobnikTextu Texty;
 
-  auto Jmenem(StringView jmeno) const {
-    return [this, jmeno](int32_t t) { return plgStejnaJmena(Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
-  }
-  const TplgTabulkaDef* Najdi(StringView jmeno, uint32_t hash) const {
-    const int32_t i = PodleJmena.Najdi(hash, Jmenem(jmeno));
+  // The first table of the name; nullptr when none.
+  const TplgTabulkaDef* Najdi(StringView jmeno) const {
+    const auto jmenem = [this](StringView j) {
+      return [this, j](int32_t t) { return plgStejnaJmena(Tabulky[static_cast<size_t>(t)]->JmenoSys, j); };
+    };
+    if (!podleJmena_) {
+      podleJmena_.emplace();
+      for (size_t i = 0; i < Tabulky.size(); ++i)
+        podleJmena_->NajdiNeboVloz(plgHashJmena(Tabulky[i]->JmenoSys), static_cast<int32_t>(i),
+                                   jmenem(Tabulky[i]->JmenoSys));
+    }
+    const int32_t i = podleJmena_->Najdi(plgHashJmena(jmeno), jmenem(jmeno));
     return i < 0 ? nullptr : Tabulky[static_cast<size_t>(i)];
   }
 
-  Klic Kopie(StringView tabulka, int32_t definice, const TplgConstraintTabulky& c) {
-    const bool index = c.Typ == coIndex || c.Typ == coIndexClustered;
-    return {.Jmeno = Texty.Uloz(c.JmenoSys),
-            .Tabulka = tabulka,
-            .Vyraz = c.Typ == coDefault || c.Typ == coCheck ? Texty.Uloz(c.Vyraz) : StringView(),
-            .CiziTabulka = c.Typ == coForeignKey ? Texty.Uloz(c.CiziTabulka) : StringView(),
-            .CiziAtributy = c.Typ == coForeignKey ? Texty.Uloz(c.CiziAtributy) : StringView(),
-            .Atributy = index ? Texty.Uloz(c.Atributy) : StringView(),
-            .Typ = c.Typ,
-            .Definice = definice};
+ private:
+  mutable std::optional<TplgRejstrikPozic> podleJmena_;  // Tabulky by name, the first of a name; built when needed
+};
+
+// The recorded plan. Texts live in blocks of a pool that never move, so the records and the views
+// handed out refer to them directly. The tree is records in recording order, linked by index:
+// table -> its keys -> their statements, each statement with its description (a key's
+// descriptions are its statements' descriptions in the order they first come). Objects
+// (procedures, functions) are keys without a table. Each description text is stored once.
+struct Tx::Plan {
+  static constexpr int32_t kKlicuUTabulky = 4;
+  static constexpr int32_t kBezIndexu = 16;  // keys of a table found without an index
+  // The records are trivial types (a text as its start and length), so that the lists holding
+  // them grow by moving bytes.
+  struct Text {
+    const char16_t* Zacatek;
+    uint32_t Delka;
+    operator StringView() const { return {Zacatek, Delka}; }  // NOLINT(google-explicit-constructor)
+  };
+  static Text Z(StringView text) { return {text.data(), static_cast<uint32_t>(text.size())}; }
+  struct Tabulka {
+    Text Jmeno;
+    int32_t PrvniKlic;
+    int32_t PosledniKlic;
+    int32_t PocetKlicu;
+    int8_t RegularniJmeno;  // the name stands in a statement as it is: 1 yes, 0 no, -1 not known yet
+    // The first keys (their cheap keys and their nodes) kept with the table, so that telling a
+    // new key from them reads no node.
+    std::array<uint32_t, kKlicuUTabulky> Otisky;
+    std::array<int32_t, kKlicuUTabulky> Klice;
+  };
+  static Tabulka Nova(StringView jmeno) { return {Z(jmeno), kZadny, kZadny, 0, -1, {}, {}}; }
+
+  // A spelling of table `t`'s name as it may stand in a statement (plgJmenoSQL): whether it needs
+  // brackets is the same for every spelling of the name, so it is told once per table.
+  StringView JmenoSQL(int32_t t, StringView jmeno, String& cil) {
+    int8_t& regularni = tabulky[static_cast<size_t>(t)].RegularniJmeno;
+    if (regularni > 0) return jmeno;
+    const StringView jmenoSQL = plgJmenoSQL(jmeno, cil);
+    regularni = jmenoSQL.data() == jmeno.data() ? 1 : 0;
+    return jmenoSQL;
+  }
+  struct Uzel {  // a key of a table, or an object
+    Text Jmeno;
+    uint32_t Otisk;    // OtiskJmena: tells most names of a table's keys apart
+    int32_t Tabulka;   // kZadny: an object
+    int32_t Dalsi;     // the table's next key
+    int32_t PrvniPrikaz;
+    int32_t PosledniPrikaz;
+  };
+  struct Prikaz {
+    Text Sql;
+    int32_t Popis;  // in textyPopisu
+    int32_t Dalsi;  // the key's next statement
+  };
+
+  ZasobnikTextu texty;
+  Bloky<Tabulka> tabulky;
+  Bloky<Uzel> uzly;
+  Tabulka objekty = Nova({});  // the nodes without a table
+  Bloky<Prikaz> prikazy;
+  std::vector<StringView> textyPopisu;  // each description text once
+  std::vector<int32_t> popisyCisel;     // textyPopisu of the framework texts by number; kZadny: not yet
+  TplgRejstrikPozic podleTabulky;  // tables no definition has, by name, while the engine keeps no index of its own
+  TplgRejstrikPozic podleUzlu, podleTextuPopisu;
+  // The script is four zones of Ids (see the header comment).
+  Bloky<int32_t> vynuceneOdstraneni;  // Pridat 3, kept oldest first
+  Bloky<int32_t> odstraneni;          // Pridat 1, kept oldest first
+  Bloky<int32_t> doprostred;          // Pridat 0
+  Bloky<int32_t> naKonec;             // Pridat 2 and procedures, functions
+  // Calls `f` with the Ids in execution order.
+  template <class F>
+  void PoradiSkriptu(F f) const {
+    vynuceneOdstraneni.ProKazdyOdKonce(f);
+    odstraneni.ProKazdyOdKonce(f);
+    doprostred.ProKazdy(f);
+    naKonec.ProKazdy(f);
+  }
+  std::array<int32_t, 2> posledniTabulky{kZadny, kZadny};  // named without more, the latest first
+  std::vector<int32_t> podleDefinice;  // tables by their position among the definitions
+
+  StringView Uloz(StringView text) { return texty.Uloz(text); }
+
+  // A statement with its description; gives its Id.
+  int32_t PridejPrikaz(StringView sql, int32_t popis) {
+    prikazy.push_back({.Sql = Z(Uloz(sql)), .Popis = popis, .Dalsi = kZadny});
+    return static_cast<int32_t>(prikazy.size());
+  }
+  // The same with a template filled in straight into the plan's texts.
+  [[gnu::always_inline]] int32_t PridejPrikaz(const TplgSablona& sablona, std::initializer_list<StringView> argumenty,
+                                              int32_t popis) {
+    const size_t delka = sablona.Delka(argumenty);
+    char16_t* kam = delka > 0 ? texty.Misto(delka) : nullptr;
+    if (kam != nullptr) sablona.VyplnDo(kam, argumenty);
+    prikazy.push_back({.Sql = Z(StringView(kam, delka)), .Popis = popis, .Dalsi = kZadny});
+    return static_cast<int32_t>(prikazy.size());
+  }
+
+  // The table of a definition (its position there), or kZadny when it has none yet.
+  int32_t PodleDefinice(int32_t definice) const {
+    const size_t d = static_cast<size_t>(definice);
+    return definice >= 0 && d < podleDefinice.size() ? podleDefinice[d] : kZadny;
+  }
+  // A new table for a definition whose name no other definition has: no other table has the name.
+  int32_t NovaTabulkaDefinice(StringView jmeno, int32_t definice, bool staly) {
+    const int32_t t = static_cast<int32_t>(tabulky.size());
+    tabulky.push_back(Nova(staly ? jmeno : Uloz(jmeno)));
+    ZapisDefinici(definice, t);
+    return t;
+  }
+  // A new table no definition has (the caller keeps it in an index by name).
+  int32_t NovaTabulka(StringView jmeno, bool staly) {
+    const int32_t t = static_cast<int32_t>(tabulky.size());
+    tabulky.push_back(Nova(staly ? jmeno : Uloz(jmeno)));
+    return t;
+  }
+  // Changes of one table named without more usually come one after another, or two tables take
+  // turns: the last two such tables, the latest first.
+  int32_t PosledniJmenem(StringView jmeno) const {
+    for (const int32_t t : posledniTabulky)
+      if (t != kZadny && plgStejnaJmena(tabulky[static_cast<size_t>(t)].Jmeno, jmeno)) return t;
+    return kZadny;
+  }
+  void ZapamatujPosledni(int32_t t) {
+    if (posledniTabulky[0] == t) return;
+    posledniTabulky[1] = posledniTabulky[0];
+    posledniTabulky[0] = t;
+  }
+  void ZapisDefinici(int32_t definice, int32_t t) {
+    const size_t d = static_cast<size_t>(definice);
+    if (d >= podleDefinice.size()) podleDefinice.resize(d + 1, kZadny);
+    podleDefinice[d] = t;
+  }
+
+  // Files statement `id` under the table (kZadny: among the objects) and its key `jmeno`,
+  // appending a missing key. `staly`: the key's name lives as long as the plan (else it is copied).
+  [[gnu::always_inline]] void Zarad(int32_t tabulka, StringView jmeno, bool staly, int32_t id) {
+    Tabulka& t = tabulka == kZadny ? objekty : tabulky[static_cast<size_t>(tabulka)];
+    const uint32_t otisk = OtiskJmena(jmeno);
+    int32_t u = kZadny;
+    const int32_t uTabulky = std::min(t.PocetKlicu, kKlicuUTabulky);
+    for (int32_t k = 0; k < uTabulky && u == kZadny; ++k)
+      if (t.Otisky[static_cast<size_t>(k)] == otisk &&
+          plgStejnaJmena(uzly[static_cast<size_t>(t.Klice[static_cast<size_t>(k)])].Jmeno, jmeno))
+        u = t.Klice[static_cast<size_t>(k)];
+    if (u == kZadny && t.PocetKlicu > kKlicuUTabulky) u = NajdiUzel(t, tabulka, jmeno, otisk);
+    if (u == kZadny) return PridejUzel(t, tabulka, staly ? jmeno : Uloz(jmeno), otisk, id - 1);
+    Uzel& uzel = uzly[static_cast<size_t>(u)];
+    prikazy[static_cast<size_t>(uzel.PosledniPrikaz)].Dalsi = id - 1;
+    uzel.PosledniPrikaz = id - 1;
+  }
+
+  // The key of the table with the name among those not kept with it (Zarad tries those first),
+  // kZadny when none. A table has a few keys, recorded at different times: the first are kept
+  // with the table, the others in its list, and only a list that grows long is indexed by hash, so
+  // a large plan keeps no index of all its keys.
+  static uint32_t VIndexu(int32_t tabulka, uint32_t hash) {
+    return hash ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1);
+  }
+  int32_t NajdiUzel(const Tabulka& t, int32_t tabulka, StringView jmeno, uint32_t otisk) const {
+    const auto stejny = [&](int32_t i) {
+      const Uzel& uzel = uzly[static_cast<size_t>(i)];
+      return uzel.Otisk == otisk && uzel.Tabulka == tabulka && plgStejnaJmena(uzel.Jmeno, jmeno);
+    };
+    if (t.PocetKlicu > kBezIndexu) return podleUzlu.Najdi(VIndexu(tabulka, plgHashJmena(jmeno)), stejny);
+    for (int32_t k = uzly[static_cast<size_t>(t.Klice.back())].Dalsi; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi)
+      if (stejny(k)) return k;
+    return kZadny;
+  }
+  // Appends a key to the table with its first statement.
+  [[gnu::always_inline]] void PridejUzel(Tabulka& t, int32_t tabulka, StringView jmeno, uint32_t otisk, int32_t prikaz) {
+    const int32_t u = static_cast<int32_t>(uzly.size());
+    uzly.push_back({.Jmeno = Z(jmeno),
+                    .Otisk = otisk,
+                    .Tabulka = tabulka,
+                    .Dalsi = kZadny,
+                    .PrvniPrikaz = prikaz,
+                    .PosledniPrikaz = prikaz});
+    PripojNaKonec(uzly, t.PrvniKlic, t.PosledniKlic, u);
+    if (t.PocetKlicu < kKlicuUTabulky) {
+      t.Otisky[static_cast<size_t>(t.PocetKlicu)] = otisk;
+      t.Klice[static_cast<size_t>(t.PocetKlicu)] = u;
+    }
+    if (++t.PocetKlicu > kBezIndexu) Indexuj(t, tabulka, u);
+  }
+  [[gnu::noinline]] void Indexuj(const Tabulka& t, int32_t tabulka, int32_t u) {
+    // The list has grown long: from now on its keys are found by hash.
+    if (t.PocetKlicu == kBezIndexu + 1)
+      for (int32_t k = t.PrvniKlic; k != u; k = uzly[static_cast<size_t>(k)].Dalsi)
+        podleUzlu.Vloz(VIndexu(tabulka, plgHashJmena(uzly[static_cast<size_t>(k)].Jmeno)), k);
+    podleUzlu.Vloz(VIndexu(tabulka, plgHashJmena(uzly[static_cast<size_t>(u)].Jmeno)), u);
+  }
+
+  int32_t TextPopisu(StringView text) {
+    const int32_t nova = static_cast<int32_t>(textyPopisu.size());
+    const int32_t i = podleTextuPopisu.NajdiNeboVloz(
+        HashTextu(text), nova, [&](int32_t p) { return textyPopisu[static_cast<size_t>(p)] == text; });
+    if (i == nova) textyPopisu.push_back(Uloz(text));
+    return i;
+  }
+
+  // The description of a framework text (`text()` gives it), found by its number after the first
+  // time.
+  template <class F>
+  int32_t PopisCislem(TplgTxt cislo, F text) {
+    if (cislo >= popisyCisel.size()) popisyCisel.resize(static_cast<size_t>(cislo) + 1, kZadny);
+    if (popisyCisel[cislo] == kZadny) popisyCisel[cislo] = TextPopisu(text());
+    return popisyCisel[cislo];
+  }
+
+  // A key's descriptions, each with its statements, in the order they first come.
+  std::vector<TplgPopisZmeny> PopisyUzlu(int32_t uzel) const {
+    std::vector<TplgPopisZmeny> vysledek;
+    std::vector<int32_t> texty;  // each description's text, as vysledek
+    for (int32_t i = uzly[static_cast<size_t>(uzel)].PrvniPrikaz; i != kZadny; i = prikazy[static_cast<size_t>(i)].Dalsi) {
+      const int32_t popis = prikazy[static_cast<size_t>(i)].Popis;
+      const size_t p = static_cast<size_t>(std::find(texty.begin(), texty.end(), popis) - texty.begin());
+      if (p == texty.size()) {
+        texty.push_back(popis);
+        vysledek.push_back({.Popis = String(textyPopisu[static_cast<size_t>(popis)]), .Prikazy = {}});
+      }
+      vysledek[p].Prikazy.push_back(i + 1);
+    }
+    return vysledek;
   }
 };
 
-auto Tx::DefiniceJmenem(StringView jmeno) const {
-  return
-      [this, jmeno](int32_t t) { return plgStejnaJmena(definice_.Tabulky[static_cast<size_t>(t)]->JmenoSys, jmeno); };
-}
 
 Tx::Tx(const Ostrel& session, TplgDefiniceSchematu definice)
     : FOstrel(session), definice_(std::move(definice)), plan_(std::make_unique<Plan>()) {
-  hasheTabulek_.resize(definice_.Tabulky.size());
-  for (size_t i = 0; i < definice_.Tabulky.size(); ++i) {
-    const TplgTabulkaDef* t = definice_.Tabulky[i];
-    if (t == nullptr) continue;
-    hasheTabulek_[i] = plgHashJmena(t->JmenoSys);
-    tabulkyPodleJmena_.NajdiNeboVloz(hasheTabulek_[i], static_cast<int32_t>(i), DefiniceJmenem(t->JmenoSys));
-  }
+  plan_->podleDefinice.assign(definice_.Tabulky.size(), kZadny);
+  plan_->popisyCisel.assign(plgPocetHlasek, kZadny);
   PridavaneDefaulty_.SetSorted(true);
   PridavaneDefaulty_.SetDuplicates(TDuplicates::Ignore);
 }
@@ -634,29 +948,36 @@ const Tx::Platne& Tx::PlatneDefinice() {
   if (platne_) return *platne_;
   auto p = std::make_unique<Platne>();
   const std::vector<const TplgTabulkaDef*>& vsechny = definice_.Tabulky;
+  // The usual table has a primary and a unique key, a foreign key, a default and an index.
+  p->Tabulky.reserve(vsechny.size());
+  p->KliceAUnikatni.reserve(2 * vsechny.size());
+  p->CiziKlice.reserve(vsechny.size());
+  p->DefaultyAChecky.reserve(vsechny.size());
+  p->Indexy.reserve(vsechny.size());
   for (size_t i = 0; i < vsechny.size(); ++i) {
     PredctiDefinici(vsechny, i);
     const TplgTabulkaDef* t = vsechny[i];
     if (!TabulkaPlati(t, FAktDB, FTestDB, false)) continue;
-    p->PodleJmena.NajdiNeboVloz(hasheTabulek_[i], static_cast<int32_t>(p->Tabulky.size()), p->Jmenem(t->JmenoSys));
+    if (p->Vzestupne && !p->Tabulky.empty()) p->Vzestupne = plgPorovnejJmena(p->Tabulky.back()->JmenoSys, t->JmenoSys) < 0;
     p->Tabulky.push_back(t);
-    const StringView tabulka = p->Texty.Uloz(t->JmenoSys);
+    const StringView tabulka = t->JmenoSys;
     for (const TplgConstraintTabulky& c : t->Constraints) {
+      const Klic k{.Jmeno = c.JmenoSys, .Tabulka = tabulka, .C = &c, .Typ = c.Typ, .Definice = static_cast<int32_t>(i)};
       switch (c.Typ) {
         case coPrimaryKey:
         case coUnique:
-          p->KliceAUnikatni.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
+          p->KliceAUnikatni.push_back(k);
           break;
         case coForeignKey:
-          p->CiziKlice.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
+          p->CiziKlice.push_back(k);
           break;
         case coDefault:
         case coCheck:
-          p->DefaultyAChecky.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
+          p->DefaultyAChecky.push_back(k);
           break;
         case coIndex:
         case coIndexClustered:
-          p->Indexy.push_back(p->Kopie(tabulka, static_cast<int32_t>(i), c));
+          p->Indexy.push_back(k);
           break;
         default:
           break;
@@ -677,15 +998,96 @@ int32_t Tx::VerzeServeru() {
   return *verzeServeru_;
 }
 
-StringView Tx::JmenoTabulky(StringView jmeno) const {
-  int32_t definice = -1;
-  return JmenoTabulky(jmeno, plgHashJmena(jmeno), &definice);
+StringView Tx::JmenoTabulky(StringView jmeno) {
+  std::optional<uint32_t> hash;
+  const int32_t d = NajdiJmeno(jmeno, hash).Definice;
+  return d >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(d)]->JmenoSys) : jmeno;
 }
 
-StringView Tx::JmenoTabulky(StringView jmeno, uint32_t hash, int32_t* definice) const {
-  const int32_t i = tabulkyPodleJmena_.Najdi(hash, DefiniceJmenem(jmeno));
-  *definice = i;
-  return i >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(i)]->JmenoSys) : jmeno;
+bool Tx::DefiniceVzestupne() {
+  if (definiceVzestupne_ < 0) {
+    definiceVzestupne_ = 1;
+    poradiDefinic_.reserve(definice_.Tabulky.size());
+    for (size_t i = 0; i < definice_.Tabulky.size() && definiceVzestupne_ > 0; ++i) {
+      const TplgTabulkaDef* t = definice_.Tabulky[i];
+      if (t == nullptr) continue;
+      if (!poradiDefinic_.empty() &&
+          plgPorovnejJmena(definice_.Tabulky[static_cast<size_t>(poradiDefinic_.back())]->JmenoSys, t->JmenoSys) >= 0)
+        definiceVzestupne_ = 0;
+      poradiDefinic_.push_back(static_cast<int32_t>(i));
+    }
+  }
+  return definiceVzestupne_ > 0;
+}
+
+Tx::NalezTabulky Tx::NajdiJmeno(StringView jmeno, std::optional<uint32_t>& hash) {
+  Plan& p = *plan_;
+  // The definitions in name order are searched by halves while the searches are few (the plan's
+  // tables no definition has are then in an index of the plan's); many searches build one index
+  // of the definitions' and those tables' names.
+  if (!tabulkyPodleJmena_ && DefiniceVzestupne() &&
+      hledaniDefinic_++ < std::max<size_t>(64, poradiDefinic_.size() / 32)) {
+    const auto mensi = [&](int32_t i, StringView j) {
+      return plgPorovnejJmena(definice_.Tabulky[static_cast<size_t>(i)]->JmenoSys, j) < 0;
+    };
+    const auto it = std::lower_bound(poradiDefinic_.begin(), poradiDefinic_.end(), jmeno, mensi);
+    if (it != poradiDefinic_.end() && plgStejnaJmena(definice_.Tabulky[static_cast<size_t>(*it)]->JmenoSys, jmeno))
+      return {*it, p.PodleDefinice(*it)};
+    if (p.podleTabulky.Prazdny()) return {KdeTabulka::kBezDefinice, kZadny};
+    if (!hash) hash = plgHashJmena(jmeno);
+    return {KdeTabulka::kBezDefinice, p.podleTabulky.Najdi(*hash, [&](int32_t t) {
+              return plgStejnaJmena(p.tabulky[static_cast<size_t>(t)].Jmeno, jmeno);
+            })};
+  }
+  const int32_t definic = static_cast<int32_t>(definice_.Tabulky.size());
+  const auto jmenem = [&](StringView j) {
+    return [&, j](int32_t kod) {
+      return plgStejnaJmena(kod < definic ? StringView(definice_.Tabulky[static_cast<size_t>(kod)]->JmenoSys)
+                                          : StringView(p.tabulky[static_cast<size_t>(kod - definic)].Jmeno),
+                            j);
+    };
+  };
+  if (!tabulkyPodleJmena_) {
+    tabulkyPodleJmena_.emplace();
+    tabulkyPodleJmena_->Rezervuj(2 * static_cast<size_t>(definic));
+    for (int32_t i = 0; i < definic; ++i) {
+      const TplgTabulkaDef* t = definice_.Tabulky[static_cast<size_t>(i)];
+      if (t != nullptr) tabulkyPodleJmena_->NajdiNeboVloz(plgHashJmena(t->JmenoSys), i, jmenem(t->JmenoSys));
+    }
+    for (const int32_t t : tabulkyBezDefinice_)
+      tabulkyPodleJmena_->Vloz(plgHashJmena(p.tabulky[static_cast<size_t>(t)].Jmeno), definic + t);
+  }
+  if (!hash) hash = plgHashJmena(jmeno);
+  const int32_t kod = tabulkyPodleJmena_->Najdi(*hash, jmenem(jmeno));
+  if (kod < 0) return {KdeTabulka::kBezDefinice, kZadny};
+  if (kod < definic) return {kod, p.PodleDefinice(kod)};
+  return {KdeTabulka::kBezDefinice, kod - definic};
+}
+
+int32_t Tx::TabulkaDefinice(StringView jmeno, int32_t definice, std::optional<uint32_t>& hash, bool staly) {
+  Plan& p = *plan_;
+  if (!DefiniceVzestupne()) {
+    // Another definition may have the name: the table belongs to the first of them.
+    const int32_t prvni = NajdiJmeno(jmeno, hash).Definice;
+    if (const int32_t t = p.PodleDefinice(prvni); t != kZadny) {
+      p.ZapisDefinici(definice, t);
+      return t;
+    }
+    if (prvni >= 0 && prvni != definice) p.ZapisDefinici(prvni, static_cast<int32_t>(p.tabulky.size()));
+  }
+  return p.NovaTabulkaDefinice(jmeno, definice, staly);
+}
+
+int32_t Tx::TabulkaBezDefinice(StringView jmeno, std::optional<uint32_t>& hash, bool staly) {
+  Plan& p = *plan_;
+  if (!hash) hash = plgHashJmena(jmeno);
+  const int32_t t = p.NovaTabulka(jmeno, staly);
+  if (tabulkyPodleJmena_)
+    tabulkyPodleJmena_->Vloz(*hash, static_cast<int32_t>(definice_.Tabulky.size()) + t);
+  else
+    p.podleTabulky.Vloz(*hash, t);
+  tabulkyBezDefinice_.push_back(t);
+  return t;
 }
 
 // --- Steps ---------------------------------------------------------------------------------------------------
@@ -760,48 +1162,78 @@ void Tx::ZkontrolujFunkce() {
 void Tx::KontrolujSloupce(const std::vector<TplgKatalogSloupec>& ulozene,
                           const std::vector<TplgKatalogSloupec>& pocitane) {
   // Per table, in the order the catalog first names it: stored columns, then computed ones. The
-  // catalog lists a table's rows together, so the rows are taken as runs of one table, and the
-  // runs (not the rows) are placed by table with one stable counting sort.
+  // catalog lists a table's rows together, so the rows are taken as runs of one table.
   struct Beh {
     const std::vector<TplgKatalogSloupec>* Radky;
     size_t Od;
     size_t Po;
-    int32_t Tabulka;  // number
   };
-  std::vector<StringView> tabulky;  // by number
-  std::vector<uint32_t> hashe;      // of their names
-  TplgRejstrikPozic cisla;          // tabulky by name
+  const Platne& platne = PlatneDefinice();
   std::vector<Beh> behy;
-  for (const auto* radky : {&ulozene, &pocitane}) {
-    for (size_t r = 0; r < radky->size();) {
-      const StringView jmeno = (*radky)[r].Tabulka;
+  behy.reserve(platne.Tabulky.size());
+  bool vzestupne = true;  // the runs strictly ascending by table: each table one run, in name order
+  const auto jmenoBehu = [](const Beh& b) -> StringView { return (*b.Radky)[b.Od].Tabulka; };
+  const auto najdiBehy = [&](const std::vector<TplgKatalogSloupec>& radky) {
+    const size_t n = radky.size();
+    for (size_t r = 0; r < n;) {
+      const StringView jmeno = radky[r].Tabulka;
       size_t po = r + 1;
-      while (po < radky->size() && plgStejnaJmena((*radky)[po].Tabulka, jmeno)) ++po;
-      const int32_t nova = static_cast<int32_t>(tabulky.size());
-      const uint32_t hash = plgHashJmena(jmeno);
-      const int32_t t = cisla.NajdiNeboVloz(
-          hash, nova, [&](int32_t i) { return plgStejnaJmena(tabulky[static_cast<size_t>(i)], jmeno); });
-      if (t == nova) {
-        tabulky.push_back(jmeno);
-        hashe.push_back(hash);
-      }
-      behy.push_back({radky, r, po, t});
+      while (po < n && plgStejnaJmena(radky[po].Tabulka, jmeno)) ++po;
+      if (vzestupne && !behy.empty()) vzestupne = plgPorovnejJmena(jmenoBehu(behy.back()), jmeno) < 0;
+      behy.push_back({&radky, r, po});
       r = po;
     }
+  };
+  najdiBehy(ulozene);
+  najdiBehy(pocitane);
+  const auto porovnej = [&](const Beh& b) {
+    if (FTabulka != nullptr) KontrolujBeh(*b.Radky, b.Od, b.Po);  // a table the definitions do not know compares nothing
+  };
+
+  if (vzestupne && pocitane.empty()) {
+    // The usual catalog: the tables come one run each in name order, so the runs are taken as
+    // they come and paired with the definitions by a merge when those are in name order too.
+    size_t t = 0;
+    for (const Beh& b : behy) {
+      const StringView jmeno = jmenoBehu(b);
+      const TplgTabulkaDef* tabulka = nullptr;
+      if (platne.Vzestupne) {
+        int poradi = 1;
+        while (t < platne.Tabulky.size() && (poradi = plgPorovnejJmena(platne.Tabulky[t]->JmenoSys, jmeno)) < 0) ++t;
+        if (poradi == 0) tabulka = platne.Tabulky[t];
+      } else {
+        tabulka = platne.Najdi(jmeno);
+      }
+      SetTabulka(tabulka);
+      porovnej(b);
+    }
+    SetTabulka(nullptr);
+    return;
+  }
+
+  // Otherwise the runs are numbered by table and placed by one stable counting sort.
+  std::vector<StringView> tabulky;  // by number
+  TplgRejstrikPozic cisla;          // tabulky by name
+  std::vector<int32_t> cislaBehu;
+  cislaBehu.reserve(behy.size());
+  for (const Beh& b : behy) {
+    const StringView jmeno = jmenoBehu(b);
+    const int32_t nova = static_cast<int32_t>(tabulky.size());
+    const int32_t t = cisla.NajdiNeboVloz(plgHashJmena(jmeno), nova, [&](int32_t i) {
+      return plgStejnaJmena(tabulky[static_cast<size_t>(i)], jmeno);
+    });
+    if (t == nova) tabulky.push_back(jmeno);
+    cislaBehu.push_back(t);
   }
   std::vector<size_t> zacatky(tabulky.size() + 1, 0);  // first run of each table, then the end
-  for (const Beh& b : behy) ++zacatky[static_cast<size_t>(b.Tabulka) + 1];
+  for (const int32_t t : cislaBehu) ++zacatky[static_cast<size_t>(t) + 1];
   for (size_t t = 1; t < zacatky.size(); ++t) zacatky[t] += zacatky[t - 1];
   std::vector<const Beh*> poradi(behy.size());
   std::vector<size_t> dalsi(zacatky.begin(), zacatky.end() - 1);
-  for (const Beh& b : behy) poradi[dalsi[static_cast<size_t>(b.Tabulka)]++] = &b;
-
-  const Platne& platne = PlatneDefinice();
+  for (size_t i = 0; i < behy.size(); ++i) poradi[dalsi[static_cast<size_t>(cislaBehu[i])]++] = &behy[i];
   for (size_t t = 0; t < tabulky.size(); ++t) {
-    SetTabulka(platne.Najdi(tabulky[t], hashe[t]));
-    if (FTabulka == nullptr) continue;  // a table the definitions do not know compares nothing
-    for (size_t i = zacatky[t]; i < zacatky[t + 1]; ++i)
-      for (size_t r = poradi[i]->Od; r < poradi[i]->Po; ++r) Kontrola((*poradi[i]->Radky)[r]);
+    SetTabulka(platne.Najdi(tabulky[t]));
+    for (size_t i = zacatky[t]; i < zacatky[t + 1]; ++i) porovnej(*poradi[i]);
   }
   SetTabulka(nullptr);
 }
@@ -815,36 +1247,36 @@ void Tx::SetTabulka(const TplgTabulkaDef* tabulka) {
   if (FTabulka != nullptr) PridejSloupceTabulky(*FTabulka);
   FTabulka = tabulka;
   FPole.assign(tabulka != nullptr ? tabulka->Atributy.size() : 0, false);
-  atributyPodleJmena_.clear();
+  nalezenych_ = 0;
+  if (!atributyPodleJmena_.empty()) atributyPodleJmena_.clear();
   dalsiAtribut_ = 0;
-  jmenaAtributuRuzna_.reset();
+  jmenaAtributuRuzna_ = -1;
 }
 
-bool Tx::JmenaAtributuRuzna() {
-  if (!jmenaAtributuRuzna_) {
-    // The cheap keys of the names in a small open-addressing set: the usual table, whose names
-    // all differ, costs no comparison of whole names.
-    const auto& atributy = FTabulka->Atributy;
-    constexpr size_t kSlotu = 64;
-    bool ruzna = true;
-    if (atributy.size() > kSlotu / 2) {
-      for (size_t i = 0; i < atributy.size() && ruzna; ++i)
-        for (size_t j = 0; j < i && ruzna; ++j) ruzna = !SameText(atributy[i].JmenoSys, atributy[j].JmenoSys);
-    } else {
-      std::array<uint64_t, kSlotu> otisky{};  // 0: empty (a key is never 0 but for an empty name)
-      std::array<uint8_t, kSlotu> kdo{};
-      for (size_t i = 0; i < atributy.size() && ruzna; ++i) {
-        const uint64_t otisk = OtiskJmena(atributy[i].JmenoSys) | 1ull << 63;
-        size_t s = plgPromichanyHash(otisk) % kSlotu;
-        for (; otisky[s] != 0 && ruzna; s = (s + 1) % kSlotu)
-          ruzna = otisky[s] != otisk || !SameText(atributy[kdo[s]].JmenoSys, atributy[i].JmenoSys);
-        otisky[s] = otisk;
-        kdo[s] = static_cast<uint8_t>(i);
-      }
-    }
-    jmenaAtributuRuzna_ = ruzna;
+bool Tx::SpocitejJmenaAtributuRuzna() {
+  // A cheap key of each name (its length, first and last character, without regard to case) in a
+  // set of 256 bits: a name whose key is new differs from every earlier one, so only a name whose
+  // key is taken already is compared with the earlier names.
+  // (Setting bit 5 of the two characters folds letters as SameText does; it may fold other
+  // characters together too, which only costs a comparison.)
+  const TplgAtributTabulky* const atributy = FTabulka->Atributy.data();
+  const size_t n = FTabulka->Atributy.size();
+  std::array<uint64_t, 4> klice{};
+  for (size_t i = 0; i < n; ++i) {
+    const StringView j = atributy[i].JmenoSys;
+    const size_t klic = j.empty() ? 0 : (j.size() * 37 + (j.front() | 0x20u) * 7 + (j.back() | 0x20u)) & 255;
+    uint64_t& slovo = klice[klic >> 6];
+    const uint64_t bit = uint64_t{1} << (klic & 63);
+    if (slovo & bit)
+      for (size_t k = 0; k < i; ++k)
+        if (SameText(atributy[k].JmenoSys, j)) {
+          jmenaAtributuRuzna_ = 0;
+          return false;
+        }
+    slovo |= bit;
   }
-  return *jmenaAtributuRuzna_;
+  jmenaAtributuRuzna_ = 1;
+  return true;
 }
 
 std::optional<size_t> Tx::NajdiAtribut(StringView jmeno) {
@@ -868,6 +1300,7 @@ std::optional<size_t> Tx::NajdiAtribut(StringView jmeno) {
 }
 
 void Tx::PridejSloupceTabulky(const TplgTabulkaDef& tabulka) {
+  if (nalezenych_ == tabulka.Atributy.size()) return;  // every column was found
   for (size_t i = 0; i < tabulka.Atributy.size(); ++i) {
     const TplgAtributTabulky& a = tabulka.Atributy[i];
     if (FPole[i] || a.DalsiVlastnosti.Obsahuje(daMimoTabulku)) continue;
@@ -880,17 +1313,49 @@ void Tx::PridejSloupceTabulky(const TplgTabulkaDef& tabulka) {
   }
 }
 
+void Tx::KontrolujBeh(const std::vector<TplgKatalogSloupec>& radky, size_t od, size_t po) {
+  const TplgAtributTabulky* const atributy = FTabulka->Atributy.data();
+  const size_t atributu = FTabulka->Atributy.size();
+  size_t dalsi = dalsiAtribut_;
+  for (size_t r = od; r < po; ++r) {
+    const TplgKatalogSloupec& s = radky[r];
+    // The usual column, told here without the general search: the next attribute in order, the
+    // first of its name, stored on both sides, with the same type fields.
+    if (dalsi < atributu) {
+      const TplgAtributTabulky& a = atributy[dalsi];
+      if (plgStejnaJmena(a.JmenoSys, s.Sloupec) && !a.DalsiVlastnosti.Obsahuje(daMimoTabulku) &&
+          (dalsi == 0 || JmenaAtributuRuzna()) && s.Vyraz.empty() && a.Pocitany.empty() && StejnaPoleTypu(s, a)) {
+        if (!FPole[dalsi]) {
+          FPole[dalsi] = true;
+          ++nalezenych_;
+        }
+        ++dalsi;
+        continue;
+      }
+    }
+    dalsiAtribut_ = dalsi;
+    Kontrola(s);
+    dalsi = dalsiAtribut_;
+  }
+  dalsiAtribut_ = dalsi;
+}
+
 void Tx::Kontrola(const TplgKatalogSloupec& sloupec) {
   if (FTabulka == nullptr) return;
   const String& tabulka = FTabulka->JmenoSys;
   const std::optional<size_t> index = NajdiAtribut(sloupec.Sloupec);
   if (!index) {
-    PridejZmenu(tabulka, sloupec.Sloupec, kAtributPrebyva, {kOdstranSloupec, {tabulka, plgJmenoSQL(sloupec.Sloupec)}},
+    String jmenoSQL;
+    PridejZmenu(tabulka, sloupec.Sloupec, kAtributPrebyva,
+                {kOdstranSloupec, {tabulka, plgJmenoSQL(sloupec.Sloupec, jmenoSQL)}},
                 sloupec.Pocitany ? pridatUplneNaZacatek : pridatNaZacatek);
     return;
   }
   const TplgAtributTabulky& a = FTabulka->Atributy[*index];
-  FPole[*index] = true;
+  if (!FPole[*index]) {
+    FPole[*index] = true;
+    ++nalezenych_;
+  }
   if (!ShodnyVypocet(sloupec.Vyraz, a.Pocitany)) {
     ZmenaSloupce(a, sloupec);
     return;
@@ -939,20 +1404,26 @@ void Tx::ZmenaSloupce(const TplgAtributTabulky& a, const TplgKatalogSloupec& slo
 
 // Records a missing constraint with the statement that adds it (none for a prefix the kind does
 // not add). Table and columns are read from the name.
-void Tx::ChybejiciOmezeni(const Klic& k, std::initializer_list<StringView> prefixy) {
-  const auto pridej = [&](const Sql& sql) {
-    PridejZmenu(k.Tabulka, k.Jmeno, kOmezeniChybi, sql, pridatDoprostred, {.Definice = k.Definice, .StalaJmena = true});
-  };
-  const auto prefix = std::find_if(prefixy.begin(), prefixy.end(), [&](StringView p) { return MaPrefix(k.Jmeno, p); });
-  if (prefix == prefixy.end()) return pridej(u"");
-  String sloupceZeJmena;
-  const StringView sloupce = SloupceZeJmena(k.Jmeno, sloupceZeJmena);
-  const StringView tabulka = TabulkaZeJmena(k.Jmeno);
-  if (*prefix == u"PK") return pridej({kPridejPK, {tabulka, k.Jmeno, sloupce}});
-  if (*prefix == u"UQ") return pridej({kPridejUQ, {tabulka, k.Jmeno, sloupce}});
-  if (*prefix == u"FK") return pridej({kPridejFK, {tabulka, k.Jmeno, sloupce, k.CiziTabulka, k.CiziAtributy}});
-  if (*prefix == u"DF") return pridej({kPridejDF, {k.Tabulka, k.Jmeno, k.Vyraz, sloupce}});
-  pridej({kPridejCK, {k.Tabulka, k.Jmeno, k.Vyraz}});
+void Tx::ChybejiciOmezeni(const Klic& k, uint32_t prvniPrefix, uint32_t druhyPrefix) {
+  const KdeTabulka kde{.Definice = k.Definice, .StalaJmena = true};
+  const auto pridej = [&](const Sql& sql) { PridejZmenu(k.Tabulka, k.Jmeno, kOmezeniChybi, sql, pridatDoprostred, kde); };
+  const uint32_t prefix = Prefix(k.Jmeno);
+  if (k.Jmeno.size() < 2 || (prefix != prvniPrefix && prefix != druhyPrefix)) return pridej(u"");
+  const CastiJmena casti = CtiCasti(k.Jmeno);
+  String carkami;
+  const StringView sloupce = Carkami(casti.Sloupce, carkami);
+  switch (prefix) {
+    case Prefix(u"PK"):
+      return pridej({kPridejPK, {casti.Tabulka, k.Jmeno, sloupce}});
+    case Prefix(u"UQ"):
+      return pridej({kPridejUQ, {casti.Tabulka, k.Jmeno, sloupce}});
+    case Prefix(u"FK"):
+      return pridej({kPridejFK, {casti.Tabulka, k.Jmeno, sloupce, k.CiziTabulka(), k.CiziAtributy()}});
+    case Prefix(u"DF"):
+      return pridej({kPridejDF, {k.Tabulka, k.Jmeno, k.Vyraz(), sloupce}});
+    default:
+      return pridej({kPridejCK, {k.Tabulka, k.Jmeno, k.Vyraz()}});
+  }
 }
 
 void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
@@ -960,11 +1431,30 @@ void Tx::Prebytecne(StringView tabulka, StringView jmeno) {
     PridejZmenu(plgNeznamaTabulka, jmeno, kOmezeniPrebyva, Sql(u""), pridatNaZacatek);
     return;
   }
-  // One hash of the name finds the table among the definitions and in the plan.
-  KdeTabulka kde{.Hash = plgHashJmena(tabulka)};
-  const StringView nazev = JmenoTabulky(tabulka, *kde.Hash, &kde.Definice);
-  PridejZmenu(nazev, jmeno, kOmezeniPrebyva, {kOdstranOmezeni, {plgJmenoSQL(tabulka), plgJmenoSQL(jmeno)}},
-              pridatNaZacatek, kde);
+  // One look-up finds the table among the definitions and in the plan.
+  KdeTabulka kde;
+  const NalezTabulky nalez = NajdiJmeno(tabulka, kde.Hash);
+  kde.Definice = nalez.Definice;
+  const StringView nazev =
+      kde.Definice >= 0 ? StringView(definice_.Tabulky[static_cast<size_t>(kde.Definice)]->JmenoSys) : tabulka;
+  kde.VPlanu = nalez.VPlanu;
+  if (kde.VPlanu == kZadny)
+    kde.VPlanu = kde.Definice >= 0 ? TabulkaDefinice(nazev, kde.Definice, kde.Hash, true)
+                                   : TabulkaBezDefinice(tabulka, kde.Hash, false);
+  String tabulkaSQL;
+  String jmenoSQL;
+  const StringView jmenoVPrikazu = plgJmenoSQL(jmeno, jmenoSQL);
+  const int prikaz =
+      ZaznamenejSql({kOdstranOmezeni, {plan_->JmenoSQL(kde.VPlanu, tabulka, tabulkaSQL), jmenoVPrikazu}},
+                    plan_->PopisCislem(kOmezeniPrebyva, [&] { return Text(kOmezeniPrebyva); }));
+  // A name the statement ends with as it stands is kept once: the key refers to it there.
+  StringView klic = jmeno;
+  if (!FPrepinat && jmenoVPrikazu.data() == jmeno.data()) {
+    const StringView sql = plan_->prikazy[static_cast<size_t>(prikaz - 1)].Sql;
+    klic = sql.substr(sql.size() - jmeno.size());
+    kde.StalaJmena = true;
+  }
+  Zarad(nazev, klic, prikaz, pridatNaZacatek, kde);
 }
 
 void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
@@ -978,7 +1468,7 @@ void Tx::KontrolujOmezeni_PK_UQ(const TplgKatalogKlicu& SLdatabaze) {
         return plgStejnaJmena(k.Jmeno, kat->Jmeno) && plgStejnaJmena(k.Tabulka, kat->Objekt);
       },
       [&](const Klic& k) {
-        ChybejiciOmezeni(k, {u"PK", u"UQ"});
+        ChybejiciOmezeni(k, Prefix(u"PK"), Prefix(u"UQ"));
       },
       [&](const TplgPolozkaKatalogu<String>* kat) { Prebytecne(kat->Objekt, kat->Jmeno); });
 }
@@ -993,15 +1483,15 @@ void Tx::KontrolujOmezeni_FK(const TplgKatalogCizichKlicu& SLdatabaze) {
       [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) {
         const TPomConstraintFKObject& o = kat->Objekt;
         if (!plgStejnaJmena(k.Jmeno, kat->Jmeno) ||
-            !plgStejnaJmena(TabulkaZeJmena(kat->Jmeno), o.GetVlastniTabulka()) ||
-            !plgStejnaJmena(k.CiziTabulka, o.GetTabulka()) || !StejneSloupce(k.CiziAtributy, o.GetAtributy()))
+            !plgStejnaJmena(CtiCasti(kat->Jmeno).Tabulka, o.GetVlastniTabulka()) ||
+            !plgStejnaJmena(k.CiziTabulka(), o.GetTabulka()) || !StejneSloupce(k.CiziAtributy(), o.GetAtributy()))
           return false;
         if (o.GetBlokovano() == 1)
           PridejZmenu(k.Tabulka, k.Jmeno, kCiziKlicVypnut, SkriptZapniOmezeni(k.Tabulka, k.Jmeno), pridatDoprostred,
                       {.Definice = k.Definice, .StalaJmena = true});
         return true;
       },
-      [&](const Klic& k) { ChybejiciOmezeni(k, {u"FK"}); },
+      [&](const Klic& k) { ChybejiciOmezeni(k, Prefix(u"FK"), Prefix(u"FK")); },
       [&](const TplgPolozkaKatalogu<TPomConstraintFKObject>* kat) {
         Prebytecne(kat->Objekt.GetVlastniTabulka(), kat->Jmeno);
       });
@@ -1012,7 +1502,7 @@ bool Tx::ShodaDefaultuNeboChecku(const Klic& d, const TplgPolozkaKatalogu<TPomCo
   const bool df = MaPrefix(d.Jmeno, u"DF");
   if (!df && !MaPrefix(d.Jmeno, u"CK")) return false;
   const StringView tabulka = d.Tabulka;
-  const StringView definice = d.Vyraz;
+  const StringView definice = d.Vyraz();
   const String& katalog = c.Objekt.GetVyraz();
   const auto sloupce = [&] { return plgCtiJmenoOmezeni(d.Jmeno).Sloupce; };
   const auto zmeneno = [&](StringView vytvor, StringView komentar) {
@@ -1051,8 +1541,9 @@ void Tx::KontrolujDefaultyChecky(const TplgKatalogOmezeni& SLdatabaze) {
       [&](const Klic& k, const TplgPolozkaKatalogu<TPomConstraintObject>* kat) { return ShodaDefaultuNeboChecku(k, *kat); },
       [&](const Klic& k) {
         // A default created together with its new column is not added a second time.
-        if (SameText(k.Jmeno.substr(0, 2), u"DF") && PridavaneDefaulty_.IndexOf(k.Jmeno) >= 0) return;
-        ChybejiciOmezeni(k, {u"DF", u"CK"});
+        if (MaPrefix(k.Jmeno, u"DF") && PridavaneDefaulty_.Count() > 0 && PridavaneDefaulty_.IndexOf(k.Jmeno) >= 0)
+          return;
+        ChybejiciOmezeni(k, Prefix(u"DF"), Prefix(u"CK"));
       },
       [&](const TplgPolozkaKatalogu<TPomConstraintObject>* kat) {
         Prebytecne(kat->Objekt.GetVlastniTabulka(), kat->Jmeno);
@@ -1185,12 +1676,15 @@ void Tx::KontrolujIndex(const TplgKatalogIndexu& SLdatabaze) {
     const StringView tabulka = i.Tabulka;
     const StringView jmeno = i.Jmeno;
     String normalizovane;
-    const StringView sloupce = NormalizovaneSloupce(i.Atributy, normalizovane);
+    const StringView sloupce = NormalizovaneSloupce(i.Atributy(), normalizovane);
     const bool clustered = i.Typ == coIndexClustered;
-    while (zacatek < c.size() && plgPorovnejJmena(c[zacatek]->Jmeno, tabulka) < 0) ++zacatek;
+    int poradi = 1;
+    while (zacatek < c.size() && (poradi = plgPorovnejJmena(c[zacatek]->Jmeno, tabulka)) < 0) ++zacatek;
     std::optional<size_t> nalez;
-    for (size_t k = zacatek; k < c.size() && plgPorovnejJmena(c[k]->Jmeno, tabulka) == 0 && !nalez; ++k)
+    for (size_t k = zacatek; k < c.size() && poradi == 0 && !nalez; ++k) {
+      if (k > zacatek && !plgStejnaJmena(c[k]->Jmeno, tabulka)) break;
       if (!pouzity[k] && SameText(c[k]->Objekt.Atributy, sloupce)) nalez = k;
+    }
     const StringView druh = clustered ? u"CLUSTERED" : u"NONCLUSTERED";
     if (!nalez) {
       PridejZmenu(tabulka, jmeno, kIndexChybi, {kVytvorIndex, {u"", druh, jmeno, tabulka, sloupce}}, pridatDoprostred,
@@ -1219,216 +1713,12 @@ String Tx::Zabal(StringView sql) const {
   return Format(u"%s\rEXEC(%s)", {SkriptUse(FTestDB), plgNStr(sql)});
 }
 
-// The recorded plan. Texts live in blocks of a pool that never move, so the records and the views
-// handed out refer to them directly. The tree is records in recording order, linked by index:
-// table -> its keys -> their descriptions -> their statements. Objects (procedures, functions) are
-// keys without a table. Each description text is stored once, so descriptions compare by address.
-struct Tx::Plan {
-  static constexpr int32_t kKlicuUTabulky = 4;
-  struct Tabulka {
-    StringView Jmeno;
-    int32_t PrvniKlic = kZadny;
-    int32_t PosledniKlic = kZadny;
-    int32_t PocetKlicu = 0;
-    // The first keys (their cheap keys folded to 32 bits, and their nodes) kept with the table,
-    // so that telling a new key from them reads no node.
-    std::array<uint32_t, kKlicuUTabulky> Otisky{};
-    std::array<int32_t, kKlicuUTabulky> Klice{};
-  };
-  struct Uzel {  // a key of a table, or an object
-    StringView Jmeno;
-    uint64_t Otisk = 0;        // OtiskJmena: tells most names of a table's keys apart
-    uint32_t Hash = 0;         // of the name, as SameText compares names; set once the table is indexed
-    int32_t Tabulka = kZadny;  // kZadny: an object
-    int32_t Dalsi = kZadny;    // the table's next key
-    int32_t PrvniPopis = kZadny;
-    int32_t PosledniPopis = kZadny;
-  };
-  struct Popis {
-    int32_t Text = 0;        // in textyPopisu
-    int32_t Dalsi = kZadny;  // the node's next description
-    int32_t PrvniPrikaz = kZadny;
-    int32_t PosledniPrikaz = kZadny;
-  };
-  struct Prikaz {
-    StringView Sql;
-    int32_t Dalsi = kZadny;  // the description's next statement
-  };
-
-  ZasobnikTextu texty;
-  std::vector<std::unique_ptr<Platne>> drivejsiPlatne;  // the texts the plan may refer to
-  std::vector<Tabulka> tabulky;
-  std::vector<Uzel> uzly;
-  Tabulka objekty;  // the nodes without a table
-  std::vector<Popis> popisy;
-  std::vector<Prikaz> prikazy;
-  std::vector<StringView> textyPopisu;  // each description text once
-  std::vector<int32_t> popisyCisel;     // textyPopisu of the framework texts by number; kZadny: not yet
-  TplgRejstrikPozic podleTabulky, podleUzlu, podleTextuPopisu;
-  std::array<int32_t, 2> posledniTabulky{kZadny, kZadny};  // the last two tables, the latest first
-  struct Adresa {
-    const char16_t* Text = nullptr;
-    size_t Delka = 0;
-    int32_t Tabulka = kZadny;
-  };
-  std::array<Adresa, 1024> podleAdresy{};  // tables by the address of the name last handed in
-  std::vector<int32_t> podleDefinice;      // tables by their position among the definitions
-
-  StringView Uloz(StringView text) { return texty.Uloz(text); }
-
-  int32_t PridejPrikaz(StringView sql) {
-    prikazy.push_back({Uloz(sql), kZadny});
-    return static_cast<int32_t>(prikazy.size());  // the Id
-  }
-  // The template filled in straight into the plan's texts.
-  int32_t PridejPrikaz(const TplgSablona& sablona, std::initializer_list<StringView> argumenty) {
-    const size_t delka = sablona.Delka(argumenty);
-    char16_t* kam = delka > 0 ? texty.Misto(delka) : nullptr;
-    if (kam != nullptr) sablona.VyplnDo(kam, argumenty);
-    prikazy.push_back({StringView(kam, delka), kZadny});
-    return static_cast<int32_t>(prikazy.size());
-  }
-
-  // The table named `jmeno`, appended when missing; `kde`: what the caller knows of it.
-  int32_t NajdiTabulku(StringView jmeno, const KdeTabulka& kde) {
-    // A table of the definitions is found by its position there after the first time.
-    const size_t definice = static_cast<size_t>(kde.Definice);
-    if (kde.Definice >= 0 && definice < podleDefinice.size() && podleDefinice[definice] != kZadny)
-      return Posledni(podleDefinice[definice]);
-    const int32_t t = NajdiTabulkuJmenem(jmeno, kde.Hash, kde.StalaJmena);
-    if (kde.Definice >= 0) {
-      if (definice >= podleDefinice.size()) podleDefinice.resize(definice + 1, kZadny);
-      podleDefinice[definice] = t;
-    }
-    return t;
-  }
-  int32_t Posledni(int32_t t) {
-    if (posledniTabulky[0] != t) {
-      posledniTabulky[1] = posledniTabulky[0];
-      posledniTabulky[0] = t;
-    }
-    return t;
-  }
-  int32_t NajdiTabulkuJmenem(StringView jmeno, std::optional<uint32_t> hash, bool staly) {
-    // Changes of one table usually come one after another, or two tables take turns (a missing
-    // and a superfluous constraint).
-    for (const int32_t t : posledniTabulky)
-      if (t != kZadny && plgStejnaJmena(tabulky[static_cast<size_t>(t)].Jmeno, jmeno)) return Posledni(t);
-    // A name handed in again from the same place (the engine's copy of a table's name) is found
-    // by its address; what is found is still compared, so a reused address is harmless.
-    Adresa& adresa = podleAdresy[(reinterpret_cast<uintptr_t>(jmeno.data()) / alignof(char16_t)) % podleAdresy.size()];
-    if (adresa.Tabulka != kZadny && adresa.Text == jmeno.data() && adresa.Delka == jmeno.size() &&
-        plgStejnaJmena(tabulky[static_cast<size_t>(adresa.Tabulka)].Jmeno, jmeno))
-      return Posledni(adresa.Tabulka);
-    const int32_t nova = static_cast<int32_t>(tabulky.size());
-    const int32_t t = podleTabulky.NajdiNeboVloz(hash ? *hash : plgHashJmena(jmeno), nova, [&](int32_t i) {
-      return plgStejnaJmena(tabulky[static_cast<size_t>(i)].Jmeno, jmeno);
-    });
-    if (t == nova) tabulky.push_back({.Jmeno = staly ? jmeno : Uloz(jmeno)});
-    adresa = {jmeno.data(), jmeno.size(), t};
-    return Posledni(t);
-  }
-
-  // The node named `jmeno` of the table (kZadny: among the objects), appended when missing;
-  // `staly`: the name lives as long as the plan (else it is copied). A table has a few keys,
-  // recorded at different times: the first are kept with the table, the others in its list, and
-  // only a list that grows long is indexed by hash, so a large plan keeps no index of all its keys.
-  int32_t NajdiUzel(int32_t tabulka, StringView jmeno, bool staly) {
-    constexpr int32_t kBezIndexu = 16;
-    Tabulka& t = tabulka == kZadny ? objekty : tabulky[static_cast<size_t>(tabulka)];
-    const uint64_t otisk = OtiskJmena(jmeno);
-    const uint32_t kratky = static_cast<uint32_t>(otisk ^ (otisk >> 32));
-    const auto vIndexu = [tabulka](uint32_t h) { return h ^ plgPromichanyHash(static_cast<uint64_t>(tabulka) + 1); };
-    const auto stejny = [&](int32_t i) {
-      const Uzel& uzel = uzly[static_cast<size_t>(i)];
-      return uzel.Otisk == otisk && uzel.Tabulka == tabulka && plgStejnaJmena(uzel.Jmeno, jmeno);
-    };
-    uint32_t hash = 0;
-    if (t.PocetKlicu <= kBezIndexu) {
-      const int32_t uTabulky = std::min(t.PocetKlicu, kKlicuUTabulky);
-      for (int32_t k = 0; k < uTabulky; ++k) {
-        const int32_t u = t.Klice[static_cast<size_t>(k)];
-        if (t.Otisky[static_cast<size_t>(k)] == kratky && plgStejnaJmena(uzly[static_cast<size_t>(u)].Jmeno, jmeno))
-          return u;
-      }
-      if (t.PocetKlicu > kKlicuUTabulky)
-        for (int32_t k = uzly[static_cast<size_t>(t.Klice.back())].Dalsi; k != kZadny;
-             k = uzly[static_cast<size_t>(k)].Dalsi)
-          if (stejny(k)) return k;
-    } else {
-      hash = plgHashJmena(jmeno);
-      if (const int32_t k = podleUzlu.Najdi(vIndexu(hash), stejny); k != kZadny) return k;
-    }
-    const int32_t u = static_cast<int32_t>(uzly.size());
-    uzly.push_back({.Jmeno = staly ? jmeno : Uloz(jmeno), .Otisk = otisk, .Hash = hash, .Tabulka = tabulka});
-    PripojNaKonec(uzly, t.PrvniKlic, t.PosledniKlic, u);
-    if (t.PocetKlicu < kKlicuUTabulky) {
-      t.Otisky[static_cast<size_t>(t.PocetKlicu)] = kratky;
-      t.Klice[static_cast<size_t>(t.PocetKlicu)] = u;
-    }
-    if (++t.PocetKlicu == kBezIndexu + 1) {
-      for (int32_t k = t.PrvniKlic; k != kZadny; k = uzly[static_cast<size_t>(k)].Dalsi) {
-        Uzel& uzel = uzly[static_cast<size_t>(k)];
-        uzel.Hash = plgHashJmena(uzel.Jmeno);
-        podleUzlu.Vloz(vIndexu(uzel.Hash), k);
-      }
-    } else if (t.PocetKlicu > kBezIndexu + 1) {
-      podleUzlu.Vloz(vIndexu(hash), u);
-    }
-    return u;
-  }
-
-  int32_t TextPopisu(StringView text) {
-    const int32_t nova = static_cast<int32_t>(textyPopisu.size());
-    const int32_t i = podleTextuPopisu.NajdiNeboVloz(HashTextu(text), nova, [&](int32_t p) { return textyPopisu[static_cast<size_t>(p)] == text; });
-    if (i == nova) textyPopisu.push_back(Uloz(text));
-    return i;
-  }
-
-  // The description of a framework text (`text()` gives it), found by its number after the first
-  // time.
-  template <class F>
-  int32_t PopisCislem(TplgTxt cislo, F text) {
-    if (cislo >= popisyCisel.size()) popisyCisel.resize(static_cast<size_t>(cislo) + 1, kZadny);
-    if (popisyCisel[cislo] == kZadny) popisyCisel[cislo] = TextPopisu(text());
-    return popisyCisel[cislo];
-  }
-
-  // Files statement `id` under the node's description `popis` (descriptions compare exactly; a
-  // node has only a few).
-  void Zarad(int32_t uzel, int32_t popis, int32_t id) {
-    Uzel& u = uzly[static_cast<size_t>(uzel)];
-    int32_t p = u.PrvniPopis;
-    while (p != kZadny && popisy[static_cast<size_t>(p)].Text != popis) p = popisy[static_cast<size_t>(p)].Dalsi;
-    if (p == kZadny) {
-      p = static_cast<int32_t>(popisy.size());
-      popisy.push_back({.Text = popis});
-      PripojNaKonec(popisy, u.PrvniPopis, u.PosledniPopis, p);
-    }
-    Popis& zaznam = popisy[static_cast<size_t>(p)];
-    PripojNaKonec(prikazy, zaznam.PrvniPrikaz, zaznam.PosledniPrikaz, id - 1);
-  }
-
-  std::vector<TplgPopisZmeny> PopisyUzlu(int32_t uzel) const {
-    std::vector<TplgPopisZmeny> vysledek;
-    for (int32_t p = uzly[static_cast<size_t>(uzel)].PrvniPopis; p != kZadny; p = popisy[static_cast<size_t>(p)].Dalsi) {
-      const Popis& popis = popisy[static_cast<size_t>(p)];
-      TplgPopisZmeny z{.Popis = String(textyPopisu[static_cast<size_t>(popis.Text)]), .Prikazy = {}};
-      for (int32_t i = popis.PrvniPrikaz; i != kZadny; i = prikazy[static_cast<size_t>(i)].Dalsi) z.Prikazy.push_back(i + 1);
-      vysledek.push_back(std::move(z));
-    }
-    return vysledek;
-  }
-};
-
-// The plan keeps views of the gathered definitions' texts: they stay with it.
 void Tx::ZapomenPlatne() {
-  if (platne_) plan_->drivejsiPlatne.push_back(std::move(platne_));
+  platne_.reset();
 }
 
 void Tx::PridejDoSL_Tab(StringView ATab, StringView AAtr, StringView AText, StringView ASQL, int Pridat) {
-  const int prikaz = Zaznamenej(ASQL);
-  Zarad(ATab, AAtr, plan_->TextPopisu(AText), prikaz, Pridat, KdeTabulka{});
+  Zarad(ATab, AAtr, Zaznamenej(ASQL, plan_->TextPopisu(AText)), Pridat, KdeTabulka{});
 }
 
 void Tx::PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat) {
@@ -1437,52 +1727,65 @@ void Tx::PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql&
 
 void Tx::PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat,
                      const KdeTabulka& kde) {
-  const int prikaz = ZaznamenejSql(sql);
-  Zarad(ATab, AAtr, plan_->PopisCislem(popis, [&] { return Text(popis); }), prikaz, Pridat, kde);
+  Zarad(ATab, AAtr, ZaznamenejSql(sql, plan_->PopisCislem(popis, [&] { return Text(popis); })), Pridat, kde);
 }
 
 void Tx::PridejZmenu(StringView ATab, StringView AAtr, StringView AText, const Sql& sql, int Pridat) {
-  const int prikaz = ZaznamenejSql(sql);
-  Zarad(ATab, AAtr, plan_->TextPopisu(AText), prikaz, Pridat, KdeTabulka{});
+  Zarad(ATab, AAtr, ZaznamenejSql(sql, plan_->TextPopisu(AText)), Pridat, KdeTabulka{});
 }
 
-void Tx::Zarad(StringView ATab, StringView AAtr, int32_t popis, int prikaz, int Pridat, const KdeTabulka& kde) {
+int32_t Tx::TabulkaPlanu(StringView jmeno, KdeTabulka kde) {
   Plan& p = *plan_;
-  p.Zarad(p.NajdiUzel(p.NajdiTabulku(ATab, kde), AAtr, kde.StalaJmena), popis, prikaz);
+  if (kde.Definice >= 0) return TabulkaDefinice(jmeno, kde.Definice, kde.Hash, kde.StalaJmena);
+  // A name alone: changes of one table named so usually come one after another.
+  const bool jenJmeno = kde.Definice == KdeTabulka::kNevime && !kde.Hash;
+  if (jenJmeno) {
+    if (const int32_t t = p.PosledniJmenem(jmeno); t != kZadny) return t;
+  }
+  const NalezTabulky nalez = NajdiJmeno(jmeno, kde.Hash);
+  int32_t t = nalez.VPlanu;
+  if (t == kZadny)
+    t = nalez.Definice >= 0 ? TabulkaDefinice(jmeno, nalez.Definice, kde.Hash, kde.StalaJmena)
+                            : TabulkaBezDefinice(jmeno, kde.Hash, kde.StalaJmena);
+  if (jenJmeno) p.ZapamatujPosledni(t);
+  return t;
+}
+
+void Tx::Zarad(StringView ATab, StringView AAtr, int prikaz, int Pridat, const KdeTabulka& kde) {
+  Plan& p = *plan_;
+  int32_t tabulka = kde.VPlanu != kZadny ? kde.VPlanu : p.PodleDefinice(kde.Definice);
+  if (tabulka == kZadny) tabulka = TabulkaPlanu(ATab, kde);
+  p.Zarad(tabulka, AAtr, kde.StalaJmena, prikaz);
   switch (Pridat) {
     case pridatUplneNaZacatek:
-      vynuceneOdstraneni_.push_back(prikaz);
+      p.vynuceneOdstraneni.push_back(prikaz);
       break;
     case pridatNaZacatek:
-      odstraneni_.push_back(prikaz);
+      p.odstraneni.push_back(prikaz);
       break;
     case pridatNaKonec:
-      naKonec_.push_back(prikaz);
+      p.naKonec.push_back(prikaz);
       break;
     default:
-      doprostred_.push_back(prikaz);
+      p.doprostred.push_back(prikaz);
       break;
   }
 }
 
 void Tx::PridejDoSL_UProc(StringView AUProc, StringView AText, StringView ASQL) {
-  const int prikaz = Zaznamenej(ASQL);
-  plan_->Zarad(plan_->NajdiUzel(kZadny, AUProc, false), plan_->TextPopisu(AText), prikaz);
-  naKonec_.push_back(prikaz);
+  const int prikaz = Zaznamenej(ASQL, plan_->TextPopisu(AText));
+  plan_->Zarad(kZadny, AUProc, false, prikaz);
+  plan_->naKonec.push_back(prikaz);
 }
 
-int Tx::Zaznamenej(StringView sql) {
-  FSL_Tab.reset();
-  FSL_UProc.reset();
-  return FPrepinat ? plan_->PridejPrikaz(Zabal(sql)) : plan_->PridejPrikaz(sql);
+int Tx::Zaznamenej(StringView sql, int32_t popis) {
+  return FPrepinat ? plan_->PridejPrikaz(Zabal(sql), popis) : plan_->PridejPrikaz(sql, popis);
 }
 
-int Tx::ZaznamenejSql(const Sql& sql) {
-  if (sql.Sablona == nullptr) return Zaznamenej(sql.Text);
-  if (FPrepinat) return Zaznamenej((*sql.Sablona)(sql.Argumenty));
-  FSL_Tab.reset();
-  FSL_UProc.reset();
-  return plan_->PridejPrikaz(*sql.Sablona, sql.Argumenty);
+int Tx::ZaznamenejSql(const Sql& sql, int32_t popis) {
+  if (sql.Sablona == nullptr) return Zaznamenej(sql.Text, popis);
+  if (FPrepinat) return Zaznamenej((*sql.Sablona)(sql.Argumenty), popis);
+  return plan_->PridejPrikaz(*sql.Sablona, sql.Argumenty, popis);
 }
 
 const String& Tx::Text(TplgTxt cislo) {
@@ -1490,6 +1793,10 @@ const String& Tx::Text(TplgTxt cislo) {
   if (novy) it->second = plgHlaska(cislo);
   return it->second;
 }
+
+int Tx::IndexZacatek() const { return static_cast<int>(plan_->vynuceneOdstraneni.size()); }
+
+int Tx::IndexKonec() const { return static_cast<int>(plan_->naKonec.size()); }
 
 int Tx::PocetPrikazu() const { return static_cast<int>(plan_->prikazy.size()); }
 
@@ -1499,13 +1806,17 @@ TplgPrikaz Tx::Prikaz(int id) const {
 }
 
 const std::vector<TplgTabulkaZmen>& Tx::SL_Tab() const {
-  if (!FSL_Tab) {
+  // Every recording adds a statement: a tree built at another count is out of date.
+  if (!FSL_Tab || stromTabPri_ != PocetPrikazu()) {
+    stromTabPri_ = PocetPrikazu();
     std::vector<TplgTabulkaZmen> strom;
     strom.reserve(plan_->tabulky.size());
-    for (const Plan::Tabulka& t : plan_->tabulky) {
-      TplgTabulkaZmen& tabulka = strom.emplace_back(TplgTabulkaZmen{.Tabulka = String(t.Jmeno), .Klice = {}});
+    for (size_t i = 0; i < plan_->tabulky.size(); ++i) {
+      const Plan::Tabulka& t = plan_->tabulky[i];
+      TplgTabulkaZmen& tabulka = strom.emplace_back(TplgTabulkaZmen{.Tabulka = String(StringView(t.Jmeno)), .Klice = {}});
       for (int32_t k = t.PrvniKlic; k != kZadny; k = plan_->uzly[static_cast<size_t>(k)].Dalsi)
-        tabulka.Klice.push_back({.Klic = String(plan_->uzly[static_cast<size_t>(k)].Jmeno), .Popisy = plan_->PopisyUzlu(k)});
+        tabulka.Klice.push_back(
+            {.Klic = String(StringView(plan_->uzly[static_cast<size_t>(k)].Jmeno)), .Popisy = plan_->PopisyUzlu(k)});
     }
     FSL_Tab = std::move(strom);
   }
@@ -1513,10 +1824,12 @@ const std::vector<TplgTabulkaZmen>& Tx::SL_Tab() const {
 }
 
 const std::vector<TplgObjektZmen>& Tx::SL_UProc() const {
-  if (!FSL_UProc) {
+  if (!FSL_UProc || stromUProcPri_ != PocetPrikazu()) {
+    stromUProcPri_ = PocetPrikazu();
     std::vector<TplgObjektZmen> objekty;
     for (int32_t o = plan_->objekty.PrvniKlic; o != kZadny; o = plan_->uzly[static_cast<size_t>(o)].Dalsi)
-      objekty.push_back({.Objekt = String(plan_->uzly[static_cast<size_t>(o)].Jmeno), .Popisy = plan_->PopisyUzlu(o)});
+      objekty.push_back(
+          {.Objekt = String(StringView(plan_->uzly[static_cast<size_t>(o)].Jmeno)), .Popisy = plan_->PopisyUzlu(o)});
     FSL_UProc = std::move(objekty);
   }
   return *FSL_UProc;
@@ -1525,24 +1838,21 @@ const std::vector<TplgObjektZmen>& Tx::SL_UProc() const {
 std::vector<int> Tx::PoradiXSL() const {
   std::vector<int> poradi;
   poradi.reserve(static_cast<size_t>(PocetPrikazu()));
-  poradi.insert(poradi.end(), vynuceneOdstraneni_.rbegin(), vynuceneOdstraneni_.rend());
-  poradi.insert(poradi.end(), odstraneni_.rbegin(), odstraneni_.rend());
-  poradi.insert(poradi.end(), doprostred_.begin(), doprostred_.end());
-  poradi.insert(poradi.end(), naKonec_.begin(), naKonec_.end());
+  plan_->PoradiSkriptu([&](int id) { poradi.push_back(id); });
   return poradi;
 }
 
 std::vector<TplgPrikaz> Tx::XSL() const {
-  std::vector<TplgPrikaz> skript;
-  skript.reserve(static_cast<size_t>(PocetPrikazu()));
-  for (const int id : PoradiXSL()) skript.push_back(Prikaz(id));
+  std::vector<TplgPrikaz> skript(static_cast<size_t>(PocetPrikazu()));
+  TplgPrikaz* dalsi = skript.data();
+  plan_->PoradiSkriptu([&](int id) { *dalsi++ = {id, plan_->prikazy[static_cast<size_t>(id - 1)].Sql}; });
   return skript;
 }
 
 std::vector<String> Tx::XSLTexty() const {
   std::vector<String> texty;
   texty.reserve(static_cast<size_t>(PocetPrikazu()));
-  for (const int id : PoradiXSL()) texty.emplace_back(Prikaz(id).Sql);
+  plan_->PoradiSkriptu([&](int id) { texty.emplace_back(StringView(plan_->prikazy[static_cast<size_t>(id - 1)].Sql)); });
   return texty;
 }
 

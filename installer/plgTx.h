@@ -170,6 +170,13 @@ class TplgRejstrikPozic {
       if (s.Hash == hash && stejne(s.Pozice - 1)) return s.Pozice - 1;
     }
   }
+  bool Prazdny() const { return pocet_ == 0; }
+  // Room for `pocet` positions without growing.
+  void Rezervuj(size_t pocet) {
+    size_t slotu = 64;
+    while (slotu < 2 * pocet) slotu *= 2;
+    if (slotu > sloty_.size()) Zvetsi(slotu);
+  }
   void Vloz(uint32_t hash, int32_t pozice) {
     if ((pocet_ + 1) * 2 > sloty_.size()) Zvetsi();
     VlozDo(hash, pozice + 1);
@@ -194,9 +201,9 @@ class TplgRejstrikPozic {
     while (sloty_[i].Pozice != 0) i = (i + 1) & maska_;
     sloty_[i] = {hash, pozice};
   }
-  void Zvetsi() {
+  void Zvetsi(size_t slotu = 0) {
     std::vector<Slot> stare = std::move(sloty_);
-    sloty_.assign(std::max<size_t>(64, stare.size() * 2), Slot{});
+    sloty_.assign(std::max<size_t>({64, stare.size() * 2, slotu}), Slot{});
     maska_ = sloty_.size() - 1;
     for (const Slot& s : stare)
       if (s.Pozice != 0) VlozDo(s.Hash, s.Pozice);
@@ -270,7 +277,7 @@ class Tx {
   void PridejDoSL_UProc(StringView AUProc, StringView AText, StringView ASQL);
 
   // --- The plan. The trees are built on the first request after a recording; a reference stays
-  // valid until the next recording.
+  // valid until the tree is asked for again after a recording.
   const std::vector<TplgTabulkaZmen>& SL_Tab() const;
   const std::vector<TplgObjektZmen>& SL_UProc() const;
   // A recorded statement by its Id (1..PocetPrikazu()); throws std::out_of_range for another Id.
@@ -282,8 +289,8 @@ class Tx {
   // Just the texts, in execution order.
   std::vector<String> XSLTexty() const;
   int PocetPrikazu() const;
-  int IndexZacatek() const { return static_cast<int>(vynuceneOdstraneni_.size()); }
-  int IndexKonec() const { return static_cast<int>(naKonec_.size()); }
+  int IndexZacatek() const;
+  int IndexKonec() const;
   const TStringList& PridavaneDefaultySL() const { return PridavaneDefaulty_; }
 
   // Shows the plan in the alteration window when the script holds a statement and answers its
@@ -292,7 +299,9 @@ class Tx {
 
  private:
   struct Klic;  // a key or constraint of a definition
-  void ChybejiciOmezeni(const Klic& k, std::initializer_list<StringView> prefixy);
+  // A missing key or constraint, added by the statement its name's prefix (one of the two given,
+  // as Prefix gives them) calls for; another prefix is recorded without a statement.
+  void ChybejiciOmezeni(const Klic& k, uint32_t prvniPrefix, uint32_t druhyPrefix);
   struct Trigger;
   struct Objekt;
 
@@ -314,34 +323,56 @@ class Tx {
     const TplgSablona* Sablona = nullptr;
     std::initializer_list<StringView> Argumenty{};
   };
-  int Zaznamenej(StringView sql);
-  int ZaznamenejSql(const Sql& sql);
+  // Records a statement with its description (an index of the plan's); gives its Id.
+  int Zaznamenej(StringView sql, int32_t popis);
+  [[gnu::always_inline]] inline int ZaznamenejSql(const Sql& sql, int32_t popis);
   // What a caller knows of the table it records a change for, which spares the plan looking the
   // name up: the table's position in definice_.Tabulky, or the plgHashJmena of its name; and
-  // whether the table's and the key's names are the engine's copies of the definitions' texts,
-  // which the plan keeps (then it refers to them instead of copying them).
+  // whether the table's and the key's names are the definitions' own texts, which outlive the
+  // plan (then it refers to them instead of copying them).
   struct KdeTabulka {
-    int32_t Definice = -1;
+    static constexpr int32_t kNevime = -1;       // Definice not known
+    static constexpr int32_t kBezDefinice = -2;  // Definice: none has the name
+    int32_t Definice = kNevime;
     std::optional<uint32_t> Hash{};
     bool StalaJmena = false;
+    int32_t VPlanu = -1;  // the plan's table, when the caller has found it already
   };
   // Records a change described by a framework text, or by a text.
   void PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat, const KdeTabulka& kde);
   void PridejZmenu(StringView ATab, StringView AAtr, TplgTxt popis, const Sql& sql, int Pridat);
   void PridejZmenu(StringView ATab, StringView AAtr, StringView AText, const Sql& sql, int Pridat);
-  // Files a recorded statement under the table, key and description (an index of the plan's).
-  void Zarad(StringView ATab, StringView AAtr, int32_t popis, int prikaz, int Pridat, const KdeTabulka& kde);
+  // Files a recorded statement under the table and key, and places it in the script.
+  [[gnu::always_inline]] inline void Zarad(StringView ATab, StringView AAtr, int prikaz, int Pridat,
+                                           const KdeTabulka& kde);
   const String& Text(TplgTxt cislo);
   int32_t VerzeServeru();
   // The definition's spelling of a table name; the name itself for a table it does not know.
-  StringView JmenoTabulky(StringView jmeno) const;
-  // The same, when the hash of the name is known; `definice`: the table's position there, or -1.
-  StringView JmenoTabulky(StringView jmeno, uint32_t hash, int32_t* definice) const;
-  // Whether definice_.Tabulky[position] is named `jmeno`, as SameText compares names.
-  auto DefiniceJmenem(StringView jmeno) const;
+  StringView JmenoTabulky(StringView jmeno);
+  // A table name's definition (the position in definice_.Tabulky of the first table of the name,
+  // or KdeTabulka::kBezDefinice) and its table in the plan (-1 when none yet). `hash`: the name's
+  // plgHashJmena when known, and set here when an index is used.
+  struct NalezTabulky {
+    int32_t Definice;
+    int32_t VPlanu;
+  };
+  NalezTabulky NajdiJmeno(StringView jmeno, std::optional<uint32_t>& hash);
+  // A new table of the plan for a definition, or for a name no definition has.
+  int32_t TabulkaDefinice(StringView jmeno, int32_t definice, std::optional<uint32_t>& hash, bool staly);
+  int32_t TabulkaBezDefinice(StringView jmeno, std::optional<uint32_t>& hash, bool staly);
+  // Whether the defined tables (those there are) come in strictly ascending name order, so
+  // each has a name of its own; poradiDefinic_ then lists their positions.
+  bool DefiniceVzestupne();
+  // The plan's table for a change (see KdeTabulka) that no table of the plan answers by its
+  // definition's position yet.
+  int32_t TabulkaPlanu(StringView jmeno, KdeTabulka kde);
   void PridejSloupceTabulky(const TplgTabulkaDef& tabulka);
+  // Kontrola of the catalog rows [od, po) of the current table.
+  void KontrolujBeh(const std::vector<TplgKatalogSloupec>& radky, size_t od, size_t po);
   std::optional<size_t> NajdiAtribut(StringView jmeno);
-  bool JmenaAtributuRuzna();
+  // No two attributes of FTabulka share a name (worked out once per table).
+  bool JmenaAtributuRuzna() { return jmenaAtributuRuzna_ >= 0 ? jmenaAtributuRuzna_ > 0 : SpocitejJmenaAtributuRuzna(); }
+  bool SpocitejJmenaAtributuRuzna();
   bool ShodnyVypocet(StringView katalog, StringView definice);
   void ZmenaSloupce(const TplgAtributTabulky& atribut, const TplgKatalogSloupec& sloupec);
   void Prebytecne(StringView tabulka, StringView jmeno);
@@ -351,8 +382,13 @@ class Tx {
 
   Ostrel FOstrel;
   TplgDefiniceSchematu definice_;
-  TplgRejstrikPozic tabulkyPodleJmena_;  // definice_.Tabulky by name, the first of a name
-  std::vector<uint32_t> hasheTabulek_;   // plgHashJmena of each definice_.Tabulky name
+  // Tables by name: the definitions' (their position, the first of a name) and the plan's that no
+  // definition has (definice_.Tabulky.size() + their number); built when many look-ups need it.
+  std::optional<TplgRejstrikPozic> tabulkyPodleJmena_;
+  std::vector<int32_t> tabulkyBezDefinice_;  // the plan's tables no definition has
+  int8_t definiceVzestupne_ = -1;  // DefiniceVzestupne: 1 yes, 0 no, -1 not known yet
+  std::vector<int32_t> poradiDefinic_;
+  size_t hledaniDefinic_ = 0;  // look-ups by name so far
   std::unique_ptr<Platne> platne_;
   String FAktDB{};
   String FTestDB{};
@@ -362,9 +398,10 @@ class Tx {
   // Column comparison of the current table: the attribute found for each position.
   const TplgTabulkaDef* FTabulka = nullptr;
   std::vector<bool> FPole{};
+  size_t nalezenych_ = 0;  // attributes found (FPole set)
   TplgPodleJmena<StringView, size_t> atributyPodleJmena_;  // built on the first column out of order
   size_t dalsiAtribut_ = 0;
-  std::optional<bool> jmenaAtributuRuzna_;  // no two attributes of FTabulka share a name
+  int8_t jmenaAtributuRuzna_ = -1;  // JmenaAtributuRuzna: 1 yes, 0 no, -1 not known yet
 
   TStringList PridavaneDefaulty_;
   // The recorded plan: texts, statements and tree records (plgTx.cpp describes them).
@@ -373,11 +410,8 @@ class Tx {
   // The nested trees, built from the plan on request and dropped by the next recording.
   mutable std::optional<std::vector<TplgTabulkaZmen>> FSL_Tab{};
   mutable std::optional<std::vector<TplgObjektZmen>> FSL_UProc{};
-  // The script is four zones of Ids (see the header comment).
-  std::vector<int> vynuceneOdstraneni_;  // Pridat 3, kept oldest first
-  std::vector<int> odstraneni_;          // Pridat 1, kept oldest first
-  std::vector<int> doprostred_;          // Pridat 0
-  std::vector<int> naKonec_;             // Pridat 2 and procedures, functions
+  mutable int stromTabPri_ = -1;    // PocetPrikazu() when FSL_Tab was built
+  mutable int stromUProcPri_ = -1;  // and FSL_UProc
   // Descriptions by text number, read once.
   std::unordered_map<TplgTxt, String> popisy_;
 };

@@ -162,13 +162,6 @@ void TListItem::SetSelected(bool selected) {
   }
 }
 
-int32_t TListItem::Index() const {
-  for (int i = 0; i < owner_.ItemCount(); ++i) {
-    if (&owner_.Item(i) == this) return i;
-  }
-  return -1;
-}
-
 TListView::TListView(TComponent* owner) : TWinControl(owner) {
   SetTabStop(true);
   SetColor(clWindow);
@@ -188,6 +181,7 @@ TListColumn& TListView::Column(int index) const {
 
 TListItem& TListView::AddItem() {
   items_.push_back(std::make_unique<TListItem>(*this));
+  items_.back()->index_ = ItemCount() - 1;
   Invalidate();
   return *items_.back();
 }
@@ -201,6 +195,7 @@ void TListView::DeleteItem(int index) {
   TListItem& item = Item(index);
   if (selected_ == &item) selected_ = nullptr;
   items_.erase(items_.begin() + index);
+  for (size_t i = static_cast<size_t>(index); i < items_.size(); ++i) items_[i]->index_ = static_cast<int32_t>(i);
   Invalidate();
 }
 
@@ -352,14 +347,6 @@ TTreeNode* TTreeNode::Item(int index) const {
   return children_[static_cast<size_t>(index)].get();
 }
 
-int TTreeNode::Index() const {
-  const int count = parent_ ? parent_->Count() : owner_.Items().RootCount();
-  for (int i = 0; i < count; ++i) {
-    if ((parent_ ? parent_->Item(i) : owner_.Items().Root(i)) == this) return i;
-  }
-  return -1;
-}
-
 bool TTreeNode::IsVisible() const {
   for (const TTreeNode* p = parent_; p; p = p->parent_) {
     if (!p->expanded_) return false;
@@ -377,7 +364,9 @@ TTreeNode& TTreeNodes::AddChild(TTreeNode* parent, const String& text) {
   auto node = std::make_unique<TTreeNode>(owner_, parent);
   node->text_ = text;
   auto& list = parent ? parent->children_ : roots_;
+  node->index_ = static_cast<int>(list.size());
   list.push_back(std::move(node));
+  ++count_;
   owner_.Invalidate();
   return *list.back();
 }
@@ -388,19 +377,6 @@ TTreeNode& TTreeNodes::AddChildObject(TTreeNode* parent, const String& text, std
   return node;
 }
 
-void TTreeNodes::Delete(TTreeNode& node) {
-  owner_.NodeRemoved(node);
-  auto& list = node.parent_ ? node.parent_->children_ : roots_;
-  std::erase_if(list, [&](const std::unique_ptr<TTreeNode>& n) { return n.get() == &node; });
-  owner_.Invalidate();
-}
-
-void TTreeNodes::Clear() {
-  owner_.selected_ = nullptr;
-  roots_.clear();
-  owner_.Invalidate();
-}
-
 namespace {
 
 void Flatten(TTreeNode& node, std::vector<TTreeNode*>& out) {
@@ -408,15 +384,37 @@ void Flatten(TTreeNode& node, std::vector<TTreeNode*>& out) {
   for (int i = 0; i < node.Count(); ++i) Flatten(*node.Item(i), out);
 }
 
+int NodesIn(const TTreeNode& node) {
+  int count = 1;
+  for (int i = 0; i < node.Count(); ++i) count += NodesIn(*node.Item(i));
+  return count;
+}
+
 }  // namespace
+
+void TTreeNodes::Delete(TTreeNode& node) {
+  if (&node.TreeView() != &owner_) return;  // a node of another tree
+  auto& list = node.parent_ ? node.parent_->children_ : roots_;
+  const size_t index = static_cast<size_t>(node.index_);
+  owner_.NodeRemoved(node);
+  count_ -= NodesIn(node);
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));  // `node` is gone from here on
+  for (size_t i = index; i < list.size(); ++i) list[i]->index_ = static_cast<int>(i);
+  owner_.Invalidate();
+}
+
+void TTreeNodes::Clear() {
+  owner_.selected_ = nullptr;
+  roots_.clear();
+  count_ = 0;
+  owner_.Invalidate();
+}
 
 std::vector<TTreeNode*> TTreeNodes::All() const {
   std::vector<TTreeNode*> out;
   for (const auto& root : roots_) Flatten(*root, out);
   return out;
 }
-
-int TTreeNodes::Count() const { return static_cast<int>(All().size()); }
 
 TTreeNode* TTreeNodes::Item(int index) const {
   const std::vector<TTreeNode*> all = All();

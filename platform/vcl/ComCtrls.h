@@ -3,6 +3,10 @@
 //
 // List items and tree nodes are not components: the list view and the tree view own them. Their
 // Data carries whatever the window attaches (std::any: a marker number, a statement text, ...).
+// Items and nodes know their position (Index) without searching: the view keeps it as they are
+// added and deleted, so filling a list row by row, bringing each new row into view, and dropping
+// the last rows again cost the same per row however long the list is.
+//
 // A list view's custom drawing runs OnCustomDrawItem with the view's canvas font reset to the
 // view's own font, and the colour and weight the handler leaves on it are the item's (DrawItem).
 // A tree view may toggle check-box state images by itself: with SetCheckStates(unchecked,
@@ -108,12 +112,14 @@ class TListItem {
   void SetImageIndex(int32_t index) { imageIndex_ = index; }
   bool Selected() const;
   void SetSelected(bool selected);
-  int32_t Index() const;
+  int32_t Index() const { return index_; }
   // Scrolls the list so that the item is in view.
   void MakeVisible(bool partialOK = false);
 
  private:
+  friend class TListView;
   TListView& owner_;
+  int32_t index_ = -1;  // kept by the list view
   String caption_;
   TStringList subItems_;
   std::any data_;
@@ -155,6 +161,7 @@ class TListView : public TWinControl {
   TListItem& AddItem();
   int ItemCount() const { return static_cast<int>(items_.size()); }
   TListItem& Item(int index) const;
+  // The items after it move up by one (only they are renumbered).
   void DeleteItem(int index);
   void ClearItems();
   void BeginUpdate() {}
@@ -241,7 +248,7 @@ class TTreeNode {
   bool HasChildren() const { return !children_.empty(); }
   int Level() const { return parent_ ? parent_->Level() + 1 : 0; }
   // Position among its siblings.
-  int Index() const;
+  int Index() const { return index_; }
   // Shown: every parent is expanded.
   bool IsVisible() const;
 
@@ -257,6 +264,7 @@ class TTreeNode {
   bool bold_ = false;
   std::any data_;
   std::vector<std::unique_ptr<TTreeNode>> children_;
+  int index_ = -1;  // kept by the nodes
 };
 
 // The nodes of a tree view; Count and Item walk all nodes in display order.
@@ -269,9 +277,12 @@ class TTreeNodes {
   // Adds a child at the end of `parent`'s children (a root node when parent is null).
   TTreeNode& AddChild(TTreeNode* parent, const String& text);
   TTreeNode& AddChildObject(TTreeNode* parent, const String& text, std::any data);
+  // Deletes the node with its children; its later siblings move up by one.
   void Delete(TTreeNode& node);
   void Clear();
-  int Count() const;
+  // All nodes (kept as they are added and deleted).
+  int Count() const { return count_; }
+  // The node at `index` in display order.
   TTreeNode* Item(int index) const;
   TTreeNode* GetFirstNode() const { return roots_.empty() ? nullptr : roots_.front().get(); }
   int RootCount() const { return static_cast<int>(roots_.size()); }
@@ -284,6 +295,7 @@ class TTreeNodes {
  private:
   TTreeView& owner_;
   std::vector<std::unique_ptr<TTreeNode>> roots_;
+  int count_ = 0;
 };
 
 enum class THitTest : uint8_t { htOnLabel, htOnIcon, htOnStateIcon, htOnButton, htNowhere };

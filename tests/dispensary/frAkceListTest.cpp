@@ -98,6 +98,34 @@ TEST(AkceList, ARunningRowIsReplacedByItsResultAndAFinishedOneGetsANewRow) {
   TAkceList::Kill(okno);  // an empty variable is left alone
 }
 
+// A long run: each document's running row (two items) is replaced by its result (one item, or
+// three for a failure); the rows before it stay as they were and the newest row is in view.
+TEST(AkceList, ALongRunReplacesEachRunningRowAndKeepsTheNewestInView) {
+  Owned<TAkceList> okno = Okno();
+  okno->SetBounds(0, 0, 500, 400);
+  std::vector<std::string> ocekavane;
+  for (int i = 0; i < 300; ++i) {
+    const std::string cislo = std::to_string(i);
+    okno->AddRadek(kBezi, {u"A", IntToStr(i), u"Probíhá ...\r\n..."});
+    const bool chyba = i % 7 == 3;
+    okno->EditLastRadek(chyba ? kChyba : kOk, {2}, {chyba ? u"Chyba:\r\nřádek 1\r\nřádek 2" : u"OK"});
+    if (!chyba) {
+      ocekavane.push_back("0|A|" + cislo + "|OK|");
+      continue;
+    }
+    ocekavane.insert(ocekavane.end(), {"2|A|" + cislo + "|Chyba:|", "-1|||řádek 1|", "-1|||řádek 2|"});
+  }
+  const TListView& seznam = *okno->ListView;
+  EXPECT_THAT(Seznam(seznam), ::testing::ElementsAreArray(ocekavane));
+  for (int i = 0; i < seznam.ItemCount(); ++i) ASSERT_EQ(seznam.Item(i).Index(), i);
+  const int posledni = seznam.ItemCount() - 1;
+  EXPECT_LE(seznam.TopIndex(), posledni);
+  EXPECT_GT(seznam.TopIndex() + seznam.VisibleRowCount(), posledni) << "the newest row in view";
+  EXPECT_GT(seznam.TopIndex(), 0);
+  EXPECT_EQ(okno->GetStatistiku(kChyba), 43);
+  TAkceList::Kill(okno);
+}
+
 struct PripadKonce {
   const char* nazev;
   TAkceList::TStav stav;

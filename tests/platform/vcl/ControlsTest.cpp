@@ -142,6 +142,86 @@ TEST(ListViewTest, RowsReadBackWithTheirCustomDrawnLook) {
   EXPECT_THAT(form->opened, ElementsAre(u"Instalovaná verze"));
 }
 
+// Items keep their position as the list changes under them, as a run's result list does: rows
+// added at the end, the last row's items dropped and written again, a row deleted elsewhere.
+TEST(ListViewTest, ItemsKnowTheirPositionThroughAddsAndDeletes) {
+  Owned<TListForm> form = Make<TListForm>(nullptr);
+  TListView& list = *form->List;
+  const auto captions = [&] {
+    std::vector<String> c;
+    for (int i = 0; i < list.ItemCount(); ++i) {
+      EXPECT_EQ(list.Item(i).Index(), i) << ToUtf8(list.Item(i).Caption());
+      c.push_back(list.Item(i).Caption());
+    }
+    return c;
+  };
+  ASSERT_EQ(list.ItemCount(), 3);
+  form->AddRow(u"D", u"", 0);
+  form->AddRow(u"E", u"", 0);
+  // The last row's two items go, in their order, each found by its position at that moment.
+  const std::vector<TListItem*> last{&list.Item(3), &list.Item(4)};
+  for (TListItem* item : last) list.DeleteItem(item->Index());
+  form->AddRow(u"E2", u"", 0);
+  EXPECT_THAT(captions(), ElementsAre(u"PLUGIN", u"Verze", u"Instalovaná verze", u"E2"));
+  TListItem& verze = list.Item(1);
+  TListItem& e2 = list.Item(3);
+  list.SetSelected(&e2);
+  list.DeleteItem(0);
+  EXPECT_EQ(verze.Index(), 0);
+  EXPECT_EQ(e2.Index(), 2);
+  EXPECT_EQ(list.ItemIndex(), 2) << "the selection follows its item";
+  list.DeleteItem(1);
+  EXPECT_THAT(captions(), ElementsAre(u"Verze", u"E2"));
+  ASSERT_EQ(list.VisibleRowCount(), 1);  // the form was never laid out: one row shows
+  e2.MakeVisible();
+  EXPECT_EQ(list.TopItem(), &e2);
+  list.ClearItems();
+  EXPECT_EQ(list.AddItem().Index(), 0);
+}
+
+// Nodes keep their position among their siblings, and the tree its number of nodes, as nodes with
+// their children are added and deleted.
+TEST(TreeViewTest, NodesKnowTheirPositionAndTheTreeItsSizeThroughAddsAndDeletes) {
+  Owned<TTreeForm> form = Make<TTreeForm>(nullptr);
+  TTreeNodes& nodes = form->Tree->Items();
+  const auto check = [&] {
+    const std::vector<TTreeNode*> all = nodes.All();
+    EXPECT_EQ(nodes.Count(), static_cast<int>(all.size()));
+    for (const TTreeNode* node : all) {
+      const int siblings = node->Parent() ? node->Parent()->Count() : nodes.RootCount();
+      ASSERT_LT(node->Index(), siblings) << ToUtf8(node->Text());
+      EXPECT_EQ(node->Parent() ? node->Parent()->Item(node->Index()) : nodes.Root(node->Index()), node)
+          << ToUtf8(node->Text());
+    }
+  };
+  TTreeNode& root = *nodes.GetFirstNode();
+  TTreeNode& second = nodes.Add(u"DRUHY");
+  TTreeNode& third = nodes.Add(u"TRETI");
+  TTreeNode& table = *root.Item(0);
+  TTreeNode& extra = nodes.AddChild(&table, u"DROP COLUMN Stary");
+  check();
+  EXPECT_EQ(nodes.Count(), 7);
+  EXPECT_EQ(extra.Index(), 1);
+  form->Tree->SetSelected(&extra);
+  nodes.Delete(table);  // with its two changes
+  EXPECT_EQ(form->Tree->Selected(), nullptr) << "the selected node went with its parent";
+  EXPECT_EQ(nodes.Count(), 4);
+  EXPECT_EQ(root.Item(0)->Text(), u"KTabQDRady");
+  EXPECT_EQ(root.Item(0)->Index(), 0);
+  check();
+  nodes.Delete(second);
+  EXPECT_EQ(third.Index(), 1);
+  check();
+  Owned<TTreeForm> other = Make<TTreeForm>(nullptr);
+  nodes.Delete(*other->Tree->Items().GetFirstNode());
+  EXPECT_EQ(nodes.Count(), 3) << "a node of another tree is not deleted here";
+  EXPECT_EQ(other->Tree->Items().Count(), 4);
+  check();
+  nodes.Clear();
+  EXPECT_EQ(nodes.Count(), 0);
+  EXPECT_EQ(nodes.Add(u"NOVY").Index(), 0);
+}
+
 class EditTest : public ::testing::Test {
  protected:
   EditTest() {
