@@ -211,11 +211,12 @@ void TfrmPreklady::Nahraj(wsSoap& portal) {
 }
 
 void TfrmPreklady::Stahni(wsSoap& portal, const String& adresar) {
-  const String slozka = adresar.back() == u'/' ? adresar : adresar + u"/";
+  // The folder and the file's name joined as the system joins them (a Windows folder ends in '\').
+  const std::filesystem::path slozka = ToPath(adresar);
   const String& systemoveJmeno = PluginKonfig().PluginSystemoveJmeno();
   for (const Language& jazyk : portal.GetLanguages()) {
     Radek(jazyk.PubName + u" (" + IntToStr(jazyk.ID) + u")");
-    const String soubor = slozka + systemoveJmeno + u"Lng" + IntToStr(jazyk.ID) + u".zip";
+    const String soubor = FromPath(slozka / ToPath(systemoveJmeno + u"Lng" + IntToStr(jazyk.ID) + u".zip"));
     const TByteDynArray archiv = portal.GetLanguageFile(jazyk.ID, TypeOfFile::PluginDll);
     if (const String vada = plgVadaArchivu(archiv); !vada.empty())
       throw Exception(Format(u"%s was not saved: %s.", {soubor, vada}));

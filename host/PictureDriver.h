@@ -41,6 +41,7 @@ class PictureDriver final : public IWindowDriver {
   void FormShown(IFormView& form) override;
   void FormHidden(IFormView& form) override;
   bool Idle(bool waiting) override;
+  bool ShellOpen(const std::u16string& target) override { return inner_.ShellOpen(target); }
 
   // Writes a page of the window unless it looks as in its last page.
   void Picture(const IFormView& form);

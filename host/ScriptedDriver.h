@@ -118,6 +118,8 @@ class ScriptedDriver final : public IWindowDriver {
   void FormShown(IFormView& form) override;
   void FormHidden(IFormView& form) override;
   bool Idle(bool waiting) override;
+  // Noted only: what was asked is what counts.
+  bool ShellOpen(const std::u16string& /*target*/) override { return true; }
 
  private:
   struct Modeless {

@@ -26,12 +26,13 @@ if [ ! -f "$ready" ]; then
   (
     flock 9
     if [ ! -f "$ready" ]; then
+      # Wine's server outlives the commands that start it: none of them may inherit the lock.
       if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        if ! wineboot --init </dev/null >/dev/null 2>&1 || ! wineserver -w </dev/null >/dev/null 2>&1; then
+        if ! wineboot --init 9>&- </dev/null >/dev/null 2>&1 || ! wineserver -w 9>&- </dev/null >/dev/null 2>&1; then
           echo "wine-run.sh: Wine cannot make its prefix in $WINEPREFIX (wineboot failed)" >&2; exit 1
         fi
       fi
-      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f </dev/null >/dev/null 2>&1 || {
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f 9>&- </dev/null >/dev/null 2>&1 || {
         echo "wine-run.sh: Wine cannot take its settings in $WINEPREFIX (reg add failed)" >&2; exit 1; }
       # Wine's own fonts (fonts-wine: Marlett for the caption buttons, Tahoma for dialogs) go into
       # the prefix's Fonts folder, where this Wine finds them; it misses their Debian folder.

@@ -243,5 +243,10 @@ class IWindowDriver {
   // driver may give input to the shown modeless windows now. Returns true when it did; false
   // means no input will come, and code waiting for the user goes on as an unattended host.
   virtual bool Idle(bool /*waiting*/) { return false; }
+  // The desktop is asked to open a document, folder or address (checked and noted already):
+  // true when the driver takes it, and the system is not asked; false lets the system open it.
+  // A driver that stands in for a person (a script, the console) takes it, so that no program of
+  // the desktop starts under it.
+  virtual bool ShellOpen(const std::u16string& /*target*/) { return false; }
 };
 #pragma GCC diagnostic pop

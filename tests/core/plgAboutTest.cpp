@@ -244,7 +244,7 @@ TEST_F(OknoAbout, ADoubleClickOnThePathOpensThePluginsFolderAndNothingElse) {
       .Press(VK_RETURN);
   Spust();
   const String cesta = plgCestaModulu();
-  EXPECT_EQ(Bstr::Adopt(SysGetLastShellOpen()).Text(), cesta.substr(0, cesta.rfind(u'/') + 1));
+  EXPECT_EQ(Bstr::Adopt(SysGetLastShellOpen()).Text(), cesta.substr(0, cesta.find_last_of(u"/\\") + 1));
 }
 
 TEST_F(OknoAbout, TheInformationIconIsDrawnAtItsPlace) {

@@ -39,7 +39,9 @@ TEST_F(plgJazyky, TheLibrariesLieBesideTheProgram) {
   const char* bin = std::getenv("BRENOL_BIN");
   ASSERT_NE(bin, nullptr);
   const std::filesystem::path modul(U8(plgCestaModulu()));
-  EXPECT_EQ(std::filesystem::canonical(modul.parent_path()), std::filesystem::canonical(bin));
+  // The same folder, however each side spells it (a Windows path of the module, a Unix one of the
+  // build under Wine).
+  EXPECT_TRUE(std::filesystem::equivalent(modul.parent_path(), bin)) << modul << " " << bin;
   EXPECT_TRUE(std::filesystem::exists(modul.parent_path() / "PlugKorvex2BrenolLng2.DLL"));
   EXPECT_FALSE(std::filesystem::exists(modul.parent_path() / "PlugKorvex2BrenolLng4.DLL"));
   EXPECT_FALSE(std::filesystem::exists(modul.parent_path() / "PlugKorvex2BrenolLng5.DLL"));

@@ -42,8 +42,9 @@ TEST_F(Preklady, TheDownloadWritesOneArchivePerLanguageReplacingAnOldOne) {
       .Click(u"bStorno");
   Spust(plgPrikazPrekladyDoDLL);
 
-  const String soubor5 = Slozka() + u"/PlugKorvex2BrenolLng5.zip";
-  const String soubor2 = Slozka() + u"/PlugKorvex2BrenolLng2.zip";
+  // The names as the system joins a folder and a file.
+  const String soubor5 = FromPath(slozka / "PlugKorvex2BrenolLng5.zip");
+  const String soubor2 = FromPath(slozka / "PlugKorvex2BrenolLng2.zip");
   EXPECT_THAT(memo, ElementsAre(u"Slovenčina (5)", soubor5 + u" (" + IntToStr(archiv5.size()) + u" bytes)", u"",
                                 u"English (2)", soubor2 + u" (" + IntToStr(archiv2.size()) + u" bytes)", u""));
   EXPECT_THAT(Soubory(), ElementsAre("PlugKorvex2BrenolLng2.zip", "PlugKorvex2BrenolLng5.zip"));

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "sysrt/DriverSlot.h"
 #include "sysrt/ErrorInfo.h"
 #include "sysrt/Utf.h"
+#include "sysrt/WindowViews.h"
 #include "sysrt/sysrt.h"
 
 namespace {
@@ -64,6 +66,8 @@ SYSRT_API HRESULT SysShellOpen(const char16_t* target) {
   const std::string line = "open: " + sysrt::ToUtf8(text) + "\n";
   std::fflush(stdout);
   std::fwrite(line.data(), 1, line.size(), stderr);
+  // Nothing of the desktop is started here; an installed driver still hears of it.
+  if (IWindowDriver* driver = sysrt::DriverSlot()) driver->ShellOpen(text);
   return S_OK;
 }
 

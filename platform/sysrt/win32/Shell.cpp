@@ -5,8 +5,10 @@
 #include <mutex>
 #include <string>
 
+#include "sysrt/DriverSlot.h"
 #include "sysrt/ErrorInfo.h"
 #include "sysrt/Utf.h"
+#include "sysrt/WindowViews.h"
 #include "sysrt/sysrt.h"
 #include "sysrt/win32/System.h"
 
@@ -60,6 +62,7 @@ SYSRT_API HRESULT SysShellOpen(const char16_t* target) {
   std::fflush(stdout);
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
+  if (IWindowDriver* driver = sysrt::DriverSlot(); driver != nullptr && driver->ShellOpen(text)) return S_OK;
   if (const uint32_t code = sysrt::win32::ShellOpen(text); code != 0)
     return sysrt::Fail(E_FAIL, kErrorSource, text + u" cannot be opened: " + sysrt::win32::ErrorText(code));
   return S_OK;

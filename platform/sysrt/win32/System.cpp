@@ -312,6 +312,12 @@ int32_t CodePageToWide(uint32_t codePage, const char* text, int32_t length, char
   if (needed <= 0) return -1;
   std::wstring converted(static_cast<size_t>(needed), L'\0');
   MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text, length, converted.data(), needed);
+  // The system gives the bytes a Windows code page leaves undefined (0x81 in 1250, 0x98 in 1250)
+  // as the C1 control of the same number instead of refusing them; no defined character of these
+  // pages is a C1 control, so such a result is no text, as it is on other systems.
+  const bool windowsPage = (codePage >= 1250 && codePage <= 1258) || codePage == 874;
+  if (windowsPage && std::any_of(converted.begin(), converted.end(), [](wchar_t c) { return c >= 0x80 && c <= 0x9F; }))
+    return -1;
   if (buffer != nullptr && size > 0)
     std::copy_n(reinterpret_cast<const char16_t*>(converted.data()), std::min(needed, size), buffer);
   return needed;

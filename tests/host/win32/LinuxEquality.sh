@@ -29,10 +29,13 @@ both() {
   echo $? >"$work/$name.win32.code"
 }
 
-# The work folder's paths, as either program prints them, as one word, so that what is left must
-# be equal. Wine shows the Linux root as drive Z: and may write either separator.
+# The work folder's paths, as either program prints them, as one word, and the plug-in's own file
+# (PlugKorvex2Brenol.so beside one ostrel, PlugKorvex2Brenol.dll beside the other) as another, so
+# that what is left must be equal. Wine shows the Linux root as drive Z: and may write either
+# separator.
 normalise() {
-  WORK="$work" perl -pe 's{(?:Z:)?[/\\]?\Q$ENV{WORK}\E[/\\][^\s]*}{<work>}g;
+  WORK="$work" perl -pe 's{(?:Z:)?[/\\]?\S*[/\\]PlugKorvex2Brenol\.(?:so|dll)\b}{<plug-in>}g;
+    s{(?:Z:)?[/\\]?\Q$ENV{WORK}\E[/\\][^\s]*}{<work>}g;
     my $w = $ENV{WORK}; $w =~ s{/}{\\}g; s{Z:\Q$w\E\\[^\s]*}{<work>}g' "$1"
 }
 

@@ -1,7 +1,10 @@
 // The end of the process and the host's command line.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "SysrtTestSupport.h"
 
@@ -10,8 +13,13 @@ using sysrt_test::Take;
 namespace {
 
 TEST(ProcessDeathTest, ExitEndsWithTheCodeAndFlushesBufferedOutput) {
-  const test_env::TemporaryFolder folder("sysrt-exit");
-  const std::string file = (folder.path() / "out.txt").string();
+  // Windows runs the dying statement in a new run of this program, which goes through this test
+  // from its start: the first run names the file and hands the name down in the environment.
+  const char* const handed = std::getenv("BRENOL_EXIT_TEST_FILE");
+  std::optional<test_env::TemporaryFolder> folder;
+  if (handed == nullptr) folder.emplace("sysrt-exit");
+  const std::string file = handed != nullptr ? std::string(handed) : (folder->path() / "out.txt").string();
+  const test_env::ScopedVariable name("BRENOL_EXIT_TEST_FILE", file);
   EXPECT_EXIT(
       {
         FILE* out = std::fopen(file.c_str(), "w");

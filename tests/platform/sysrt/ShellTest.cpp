@@ -1,5 +1,8 @@
 // The small desktop services: clipboard, shell open, window update lock.
+#include <vector>
+
 #include "SysrtTestSupport.h"
+#include "sysrt/WindowDriver.h"
 
 using sysrt_test::Contains;
 using sysrt_test::Take;
@@ -16,23 +19,45 @@ TEST(Clipboard, KeepsTheLastTextUntilCleared) {
   EXPECT_EQ(SysGetClipboardText(), nullptr);
 }
 
-TEST(ShellOpen, OpensAddressesAndExistingFiles) {
+// A driver standing in for the person at the desktop: it takes every opening, so that no program
+// of the desktop starts, and keeps what was asked.
+class DesktopStandIn : public IWindowDriver {
+ public:
+  DesktopStandIn() { SysSetWindowDriver(this); }
+  ~DesktopStandIn() { SysSetWindowDriver(nullptr); }
+  DesktopStandIn(const DesktopStandIn&) = delete;
+  DesktopStandIn& operator=(const DesktopStandIn&) = delete;
+  int32_t MessageBox(const char16_t*, const char16_t*, uint32_t) override { return IDOK; }
+  bool ShellOpen(const std::u16string& target) override {
+    opened.push_back(target);
+    return true;
+  }
+  std::vector<std::u16string> opened;
+};
+
+TEST(ShellOpen, OpensAddressesAndExistingFilesThroughTheDriver) {
+  const DesktopStandIn desktop;
+  std::vector<std::u16string> targets;
   for (const std::u16string target : {u"https://example.org/a?b=c", u"mailto:someone@example.org", u"/tmp"}) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(SysShellOpen(target.c_str()), S_OK);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "open: " + std::string(target.begin(), target.end()) + "\n");
     EXPECT_EQ(Take(SysGetLastShellOpen()), target);
+    targets.push_back(target);
   }
+  EXPECT_EQ(desktop.opened, targets);
 }
 
 TEST(ShellOpen, RefusesWhatIsNotThere) {
+  const DesktopStandIn desktop;
   for (const char16_t* target : {u"/nonexistent/report.pdf", u"C:\\Reports\\a.pdf", u"x:", u"report.pdf"}) {
     EXPECT_EQ(SysShellOpen(target), E_FILE_NOT_FOUND);
     EXPECT_TRUE(Contains(TakeErrorDescription(), target));
   }
   EXPECT_EQ(SysShellOpen(nullptr), E_INVALIDARG);
   EXPECT_EQ(SysShellOpen(u""), E_INVALIDARG);
+  EXPECT_TRUE(desktop.opened.empty());
 }
 
 TEST(LockWindowUpdate, LocksOneWindowAtATime) {

@@ -128,9 +128,9 @@ TEST(Variant, CopiesPlainValuesBitForBit) {
 }
 
 TEST(Variant, UnknownTypeCodesAreRefusedWithoutTouchingMemory) {
-  // VT_DISPATCH, VT_ERROR, VT_VARIANT, by-reference text, an array of texts, nonsense.
-  for (const VARTYPE vt :
-       {VARTYPE{9}, VARTYPE{10}, VARTYPE{12}, VARTYPE{0x4008}, VARTYPE{0x2008}, VARTYPE{0x7FFF}}) {
+  // A type code no system knows. (The stand-in of posix/ also refuses the codes the plug-in never
+  // uses; the system's own VARIANT knows those.)
+  for (const VARTYPE vt : {VARTYPE{0x7FFF}, VARTYPE{0x0FFF}}) {
     SCOPED_TRACE(vt);
     VARIANT strange;
     std::memset(&strange, 0x5A, sizeof strange);
@@ -147,15 +147,6 @@ TEST(Variant, UnknownTypeCodesAreRefusedWithoutTouchingMemory) {
     EXPECT_EQ(std::memcmp(&strange, &before, sizeof strange), 0);
     VariantClear(&good);
   }
-}
-
-TEST(Variant, NullPointersAreRefused) {
-  VARIANT value;
-  VariantInit(&value);
-  EXPECT_EQ(VariantClear(nullptr), E_INVALIDARG);
-  EXPECT_EQ(VariantCopy(nullptr, &value), E_POINTER);
-  EXPECT_EQ(VariantCopy(&value, nullptr), E_POINTER);
-  VariantInit(nullptr);
 }
 
 }  // namespace

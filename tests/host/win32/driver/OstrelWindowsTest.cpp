@@ -86,6 +86,9 @@ class OstrelOkny : public ::testing::Test {
   void Porovnej(const std::vector<std::string>& argumenty, const std::string& vstup) {
     std::vector<std::string> okna = argumenty;
     okna.push_back("--windows");
+    // What the plug-in reads once per process for a command (the host's global settings of a
+    // run) is read by a first run of the same command, so both compared runs ask the host alike.
+    Ostrel(argumenty, vstup);
     const Vystup konzole = Ostrel(argumenty, vstup);
     const Vystup skutecna = Ostrel(okna, vstup);
     EXPECT_EQ(konzole.code, kOstrelOk) << konzole.out << konzole.err;
