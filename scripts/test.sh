@@ -25,7 +25,10 @@ echo "== Windows build under Wine"
 # The Windows programs run under Wine (scripts/wine-run.sh, CTest's emulator for this build, keeps
 # a 32-bit prefix in build/win32/wine) with an X display of their own; the prefix's Wine server
 # ends with the suite.
-cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+# It also runs the same commands through this build's ostrel.exe and the plain build's ostrel and
+# compares their output (windows_equals_linux).
+cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DBRENOL_LINUX_BUILD="$PWD/build/test" >/dev/null
 cmake --build build/win32 -j"$jobs"
 trap 'WINEPREFIX="$PWD/build/win32/wine" wineserver -k 2>/dev/null || true' EXIT
 xvfb-run -a -s "-screen 0 1280x1024x24" \

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "host/win32/driver/VectorPicture.h"
+
 namespace win32driver {
 
 namespace {
@@ -155,6 +157,7 @@ bool EncodePng(const Pixels& pixels, std::string& png, std::string& error) {
 }
 
 HBITMAP DecodePicture(const std::string& bytes, int32_t width, int32_t height) {
+  if (IsVectorPicture(bytes)) return DrawVectorPicture(bytes, width, height);
   IWICImagingFactory* const factory = Factory();
   if (!factory || bytes.empty()) return nullptr;
   Com<IWICStream> stream;

@@ -22,8 +22,9 @@ struct Pixels {
 Pixels CaptureScreen(const RECT& rect);
 // The PNG file of the pixels; false with the reason in `error`.
 bool EncodePng(const Pixels& pixels, std::string& png, std::string& error);
-// A 32-bit bitmap with premultiplied alpha of a picture file (ICO, PNG, BMP, ...), scaled to the
-// size when both are given (for an icon, its image nearest that size); null when it is no picture.
+// A 32-bit bitmap with premultiplied alpha of a picture file (ICO, PNG, BMP, ..., and the SVG of
+// VectorPicture), scaled to the size when both are given (for an icon, its image nearest that
+// size); null when it is no picture.
 HBITMAP DecodePicture(const std::string& bytes, int32_t width, int32_t height);
 // Draws a bitmap of DecodePicture at a position, blending its alpha with what is there.
 void DrawPicture(HDC dc, HBITMAP bitmap, int32_t x, int32_t y, int32_t width, int32_t height);

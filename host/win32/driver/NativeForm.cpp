@@ -408,10 +408,11 @@ HBRUSH NativeForm::Colours(HWND child, HDC dc, bool edit) {
   if (c) {
     text = ScreenColour(c->last.font.color, text);
     const bool field = c->kind == u"edit" || c->kind == u"memo" || c->kind == u"combo";
-    const bool transparent = c->kind == u"label" && HasTrait(c->last, u"transparent");
+    // A label stands on its parent's background (its colour follows the parent's, as the
+    // pictures show it), so only fields have a background of their own.
     if (child == c->inner) {
       back = Background(c->window);
-    } else if (field || (c->kind == u"label" && !transparent)) {
+    } else if (field) {
       back = ScreenColour(c->last.color, edit ? GetSysColor(COLOR_WINDOW) : Background(parent));
     }
     if (!c->last.enabled && field) text = GetSysColor(COLOR_GRAYTEXT);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "core/plgKonfigBase.h"
 #include "core/plgObjekt.h"
@@ -17,6 +18,7 @@
 #include "support/TsqlAssert.h"
 #include "win32/driver/FixtureCommand.h"
 #include "win32/driver/ShownWindows.h"
+#include "win32/driver/WindowChecks.h"
 
 namespace {
 
@@ -64,8 +66,15 @@ TEST(OknaSpravy, TheTranslationWindowTakesAPasswordAndRefusesAMissingFolder) {
 
 TEST(OknaSpravy, TheInstallationWindowStandsAtItsBoundsAndEscapeCancelsIt) {
   ShownWindows windows("", Win32DriverOptions::Policy::No);
+  // The first line is bold, the one below it is not, as the form's fonts say.
+  std::vector<int32_t> weights;
+  windows.onShown = [&](const std::u16string&) {
+    weights = {ControlFontWeight(windows.Driver(), u"TfrmInstalace", u"LabelPrihlaseni"),
+               ControlFontWeight(windows.Driver(), u"TfrmInstalace", u"LabelCoTestuji")};
+  };
   ScriptedSession host;
   EXPECT_EQ(Spust(host, plgPrikazInstalace), S_OK);
+  EXPECT_THAT(weights, ElementsAre(700, 400));
   EXPECT_THAT(windows.shown, ElementsAre("TfrmInstalace"));
   EXPECT_THAT(windows.misplaced, IsEmpty());
   EXPECT_THAT(host.ExecutedBatches(), IsEmpty());

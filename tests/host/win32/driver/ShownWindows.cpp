@@ -20,6 +20,7 @@ ShownWindows::ShownWindows(const std::string& script, Win32DriverOptions::Policy
   options.shown = [this](const std::u16string& form) {
     shown.push_back(ToUtf8(form));
     Look(form);
+    if (onShown) onShown(form);
   };
   options.picture = [this](const WindowPicture& picture) {
     pictures.push_back(picture.name);

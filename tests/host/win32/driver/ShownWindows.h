@@ -5,6 +5,7 @@
 // BRENOL_PICTURES) and the driver's transcript.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,6 +27,8 @@ class ShownWindows {
   std::vector<std::string> shown;      // class names, in the order shown
   std::vector<std::string> misplaced;  // "Class control: where it is, not where it should be"
   std::vector<std::string> pictures;   // file names, in the order taken
+  // Called with a window's class once it is shown, for a test's own look at it.
+  std::function<void(const std::u16string& form)> onShown;
 
  private:
   void Look(const std::u16string& form);

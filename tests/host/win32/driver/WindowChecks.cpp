@@ -91,6 +91,13 @@ std::u16string ControlText(const Win32Driver& driver, const std::u16string& form
   return text;
 }
 
+int32_t ControlFontWeight(const Win32Driver& driver, const std::u16string& form, const std::u16string& control) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(Window(driver, form, control), WM_GETFONT, 0, 0));
+  LOGFONTW look{};
+  if (!font || GetObjectW(font, sizeof look, &look) == 0) return 0;
+  return look.lfWeight;
+}
+
 bool ControlChecked(const Win32Driver& driver, const std::u16string& form, const std::u16string& control) {
   return SendMessageW(Window(driver, form, control), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }

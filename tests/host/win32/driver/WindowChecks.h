@@ -29,6 +29,8 @@ void PressKey(uint16_t key, bool shift);
 std::u16string ControlText(const Win32Driver& driver, const std::u16string& form, const std::u16string& control);
 bool ControlChecked(const Win32Driver& driver, const std::u16string& form, const std::u16string& control);
 bool ControlEnabled(const Win32Driver& driver, const std::u16string& form, const std::u16string& control);
+// The weight of the font the control's window draws with (400 normal, 700 bold); 0 without one.
+int32_t ControlFontWeight(const Win32Driver& driver, const std::u16string& form, const std::u16string& control);
 int32_t ProgressPosition(const Win32Driver& driver, const std::u16string& form, const std::u16string& control);
 std::u16string ListCell(const Win32Driver& driver, const std::u16string& form, const std::u16string& control, int row,
                         int column);
