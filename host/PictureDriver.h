@@ -42,6 +42,9 @@ class PictureDriver final : public IWindowDriver {
   void FormHidden(IFormView& form) override;
   bool Idle(bool waiting) override;
   bool ShellOpen(const std::u16string& target) override { return inner_.ShellOpen(target); }
+  std::vector<int32_t> PopupMenu(const std::vector<MenuItemView>& items, int32_t x, int32_t y) override {
+    return inner_.PopupMenu(items, x, y);
+  }
 
   // Writes a page of the window unless it looks as in its last page.
   void Picture(const IFormView& form);

@@ -216,6 +216,18 @@ struct SaveFileRequest {
 
 // Implemented by a host's driver. A driver that only answers message boxes may leave the other
 // two as they are: its forms then run unattended and folder picks are cancelled.
+// One item of a popup menu as a driver shows it: its caption with its '&' hotkey ("-" is a
+// separator), the text of its shortcut, its state and its own items.
+struct MenuItemView {
+  std::u16string caption;
+  std::u16string shortCut;
+  bool visible = true;
+  bool enabled = true;
+  bool checked = false;
+  std::vector<MenuItemView> items;
+  bool operator==(const MenuItemView&) const = default;
+};
+
 class IWindowDriver {
  public:
   // Shows a system message box and returns the answer (IDOK, IDCANCEL, IDYES, IDNO).
@@ -248,5 +260,11 @@ class IWindowDriver {
   // A driver that stands in for a person (a script, the console) takes it, so that no program of
   // the desktop starts under it.
   virtual bool ShellOpen(const std::u16string& /*target*/) { return false; }
+  // A popup menu opens at a screen position (its OnPopup has run). A driver that shows it answers
+  // the item chosen as its index at each level (hidden items counted), empty when none was; the
+  // menu then clicks that item. Without one nothing is chosen, as no person is there to choose.
+  virtual std::vector<int32_t> PopupMenu(const std::vector<MenuItemView>& /*items*/, int32_t /*x*/, int32_t /*y*/) {
+    return {};
+  }
 };
 #pragma GCC diagnostic pop

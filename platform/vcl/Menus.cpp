@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "rtl/Convert.h"
+#include "sysrt/WindowDriver.h"
 #include "vcl/ActnList.h"
 
 TMenuItem::~TMenuItem() {
@@ -134,10 +135,38 @@ const TPropertyTable& TMenuItem::Published() const { return StaticProperties(); 
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), items_(&New<TMenuItem>(*this)) {}
 
+namespace {
+
+std::vector<MenuItemView> MenuViews(const TMenuItem& parent) {
+  std::vector<MenuItemView> views;
+  for (int i = 0; i < parent.Count(); ++i) {
+    const TMenuItem& item = *parent.Items(i);
+    views.push_back({item.Caption(), item.ShortCut() == scNone ? String() : ShortCutToText(item.ShortCut()),
+                     item.Visible(), item.Enabled(), item.Checked(), MenuViews(item)});
+  }
+  return views;
+}
+
+// The item at that index in each level, or null when the path leads nowhere.
+TMenuItem* ItemAt(TMenuItem& root, const std::vector<int32_t>& path) {
+  TMenuItem* item = &root;
+  for (const int32_t index : path) {
+    if (index < 0 || index >= item->Count()) return nullptr;
+    item = item->Items(index);
+  }
+  return path.empty() ? nullptr : item;
+}
+
+}  // namespace
+
 void TPopupMenu::Popup(int32_t x, int32_t y) {
   ++popupCount_;
   lastPoint_ = TPoint{x, y};
   Fire(OnPopup, this);
+  IWindowDriver* const driver = SysGetWindowDriver();
+  if (!driver) return;
+  // The item the person chose runs once the menu has closed, as its click would.
+  if (TMenuItem* chosen = ItemAt(*items_, driver->PopupMenu(MenuViews(*items_), x, y))) chosen->Click();
 }
 
 bool TPopupMenu::IsShortCut(TShortCut shortCut) {

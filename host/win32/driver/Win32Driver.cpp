@@ -93,6 +93,33 @@ int32_t ConsoleAnswer(uint32_t flags, Win32DriverOptions::Policy policy, const s
   return answer;
 }
 
+// A native popup menu of the items (hidden ones left out); `chosen` gets, for each command number
+// from 1, the path of its item.
+HMENU NativeMenu(const std::vector<MenuItemView>& items, std::vector<int32_t>& path,
+                 std::vector<std::vector<int32_t>>& chosen) {
+  HMENU menu = CreatePopupMenu();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const MenuItemView& item = items[i];
+    if (!item.visible) continue;
+    if (item.caption == u"-") {
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    path.push_back(static_cast<int32_t>(i));
+    const std::u16string text = item.shortCut.empty() ? item.caption : item.caption + u"\t" + item.shortCut;
+    const UINT flags = MF_STRING | (item.enabled ? 0u : MF_GRAYED) | (item.checked ? MF_CHECKED : 0u);
+    const auto* caption = reinterpret_cast<const wchar_t*>(text.c_str());
+    if (!item.items.empty()) {
+      AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(NativeMenu(item.items, path, chosen)), caption);
+    } else {
+      chosen.push_back(path);
+      AppendMenuW(menu, flags, chosen.size(), caption);
+    }
+    path.pop_back();
+  }
+  return menu;
+}
+
 }  // namespace
 
 struct Win32Driver::State {
@@ -497,6 +524,23 @@ void Win32Driver::FormHidden(IFormView& form) {
   st.graveyard.push_back(std::move(s->native));
   std::erase_if(st.forms, [&](const auto& entry) { return entry.get() == s; });
   st.Bury();
+}
+
+std::vector<int32_t> Win32Driver::PopupMenu(const std::vector<MenuItemView>& items, int32_t x, int32_t y) {
+  State& st = *state_;
+  // Only a person chooses from a menu; a script clicks its items by name, as on the console.
+  if (!st.Interactive()) return {};
+  HWND owner = GetActiveWindow();
+  if (!owner) return {};
+  std::vector<int32_t> path;
+  std::vector<std::vector<int32_t>> chosen;
+  HMENU menu = NativeMenu(items, path, chosen);
+  const int command = static_cast<int>(TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                                        x, y, owner, nullptr));
+  DestroyMenu(menu);
+  st.SyncAll();
+  if (command <= 0 || static_cast<size_t>(command) > chosen.size()) return {};
+  return chosen[static_cast<size_t>(command) - 1];
 }
 
 bool Win32Driver::Idle(bool waiting) {

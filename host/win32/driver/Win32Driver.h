@@ -33,6 +33,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sysrt/WindowViews.h"
 
@@ -79,6 +80,8 @@ class Win32Driver final : public IWindowDriver {
   void FormShown(IFormView& form) override;
   void FormHidden(IFormView& form) override;
   bool Idle(bool waiting) override;
+  // A person's choice from a native popup menu at the position; none under a script or a policy.
+  std::vector<int32_t> PopupMenu(const std::vector<MenuItemView>& items, int32_t x, int32_t y) override;
 
   // The window of the newest shown form of a class (for tests), null when none is.
   NativeForm* Native(const std::u16string& className) const;

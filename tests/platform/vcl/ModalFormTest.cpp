@@ -4,6 +4,7 @@
 
 #include "host/ScriptedDriver.h"
 #include "rtl/Convert.h"
+#include "sysrt/WindowDriver.h"
 #include "vcl/ActnList.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
@@ -196,6 +197,58 @@ TEST_F(ModalFormTest, APopupMenuShortcutWorksWhileItsControlHasTheFocus) {
   EXPECT_THAT(driver.Failures(), IsEmpty());
   EXPECT_THAT(form->log, ElementsAre(u"enter EditName", u"EditName key 69", u"exit EditName", u"enter EditCity",
                                      u"clear", u"clear", u"click bStorno"));
+}
+
+// Stands in for a driver that shows popup menus: keeps what it was shown and answers a set choice.
+class MenuChooser : public IWindowDriver {
+ public:
+  MenuChooser() { SysSetWindowDriver(this); }
+  ~MenuChooser() { SysSetWindowDriver(nullptr); }
+  MenuChooser(const MenuChooser&) = delete;
+  MenuChooser& operator=(const MenuChooser&) = delete;
+  int32_t MessageBox(const char16_t*, const char16_t*, uint32_t) override { return IDOK; }
+  std::vector<int32_t> PopupMenu(const std::vector<MenuItemView>& items, int32_t x, int32_t y) override {
+    shown = items;
+    at = {x, y};
+    return answer;
+  }
+  std::vector<MenuItemView> shown;
+  std::vector<int32_t> at;
+  std::vector<int32_t> answer;
+};
+
+TEST_F(ModalFormTest, APopupMenuIsShownThroughTheDriverWhichChoosesTheItemToClick) {
+  TPopupMenu& menu = New<TPopupMenu>(*form);
+  const auto add = [&](TMenuItem& parent, const String& caption) -> TMenuItem& {
+    TMenuItem& item = New<TMenuItem>(*form);
+    item.SetCaption(caption);
+    item.OnClick = [this, caption](TObject*) { form->log.push_back(u"menu " + caption); };
+    parent.Add(item);
+    return item;
+  };
+  add(menu.Items(), u"Skrytá").SetVisible(false);
+  add(menu.Items(), u"&Nová").SetShortCut(static_cast<TShortCut>(kCtrl | 'N'));
+  TMenuItem& dalsi = add(menu.Items(), u"&Další");
+  add(dalsi, u"&Smazat");
+  add(dalsi, u"Zamčená").SetEnabled(false);
+  MenuChooser chooser;
+
+  // What the driver is shown: every item with its state, shortcut text and own items.
+  chooser.answer = {2, 0};
+  menu.Popup(30, 40);
+  EXPECT_EQ(chooser.at, (std::vector<int32_t>{30, 40}));
+  ASSERT_EQ(chooser.shown.size(), 3u);
+  EXPECT_EQ(chooser.shown[0], (MenuItemView{u"Skrytá", u"", false, true, false, {}}));
+  EXPECT_EQ(chooser.shown[1], (MenuItemView{u"&Nová", u"Ctrl+N", true, true, false, {}}));
+  EXPECT_EQ(chooser.shown[2].items,
+            (std::vector<MenuItemView>{{u"&Smazat", u"", true, true, false, {}}, {u"Zamčená", u"", true, false, false, {}}}));
+  // The chosen path's item runs; no choice, a path that leads nowhere and a disabled item run nothing.
+  for (const std::vector<int32_t>& answer :
+       std::vector<std::vector<int32_t>>{{1}, {}, {3}, {2, 2}, {-1}, {2, 1}}) {
+    chooser.answer = answer;
+    menu.Popup(0, 0);
+  }
+  EXPECT_THAT(form->log, ElementsAre(u"menu &Smazat", u"menu &Nová"));
 }
 
 TEST_F(ModalFormTest, KeyPreviewLetsTheFormSeeKeysFirstAndConsumeThem) {

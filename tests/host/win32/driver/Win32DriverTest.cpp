@@ -16,6 +16,7 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/ToolEdit.h"
 #include "win32/driver/WindowChecks.h"
@@ -236,6 +237,43 @@ TEST_F(OknaWin32, PostedMouseAndKeysReachTheFormAndCodesChangesReachTheWindows) 
   EXPECT_EQ(ProgressPosition(*driver, form, u"ProcPruh"), 7);
   EXPECT_EQ(ListCell(*driver, form, u"lvSeznam", 1, 1), u"Chyba");
   EXPECT_FALSE(ControlEnabled(*driver, form, u"bOK"));
+  okno->HideForm();
+}
+
+// A person opens a popup menu and picks with the keyboard from the native menu: the chosen item
+// runs, hidden items shift nothing, a submenu's item is reached, and Escape chooses nothing.
+TEST_F(OknaWin32, APersonChoosesFromANativePopupMenuAndTheChosenItemRuns) {
+  Install({});
+  const Owned<TKontrolniOkno> okno = Make<TKontrolniOkno>(nullptr);
+  TPopupMenu& menu = New<TPopupMenu>(*okno);
+  std::vector<String> clicked;
+  const auto add = [&](TMenuItem& parent, const String& caption, bool visible) -> TMenuItem& {
+    TMenuItem& item = New<TMenuItem>(*okno);
+    item.SetCaption(caption);
+    item.SetVisible(visible);
+    item.OnClick = [&clicked, caption](TObject*) { clicked.push_back(caption); };
+    parent.Add(item);
+    return item;
+  };
+  add(menu.Items(), u"Skrytá", false);
+  add(menu.Items(), u"&Nová", true).SetShortCut(static_cast<TShortCut>(scCtrl | 'N'));
+  add(menu.Items(), u"-", true);
+  add(add(menu.Items(), u"&Další", true), u"&Smazat", true);
+  okno->ShowForm();
+  driver->Idle(false);
+  FocusControl(*driver, u"TKontrolniOkno", u"EditJmeno");
+  // The keys wait in the queue until the menu's own loop reads them.
+  PressKey(VK_DOWN, false);
+  PressKey(VK_RETURN, false);
+  menu.Popup(200, 200);
+  PressKey(VK_UP, false);
+  PressKey(VK_RIGHT, false);
+  PressKey(VK_RETURN, false);
+  menu.Popup(200, 200);
+  PressKey(VK_ESCAPE, false);
+  menu.Popup(200, 200);
+  EXPECT_THAT(clicked, ElementsAre(u"&Nová", u"&Smazat"));
+  EXPECT_EQ(menu.PopupCount(), 3);
   okno->HideForm();
 }
 
