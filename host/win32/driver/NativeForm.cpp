@@ -472,6 +472,7 @@ LRESULT CALLBACK NativeForm::FormProc(HWND window, UINT message, WPARAM wParam, 
   ++self->busy_;
   LRESULT result = 0;
   bool handled = self->ParentMessage(window, message, wParam, lParam, result);
+  if (!handled) handled = self->TakeKeyboard(message, wParam, lParam);
   if (!handled) {
     handled = true;
     switch (message) {
@@ -480,18 +481,6 @@ LRESULT CALLBACK NativeForm::FormProc(HWND window, UINT message, WPARAM wParam, 
         HDC dc = BeginPaint(window, &paint);
         self->PaintForm(dc);
         EndPaint(window, &paint);
-        break;
-      }
-      case WM_KEYDOWN:
-      case WM_KEYUP:
-      case WM_SYSKEYDOWN:
-      case WM_SYSKEYUP:
-        self->Key(message, wParam, lParam);
-        break;
-      case WM_CHAR:
-      case WM_SYSCHAR: {
-        const std::u16string text(1, static_cast<char16_t>(wParam));
-        self->Input([text](IFormView& form) { return form.TypeText(text); });
         break;
       }
       case WM_CLOSE:
@@ -547,6 +536,25 @@ LRESULT CALLBACK NativeForm::FrameProc(HWND window, UINT message, WPARAM wParam,
   return result;
 }
 
+bool NativeForm::TakeKeyboard(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      Key(message, wParam, lParam);
+      return true;
+    case WM_CHAR:
+    case WM_SYSCHAR: {
+      const std::u16string text(1, static_cast<char16_t>(wParam));
+      Input([text](IFormView& form) { return form.TypeText(text); });
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 LRESULT CALLBACK NativeForm::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                           DWORD_PTR data) {
   auto* self = reinterpret_cast<NativeForm*>(data);
@@ -556,19 +564,11 @@ LRESULT CALLBACK NativeForm::SubclassProc(HWND window, UINT message, WPARAM wPar
   }
   ++self->busy_;
   LRESULT result = 0;
+  if (self->TakeKeyboard(message, wParam, lParam)) {
+    --self->busy_;
+    return 0;
+  }
   switch (message) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-      self->Key(message, wParam, lParam);
-      break;
-    case WM_CHAR:
-    case WM_SYSCHAR: {
-      const std::u16string text(1, static_cast<char16_t>(wParam));
-      self->Input([text](IFormView& form) { return form.TypeText(text); });
-      break;
-    }
     // The text changes only through the form: no pasting, cutting or undoing in the control.
     case WM_CONTEXTMENU:
     case WM_PASTE:

@@ -74,6 +74,9 @@ class NativeForm {
 
   // Message handling shared by the form and its frames.
   bool Key(UINT message, WPARAM wParam, LPARAM lParam);
+  // Key strokes and typed characters of the form's windows go through the form's own keyboard
+  // handling; true when the message was one.
+  bool TakeKeyboard(UINT message, WPARAM wParam, LPARAM lParam);
   bool ParentMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Command(HWND child, UINT code);
   LRESULT Notify(const NMHDR& header);

@@ -7,21 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "sysrt/ClassRegistration.h"
 #include "sysrt/ErrorInfo.h"
 #include "sysrt/Utf.h"
 #include "sysrt/sysrt.h"
 
 namespace {
 
-constexpr char16_t kErrorSource[] = u"sysrt classes";
+using sysrt::IsProgId;
+constexpr const char16_t* kErrorSource = sysrt::kClassesErrorSource;
 
 using GetClassObjectFunction = HRESULT (*)(const GUID& clsid, const GUID& iid, void** out);
 
-std::u16string TextOf(const GUID& guid) {
-  char16_t buffer[kGuidTextSize];
-  StringFromGUID2(guid, buffer, kGuidTextSize);
-  return buffer;
-}
+std::u16string TextOf(const GUID& guid) { return sysrt::GuidText(guid); }
 
 // Reads a default value; REGDB_E_KEYMISSING when it is not there (or empty).
 HRESULT ReadDefault(const std::u16string& keyPath, std::u16string& text) {
@@ -55,10 +53,6 @@ std::string ModulePath(const void* address) {
   }
 }
 
-bool IsProgId(const char16_t* progId) {
-  return progId != nullptr && *progId != u'\0' && std::u16string_view(progId).find(u'\\') == std::u16string_view::npos;
-}
-
 }  // namespace
 
 SYSRT_API HRESULT CoRegisterInprocServer(const GUID& clsid, const char16_t* progId, const void* addressInLibrary) {
@@ -72,30 +66,7 @@ SYSRT_API HRESULT CoRegisterInprocServer(const GUID& clsid, const char16_t* prog
                            " cannot be registered: its path is not UTF-8 text, which the registry keeps, so the "
                            "class could not be found from it again. Move the library to a folder whose name is "
                            "UTF-8 and register it there.");
-  const std::u16string key = u"CLSID\\" + TextOf(clsid);
-  const std::u16string server = key + u"\\InprocServer32";
-  const std::u16string progIdKey = key + u"\\ProgID";
-  const std::u16string clsidKey = std::u16string(progId) + u"\\Clsid";
-  const std::u16string library = sysrt::FromUtf8(path);
-  const std::u16string id = TextOf(clsid);
-  const RegChange changes[] = {
-      {kRegSetValue, key.c_str(), nullptr, u""},
-      {kRegSetValue, server.c_str(), nullptr, library.c_str()},
-      {kRegSetValue, progIdKey.c_str(), nullptr, progId},
-      {kRegSetValue, clsidKey.c_str(), nullptr, id.c_str()},
-  };
-  const HRESULT hr = RegApplyChanges(changes, static_cast<int32_t>(std::size(changes)));
-  return hr == S_FALSE ? S_OK : hr;
-}
-
-SYSRT_API HRESULT CoUnregisterInprocServer(const GUID& clsid, const char16_t* progId) {
-  if (!IsProgId(progId)) return sysrt::Fail(E_INVALIDARG, kErrorSource, u"A class needs a ProgID without backslashes.");
-  const std::u16string key = u"CLSID\\" + TextOf(clsid);
-  const RegChange changes[] = {
-      {kRegDeleteTree, key.c_str(), nullptr, nullptr},
-      {kRegDeleteTree, progId, nullptr, nullptr},
-  };
-  return RegApplyChanges(changes, static_cast<int32_t>(std::size(changes)));
+  return sysrt::RegisterServer(clsid, progId, sysrt::FromUtf8(path));
 }
 
 SYSRT_API HRESULT CLSIDFromProgID(const char16_t* progId, GUID* clsid) {

@@ -7,6 +7,7 @@
 
 #include "sysrt/DriverSlot.h"
 #include "sysrt/ErrorInfo.h"
+#include "sysrt/ShellAddress.h"
 #include "sysrt/Utf.h"
 #include "sysrt/WindowViews.h"
 #include "sysrt/sysrt.h"
@@ -21,19 +22,6 @@ std::u16string lastOpened;  // guarded by shellMutex
 int64_t lockedWindow = 0;   // guarded by shellMutex
 
 BSTR Copy(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size())); }
-
-// "scheme:rest" with a scheme of two or more characters, so that "C:\..." is not taken for one.
-bool IsAddress(std::u16string_view target) {
-  const size_t colon = target.find(u':');
-  if (colon == std::u16string_view::npos || colon < 2 || colon + 1 == target.size()) return false;
-  const auto isLetter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
-  if (!isLetter(target[0])) return false;
-  for (size_t i = 1; i < colon; ++i) {
-    const char16_t c = target[i];
-    if (!isLetter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'.') return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -52,7 +40,7 @@ SYSRT_API BSTR SysGetClipboardText() {
 SYSRT_API HRESULT SysShellOpen(const char16_t* target) {
   if (target == nullptr || *target == u'\0') return E_INVALIDARG;
   const std::u16string text(target);
-  if (!IsAddress(text) && !sysrt::win32::PathExists(text))
+  if (!sysrt::IsShellAddress(text) && !sysrt::win32::PathExists(text))
     return sysrt::Fail(E_FILE_NOT_FOUND, kErrorSource, u"There is nothing to open at " + text + u".");
   {
     const std::lock_guard lock(shellMutex);

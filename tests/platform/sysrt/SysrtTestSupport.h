@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -51,5 +52,34 @@ Function PeerFunction(const char* name) {
 }
 
 using test_env::TemporaryRegistry;
+
+// A VARIANT holding a copy of the text.
+inline VARIANT TextVariant(const char16_t* text) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_BSTR;
+  value.bstrVal = SysAllocString(text);
+  return value;
+}
+
+// A VARIANT of type code `vt` over bytes that are no value is refused by VariantClear and by
+// VariantCopy either way, and neither touches the memory of either side.
+inline void ExpectRefusedUntouched(VARTYPE vt) {
+  SCOPED_TRACE(vt);
+  VARIANT strange;
+  std::memset(&strange, 0x5A, sizeof strange);
+  strange.vt = vt;
+  const VARIANT before = strange;
+  EXPECT_EQ(VariantClear(&strange), DISP_E_BADVARTYPE);
+  EXPECT_EQ(std::memcmp(&strange, &before, sizeof strange), 0);
+
+  VARIANT good = TextVariant(u"kept");
+  const VARIANT goodBefore = good;
+  EXPECT_EQ(VariantCopy(&good, &strange), DISP_E_BADVARTYPE);
+  EXPECT_EQ(std::memcmp(&good, &goodBefore, sizeof good), 0);
+  EXPECT_EQ(VariantCopy(&strange, &good), DISP_E_BADVARTYPE);
+  EXPECT_EQ(std::memcmp(&strange, &before, sizeof strange), 0);
+  VariantClear(&good);
+}
 
 }  // namespace sysrt_test

@@ -130,23 +130,7 @@ TEST(Variant, CopiesPlainValuesBitForBit) {
 TEST(Variant, UnknownTypeCodesAreRefusedWithoutTouchingMemory) {
   // A type code no system knows. (The stand-in of posix/ also refuses the codes the plug-in never
   // uses; the system's own VARIANT knows those.)
-  for (const VARTYPE vt : {VARTYPE{0x7FFF}, VARTYPE{0x0FFF}}) {
-    SCOPED_TRACE(vt);
-    VARIANT strange;
-    std::memset(&strange, 0x5A, sizeof strange);
-    strange.vt = vt;
-    const VARIANT before = strange;
-    EXPECT_EQ(VariantClear(&strange), DISP_E_BADVARTYPE);
-    EXPECT_EQ(std::memcmp(&strange, &before, sizeof strange), 0);
-
-    VARIANT good = Bstr(u"kept");
-    const VARIANT goodBefore = good;
-    EXPECT_EQ(VariantCopy(&good, &strange), DISP_E_BADVARTYPE);
-    EXPECT_EQ(std::memcmp(&good, &goodBefore, sizeof good), 0);
-    EXPECT_EQ(VariantCopy(&strange, &good), DISP_E_BADVARTYPE);
-    EXPECT_EQ(std::memcmp(&strange, &before, sizeof strange), 0);
-    VariantClear(&good);
-  }
+  for (const VARTYPE vt : {VARTYPE{0x7FFF}, VARTYPE{0x0FFF}}) sysrt_test::ExpectRefusedUntouched(vt);
 }
 
 }  // namespace
