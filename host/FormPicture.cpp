@@ -29,24 +29,6 @@ char32_t NextCodePoint(std::u16string_view text, size_t& i) {
   return 0xFFFD;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // HTML text, safe both between tags and inside an attribute quoted with either quote: the
 // entities and both quotes escaped, line breaks as <br>, the emphasis marks (U+0001) as bold,
 // the title mark (U+0003) and other control characters dropped. Every character is escaped on
@@ -55,6 +37,7 @@ std::string Html(std::u16string_view text, bool lineBreaks = true) {
   std::string out;
   bool bold = false;
   for (size_t i = 0; i < text.size(); ++i) {
+    const size_t first = i;
     const char32_t c = NextCodePoint(text, i);
     switch (c) {
       case U'&': out += "&amp;"; break;
@@ -72,7 +55,7 @@ std::string Html(std::u16string_view text, bool lineBreaks = true) {
         out += lineBreaks ? "<br>" : " ";
         break;
       default:
-        if (c >= 0x20) AppendUtf8(out, c);
+        if (c >= 0x20) out += ToUtf8(text.substr(first, i + 1 - first));
     }
   }
   if (bold) out += "</b>";
@@ -85,11 +68,12 @@ std::string Html(std::u16string_view text, bool lineBreaks = true) {
 std::string CssString(std::u16string_view text) {
   std::string out = "\"";
   for (size_t i = 0; i < text.size(); ++i) {
+    const size_t first = i;
     const char32_t c = NextCodePoint(text, i);
     const bool plain = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') ||
                        c == U' ' || c >= 0xA0;
     if (plain) {
-      AppendUtf8(out, c);
+      out += ToUtf8(text.substr(first, i + 1 - first));  // a lone surrogate becomes U+FFFD
     } else {
       char escape[16];
       std::snprintf(escape, sizeof escape, "\\%x ", static_cast<unsigned>(c));

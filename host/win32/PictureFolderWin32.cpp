@@ -8,21 +8,9 @@
 
 #include "host/PictureFolder.h"
 #include "rtl/FileSystem.h"
+#include "rtl/win32/SystemError.h"
 
 namespace {
-
-std::string Reason(DWORD code) {
-  wchar_t* text = nullptr;
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::u16string message = length != 0 ? std::u16string(reinterpret_cast<const char16_t*>(text), length) : u"";
-  if (text != nullptr) LocalFree(text);
-  while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r' || message.back() == u' ' ||
-                              message.back() == u'.'))
-    message.pop_back();
-  return message.empty() ? "Windows error " + std::to_string(code) : ToUtf8(message);
-}
 
 std::wstring Wide(const std::string& utf8) { return ToPath(FromUtf8(utf8)).wstring(); }
 
@@ -68,7 +56,7 @@ std::optional<PictureFolder> PictureFolder::Open(const std::filesystem::path& fo
   opened->handle = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (opened->handle == INVALID_HANDLE_VALUE) {
-    error = made ? made.message() : Reason(GetLastError());
+    error = made ? made.message() : SystemErrorText(GetLastError());
     return std::nullopt;
   }
   return PictureFolder(std::move(opened), folder);
@@ -81,7 +69,7 @@ bool PictureFolder::WriteNew(const std::string& name, std::string_view bytes, st
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD why = GetLastError();
     const std::string there = why == ERROR_FILE_EXISTS || why == ERROR_ALREADY_EXISTS ? WhatIsThere(path) : "";
-    error = there.empty() ? Reason(why) : "it exists already (" + there + ")";
+    error = there.empty() ? SystemErrorText(why) : "it exists already (" + there + ")";
     return false;
   }
   DWORD why = 0;
@@ -94,7 +82,7 @@ bool PictureFolder::WriteNew(const std::string& name, std::string_view bytes, st
   }
   if (!CloseHandle(file) && why == 0) why = GetLastError();
   if (why == 0) return true;
-  error = Reason(why);
+  error = SystemErrorText(why);
   DeleteFileW(path.c_str());
   return false;
 }
@@ -105,7 +93,7 @@ bool PictureFolder::RemoveFile(const std::string& name, std::string& error) cons
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD why = GetLastError();
     if (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND) return true;
-    error = Reason(why);
+    error = SystemErrorText(why);
     return false;
   }
   if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
@@ -113,7 +101,7 @@ bool PictureFolder::RemoveFile(const std::string& name, std::string& error) cons
     return false;
   }
   if (!DeleteFileW(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-    error = Reason(GetLastError());
+    error = SystemErrorText(GetLastError());
     return false;
   }
   return true;
@@ -124,7 +112,7 @@ bool PictureFolder::ListNames(std::vector<std::string>& names, std::string& erro
   HANDLE const listing = FindFirstFileW((path_ / L"*").c_str(), &entry);
   if (listing == INVALID_HANDLE_VALUE) {
     if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
-    error = Reason(GetLastError());
+    error = SystemErrorText(GetLastError());
     return false;
   }
   do {

@@ -143,6 +143,21 @@ struct Win32Driver::State {
   std::ostream* Out() const { return options.out; }
   bool Scripted() const { return options.script != nullptr && options.policy == Win32DriverOptions::Policy::Ask; }
   bool Interactive() const { return options.script == nullptr && options.policy == Win32DriverOptions::Policy::Ask; }
+  // The path a system dialog without a person gets: none under No or Nobody, the suggestion under
+  // Yes, else a line of the script (empty cancels), asked for as a `what`.
+  bool AnswerPath(const char* what, const std::u16string& suggested, std::u16string& chosen) {
+    if (options.policy == Win32DriverOptions::Policy::No || options.policy == Win32DriverOptions::Policy::Nobody)
+      return false;
+    if (options.policy == Win32DriverOptions::Policy::Yes) {
+      chosen = suggested;
+      return !suggested.empty();
+    }
+    if (Out()) *Out() << what << " (empty to cancel)> " << std::flush;
+    std::string line;
+    if (!ReadLine(line) || Trim(FromUtf8(line)).empty()) return false;
+    chosen = Trim(FromUtf8(line));
+    return true;
+  }
 
   Shown* Find(const IFormView& view) {
     for (auto& s : forms)
@@ -442,17 +457,7 @@ bool Win32Driver::PickFolder(const std::u16string& title, const std::u16string& 
   }
   std::ostream* out = st.Out();
   if (out) *out << "== " << ToUtf8(BoxText(title.c_str())) << " ==\n  folder: " << ToUtf8(start) << "\n";
-  if (st.options.policy == Win32DriverOptions::Policy::No || st.options.policy == Win32DriverOptions::Policy::Nobody)
-    return false;
-  if (st.options.policy == Win32DriverOptions::Policy::Yes) {
-    chosen = start;
-    return !start.empty();
-  }
-  if (out) *out << "folder (empty to cancel)> " << std::flush;
-  std::string line;
-  if (!st.ReadLine(line) || Trim(FromUtf8(line)).empty()) return false;
-  chosen = Trim(FromUtf8(line));
-  return true;
+  return st.AnswerPath("folder", start, chosen);
 }
 
 bool Win32Driver::SaveFile(SaveFileRequest& request, std::u16string& chosen) {
@@ -487,17 +492,7 @@ bool Win32Driver::SaveFile(SaveFileRequest& request, std::u16string& chosen) {
   if (out)
     *out << "== " << ToUtf8(request.title.empty() ? u"Save as" : BoxText(request.title.c_str())) << " ==\n  file: "
          << ToUtf8(suggested) << "  (" << ToUtf8(request.filter) << ")\n";
-  if (st.options.policy == Win32DriverOptions::Policy::No || st.options.policy == Win32DriverOptions::Policy::Nobody)
-    return false;
-  if (st.options.policy == Win32DriverOptions::Policy::Yes) {
-    chosen = suggested;
-    return !suggested.empty();
-  }
-  if (out) *out << "file (empty to cancel)> " << std::flush;
-  std::string line;
-  if (!st.ReadLine(line) || Trim(FromUtf8(line)).empty()) return false;
-  chosen = Trim(FromUtf8(line));
-  return true;
+  return st.AnswerPath("file", suggested, chosen);
 }
 
 void Win32Driver::FormShown(IFormView& form) {

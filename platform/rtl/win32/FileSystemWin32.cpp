@@ -9,23 +9,11 @@
 #include <utility>
 
 #include "rtl/FileSystem.h"
+#include "rtl/win32/SystemError.h"
 
 namespace {
 
 const wchar_t* W(const std::filesystem::path& path) { return path.c_str(); }
-
-std::string Reason(DWORD code) {
-  wchar_t* text = nullptr;
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::u16string message = length != 0 ? std::u16string(reinterpret_cast<const char16_t*>(text), length) : u"";
-  if (text != nullptr) LocalFree(text);
-  while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r' || message.back() == u' ' ||
-                              message.back() == u'.'))
-    message.pop_back();
-  return message.empty() ? "Windows error " + std::to_string(code) : ToUtf8(message);
-}
 
 // A handle closed when it goes out of scope.
 class Handle {
@@ -82,7 +70,7 @@ std::optional<ReplacementFile> ReplacementFile::Create(const std::filesystem::pa
       return std::nullopt;
     }
     if (attributes & FILE_ATTRIBUTE_READONLY) {
-      error = Reason(ERROR_ACCESS_DENIED);
+      error = SystemErrorText(ERROR_ACCESS_DENIED);
       return std::nullopt;
     }
   }
@@ -96,7 +84,7 @@ std::optional<ReplacementFile> ReplacementFile::Create(const std::filesystem::pa
     if (!platform->file.valid() && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (!platform->file.valid()) {
-    error = Reason(GetLastError());
+    error = SystemErrorText(GetLastError());
     platform->temporary.clear();
     return std::nullopt;
   }
@@ -133,7 +121,7 @@ bool ReplacementFile::Commit(std::string& error) {
       !MoveFileExW(W(p.temporary), W(p.real), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     problem = GetLastError();
   if (problem != 0) {
-    error = Reason(problem);
+    error = SystemErrorText(problem);
     p.Discard();
     return false;
   }
@@ -144,20 +132,20 @@ bool ReplacementFile::Commit(std::string& error) {
 FileContents ReadRegularFile(const std::filesystem::path& path, size_t limit) {
   using Outcome = FileContents::Outcome;
   const DWORD attributes = GetFileAttributesW(W(path));
-  if (attributes == INVALID_FILE_ATTRIBUTES) return {Outcome::CannotRead, {}, Reason(GetLastError())};
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {Outcome::CannotRead, {}, SystemErrorText(GetLastError())};
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return {Outcome::NotRegular, {}, {}};
   const Handle in(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!in.valid()) return {Outcome::CannotRead, {}, Reason(GetLastError())};
+  if (!in.valid()) return {Outcome::CannotRead, {}, SystemErrorText(GetLastError())};
   if (GetFileType(in.get()) != FILE_TYPE_DISK) return {Outcome::NotRegular, {}, {}};
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(in.get(), &size)) return {Outcome::CannotRead, {}, Reason(GetLastError())};
+  if (!GetFileSizeEx(in.get(), &size)) return {Outcome::CannotRead, {}, SystemErrorText(GetLastError())};
   if (static_cast<unsigned long long>(size.QuadPart) > limit) return {Outcome::TooLarge, {}, {}};
   FileContents contents;
   char chunk[65536];
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(in.get(), chunk, sizeof chunk, &got, nullptr)) return {Outcome::CannotRead, {}, Reason(GetLastError())};
+    if (!ReadFile(in.get(), chunk, sizeof chunk, &got, nullptr)) return {Outcome::CannotRead, {}, SystemErrorText(GetLastError())};
     if (got == 0) break;
     contents.bytes.append(chunk, got);
     if (contents.bytes.size() > limit) return {Outcome::TooLarge, {}, {}};  // it grew while being read
