@@ -80,6 +80,6 @@ class TAkce : public TForm {
   Ref<TCustomForm> FForm;
   bool FWaitOnEnd = false;
   bool FZobrazForLabel1_NzN = false;
-  std::vector<Ref<TCustomForm>> FWindowList;
+  TTaskWindowList FWindowList;
   String FTextOfLabel1;
 };

@@ -141,7 +141,7 @@ class TAkceList : public TForm {
   // The list items of the last result row.
   std::vector<TListItem*> ListViewLast;
   // The windows disabled while this one is open.
-  std::vector<Ref<TCustomForm>> WindowList;
+  TTaskWindowList WindowList;
   bool FZakazano = false;
   int32_t FPocty[3] = {0, 0, 0};
 };

@@ -47,6 +47,7 @@ class WatchedForm final : public IFormView {
   }
   std::u16string SystemCommand(uint32_t command) override { return After(form_.SystemCommand(command)); }
   std::u16string Close() override { return After(form_.Close()); }
+  void AttachWindow(int64_t window) override { form_.AttachWindow(window); }
 
   bool ProcessMessages() override { return form_.ProcessMessages(); }
   bool ModalDone() override { return form_.ModalDone(); }

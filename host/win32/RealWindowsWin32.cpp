@@ -11,7 +11,7 @@
 #include "host/ConsoleDriver.h"
 #include "host/FormPicture.h"
 #include "host/HostText.h"
-#include "host/win32/driver/Win32Driver.h"
+#include "vcl/win32/Win32Driver.h"
 #include "rtl/FileSystem.h"
 #include "sysrt/sysrt.h"
 

@@ -3,6 +3,7 @@
 // that lets the program go on without committing to anything (OK, or else Cancel/No).
 #include "sysrt/WindowDriver.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -30,12 +31,27 @@ std::u16string_view OrEmpty(const char16_t* text) { return text != nullptr ? tex
 
 }  // namespace
 
+namespace {
+
+std::atomic<IWindowDriver* (*)()> nativeDriver{nullptr};
+
+}  // namespace
+
 SYSRT_API void SysSetWindowDriver(IWindowDriver* driver) { sysrt::DriverSlot() = driver; }
 
-SYSRT_API IWindowDriver* SysGetWindowDriver() { return sysrt::DriverSlot(); }
+SYSRT_API IWindowDriver* SysGetWindowDriver() {
+  IWindowDriver*& slot = sysrt::DriverSlot();
+  if (slot == nullptr && !sysrt::HostDrivesWindows()) {
+    if (IWindowDriver* (*const make)() = nativeDriver.load()) slot = make();
+  }
+  return slot;
+}
+
+SYSRT_API void SysSetNativeWindowDriver(IWindowDriver* (*make)()) { nativeDriver.store(make); }
 
 SYSRT_API int32_t SysMessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) {
-  if (IWindowDriver* const driver = sysrt::DriverSlot()) return driver->MessageBox(text, caption, flags);
+  if (IWindowDriver* const driver = SysGetWindowDriver()) return driver->MessageBox(text, caption, flags);
+  if (int32_t answer = 0; sysrt::SystemMessageBox(OrEmpty(text), OrEmpty(caption), flags, answer)) return answer;
   const std::string line = sysrt::ToUtf8(OrEmpty(caption)) + ": " + sysrt::ToUtf8(OrEmpty(text)) + "\n";
   std::fflush(stdout);
   std::fwrite(line.data(), 1, line.size(), stderr);

@@ -36,9 +36,16 @@ inline constexpr int32_t IDCANCEL = 2;
 inline constexpr int32_t IDYES = 6;
 inline constexpr int32_t IDNO = 7;
 
-// The process-wide driver slot. Null means no driver (an unattended host).
+// The process-wide driver slot. A host of ours installs its driver there, and null means an
+// unattended host. Any other host installs nothing (it knows nothing of our drivers): there the
+// module's native driver, registered by the form library, presents the windows, created on first
+// use and kept for the life of the module.
 SYSRT_API void SysSetWindowDriver(IWindowDriver* driver);
 SYSRT_API IWindowDriver* SysGetWindowDriver();
-// Goes to the installed driver; without one, writes caption and text to standard error and
-// answers IDOK (or IDCANCEL/IDNO where OK is not among the buttons).
+// Registers the native driver's maker (null: none). Only consulted where no host of ours drives the
+// windows; a module without a native driver (Linux) registers none.
+SYSRT_API void SysSetNativeWindowDriver(IWindowDriver* (*make)());
+// Goes to the driver; without one, writes caption and text to standard error and answers IDOK
+// (or IDCANCEL/IDNO where OK is not among the buttons), except in a host that knows nothing of our
+// drivers, where the system's own message box shows it.
 SYSRT_API int32_t SysMessageBox(const char16_t* text, const char16_t* caption, uint32_t flags);

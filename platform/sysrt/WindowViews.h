@@ -190,6 +190,11 @@ class IFormView {
   // Asks the form to close, as the window's close box does (the form may refuse).
   virtual std::u16string Close() = 0;
 
+  // --- The system window that presents the form.
+  // The driver shows the form as this system window from now on (0: no longer), so the form's
+  // code that hands its window to the system (a drawing lock) names the real one.
+  virtual void AttachWindow(int64_t window) = 0;
+
   // --- The modal loop, driven by the driver.
   // Dispatches the messages posted so far (and those they post); true when there were any.
   virtual bool ProcessMessages() = 0;
@@ -228,8 +233,35 @@ struct MenuItemView {
   bool operator==(const MenuItemView&) const = default;
 };
 
+// One monitor of the screen a driver presents the windows on, in screen pixels: its whole area
+// and its work area (without the task bar).
+struct MonitorView {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  int32_t workLeft = 0;
+  int32_t workTop = 0;
+  int32_t workRight = 0;
+  int32_t workBottom = 0;
+  bool primary = false;
+  bool operator==(const MonitorView&) const = default;
+};
+
 class IWindowDriver {
  public:
+  // --- The screen the windows are presented on. A driver that stands in for one (a console, a
+  // script, pictures) leaves these as they are, and the form library assumes the standard desktop
+  // of its stand-in (one 1920 x 1080 monitor and the fonts of a Windows desktop); a driver that
+  // shows real windows tells the system's.
+  // The monitors; empty for the standard desktop.
+  virtual std::vector<MonitorView> Monitors() { return {}; }
+  // The face names of the fonts the screen has; empty for the standard list.
+  virtual std::vector<std::u16string> FontNames() { return {}; }
+  // Where the mouse cursor is on the screen; false when the driver does not know (the form
+  // library then keeps the place of the last click it was given).
+  virtual bool CursorPos(int32_t& /*x*/, int32_t& /*y*/) { return false; }
+
   // Shows a system message box and returns the answer (IDOK, IDCANCEL, IDYES, IDNO).
   virtual int32_t MessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) = 0;
   // Runs the modal loop of a form that has been shown: returns once form.ModalDone() is true.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "sysrt/WindowDriver.h"
 #include "vcl/ActnList.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
@@ -91,6 +92,13 @@ TPoint TControl::ClientToScreen(TPoint point) const {
     point.Y += c->top_;
   }
   return point;
+}
+
+TPoint TMouse::CursorPos() const {
+  int32_t x = 0;
+  int32_t y = 0;
+  if (IWindowDriver* const driver = SysGetWindowDriver(); driver && driver->CursorPos(x, y)) return TPoint{x, y};
+  return cursorPos_;
 }
 
 TMouse& Mouse() {

@@ -308,8 +308,11 @@ class TWinControl : public TControl {
   virtual void DoEnter();
   virtual void DoExit();
 
-  // A process-unique number standing for the window.
-  int64_t Handle() const { return handle_; }
+  // The system window that presents the control when a driver shows it as one, else a
+  // process-unique number standing for the window.
+  int64_t Handle() const { return systemHandle_ != 0 ? systemHandle_ : handle_; }
+  // The driver shows the control as this system window (0: no longer).
+  void AttachSystemWindow(int64_t window) { systemHandle_ = window; }
   // Sends a message now and returns its result.
   intptr_t Perform(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
   // Queues a message for this control; the message loop delivers it.
@@ -342,6 +345,7 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> tabList_;
   bool tabStop_ = false;
   int64_t handle_;
+  int64_t systemHandle_ = 0;
   std::map<uint32_t, std::function<void(TMessage&)>> handlers_;
 };
 
@@ -356,11 +360,12 @@ class TGraphicControl : public TControl {
   TCanvas canvas_;
 };
 
-// The mouse: where its cursor is on the screen. A driver moves it where the user clicks, so a
-// menu that pops up "at the mouse" opens beside the clicked control.
+// The mouse: where its cursor is on the screen, as the window driver knows it from the system;
+// else where the last click the driver gave landed (the middle of the clicked control), so a menu
+// that pops up "at the mouse" opens beside the clicked control.
 class TMouse {
  public:
-  TPoint CursorPos() const { return cursorPos_; }
+  TPoint CursorPos() const;
   void SetCursorPos(TPoint point) { cursorPos_ = point; }
 
  private:

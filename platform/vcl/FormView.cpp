@@ -306,6 +306,8 @@ std::u16string FormView::Close() {
   });
 }
 
+void FormView::AttachWindow(int64_t window) { form_.AttachSystemWindow(window); }
+
 bool FormView::ProcessMessages() { return Application().ProcessMessages(); }
 bool FormView::ModalDone() { return form_.TryEndModal(); }
 int32_t FormView::ModalResult() const { return form_.ModalResult(); }

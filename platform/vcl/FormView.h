@@ -40,6 +40,7 @@ class FormView final : public IFormView {
                            bool onStateImage) override;
   std::u16string SystemCommand(uint32_t command) override;
   std::u16string Close() override;
+  void AttachWindow(int64_t window) override;
 
   bool ProcessMessages() override;
   bool ModalDone() override;

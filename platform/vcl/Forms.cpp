@@ -3,14 +3,24 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
 
+#include "sysrt/HostWindows.h"
 #include "sysrt/WindowDriver.h"
 #include "vcl/ActnList.h"
 #include "vcl/FormView.h"
 #include "vcl/ImgList.h"
 #include "vcl/Keyboard.h"
 #include "vcl/Menus.h"
+#include "vcl/NativeWindows.h"
 #include "vcl/StdCtrls.h"
+
+namespace {
+
+// Where no host of ours drives the windows, the system's own present the forms from the start.
+[[maybe_unused]] const bool nativeWindowsRegistered = (vcl::RegisterNativeWindows(), true);
+
+}  // namespace
 
 // --- TSizeConstraints
 
@@ -243,7 +253,7 @@ TModalResult TCustomForm::ShowModal() {
   } restore{*this, previous};
   // Every other window waits while this one is up.
   struct Disabled {
-    std::vector<Ref<TCustomForm>> windows;
+    TTaskWindowList windows;
     ~Disabled() { EnableTaskWindows(windows); }
   } disabled{DisableTaskWindows(this)};
   ShowForm();
@@ -478,21 +488,38 @@ void TCustomForm::Describe(ControlView& view) const {
   DescribeCanvas(canvas_, view);
 }
 
-std::vector<Ref<TCustomForm>> DisableTaskWindows(const TCustomForm* keep) {
-  std::vector<Ref<TCustomForm>> disabled;
+TTaskWindowList DisableTaskWindows(const TCustomForm* keep) {
+  TTaskWindowList disabled;
   std::vector<TCustomForm*> forms;
   for (int i = 0; i < Screen().FormCount(); ++i) forms.push_back(Screen().Forms(i));
+  // The system windows of forms follow their forms' state; the others are the host's.
+  struct Task {
+    std::set<int64_t> ofForms;
+    std::vector<int64_t> found;
+  } task;
+  for (const TCustomForm* form : forms) task.ofForms.insert(form->Handle());
+  SysEnumTaskWindows(
+      [](int64_t window, void* context) {
+        auto& t = *static_cast<Task*>(context);
+        if (!t.ofForms.count(window)) t.found.push_back(window);
+      },
+      &task);
+  for (const int64_t window : task.found) {
+    SysEnableWindow(window, 0);
+    disabled.windows.push_back(window);
+  }
   for (TCustomForm* form : forms) {
     if (form == keep || !form->Visible() || !form->Enabled()) continue;
     form->SetEnabled(false);
-    disabled.emplace_back(form);
+    disabled.forms.emplace_back(form);
   }
   return disabled;
 }
 
-void EnableTaskWindows(const std::vector<Ref<TCustomForm>>& windows) {
-  for (const Ref<TCustomForm>& ref : windows)
+void EnableTaskWindows(const TTaskWindowList& list) {
+  for (const Ref<TCustomForm>& ref : list.forms)
     if (TCustomForm* form = ref.get()) form->SetEnabled(true);
+  for (const int64_t window : list.windows) SysEnableWindow(window, 1);
 }
 
 const TPropertyTable& TCustomForm::StaticProperties() {
@@ -526,25 +553,65 @@ const TPropertyTable& TCustomForm::Published() const { return StaticProperties()
 
 // --- TScreen
 
-TScreen::TScreen() : TComponent(nullptr) {
-  monitors_.emplace_back(0, TRect{0, 0, 1920, 1080}, TRect{0, 0, 1920, 1040}, true);
-  fonts_ = {u"Arial", u"Courier New", u"Microsoft Sans Serif", u"MS Sans Serif", u"Segoe UI", u"Tahoma",
-            u"Times New Roman", u"Verdana"};
+namespace {
+
+std::vector<TMonitor> StandardMonitors() { return {TMonitor(0, TRect{0, 0, 1920, 1080}, TRect{0, 0, 1920, 1040}, true)}; }
+
+std::vector<String> StandardFonts() {
+  return {u"Arial", u"Courier New", u"Microsoft Sans Serif", u"MS Sans Serif", u"Segoe UI", u"Tahoma",
+          u"Times New Roman", u"Verdana"};
 }
 
-void TScreen::SetMonitors(std::vector<TMonitor> monitors) { monitors_ = std::move(monitors); }
+}  // namespace
+
+TScreen::TScreen() : TComponent(nullptr), monitors_(StandardMonitors()), fonts_(StandardFonts()) {}
+
+void TScreen::SetMonitors(std::vector<TMonitor> monitors) {
+  monitors_ = std::move(monitors);
+  monitorsSet_ = true;
+}
+
+void TScreen::SetFonts(std::vector<String> fonts) {
+  fonts_ = std::move(fonts);
+  fontsSet_ = true;
+}
+
+const std::vector<TMonitor>& TScreen::MonitorList() const {
+  if (monitorsSet_) return monitors_;
+  IWindowDriver* const driver = SysGetWindowDriver();
+  const std::vector<MonitorView> views = driver ? driver->Monitors() : std::vector<MonitorView>();
+  std::vector<TMonitor> now;
+  for (const MonitorView& v : views)
+    now.emplace_back(static_cast<int32_t>(now.size()), TRect{v.left, v.top, v.right, v.bottom},
+                     TRect{v.workLeft, v.workTop, v.workRight, v.workBottom}, v.primary);
+  if (now.empty()) now = StandardMonitors();
+  // Kept while unchanged, so a monitor handed out earlier stays valid.
+  if (now != monitors_) monitors_ = std::move(now);
+  return monitors_;
+}
+
+const std::vector<String>& TScreen::Fonts() const {
+  if (fontsSet_) return fonts_;
+  IWindowDriver* const driver = SysGetWindowDriver();
+  std::vector<String> now = driver ? driver->FontNames() : std::vector<String>();
+  if (now.empty()) now = StandardFonts();
+  if (now != fonts_) fonts_ = std::move(now);
+  return fonts_;
+}
 
 const TMonitor* TScreen::PrimaryMonitor() const {
-  for (const TMonitor& m : monitors_) {
+  const std::vector<TMonitor>& monitors = MonitorList();
+  for (const TMonitor& m : monitors) {
     if (m.Primary()) return &m;
   }
-  return monitors_.empty() ? nullptr : &monitors_.front();
+  return monitors.empty() ? nullptr : &monitors.front();
 }
 
 const TMonitor* TScreen::MonitorFromRect(const TRect& rect) const {
+  const std::vector<TMonitor>& monitors = MonitorList();
   const TMonitor* best = nullptr;
   int64_t bestArea = 0;
-  for (const TMonitor& m : monitors_) {
+  for (const TMonitor& m : monitors) {
     const TRect b = m.BoundsRect();
     const int64_t w = std::min(b.Right, rect.Right) - std::max(b.Left, rect.Left);
     const int64_t h = std::min(b.Bottom, rect.Bottom) - std::max(b.Top, rect.Top);
@@ -558,7 +625,7 @@ const TMonitor* TScreen::MonitorFromRect(const TRect& rect) const {
   int64_t bestDistance = LLONG_MAX;
   const int64_t cx = (rect.Left + rect.Right) / 2;
   const int64_t cy = (rect.Top + rect.Bottom) / 2;
-  for (const TMonitor& m : monitors_) {
+  for (const TMonitor& m : monitors) {
     const TRect b = m.BoundsRect();
     const int64_t dx = std::clamp<int64_t>(cx, b.Left, b.Right) - cx;
     const int64_t dy = std::clamp<int64_t>(cy, b.Top, b.Bottom) - cy;
@@ -586,9 +653,10 @@ TRect TScreen::WorkAreaRect() const {
 }
 
 TRect TScreen::DesktopRect() const {
-  if (monitors_.empty()) return TRect{};
-  TRect all = monitors_.front().BoundsRect();
-  for (const TMonitor& m : monitors_) {
+  const std::vector<TMonitor>& monitors = MonitorList();
+  if (monitors.empty()) return TRect{};
+  TRect all = monitors.front().BoundsRect();
+  for (const TMonitor& m : monitors) {
     const TRect b = m.BoundsRect();
     all = TRect{std::min(all.Left, b.Left), std::min(all.Top, b.Top), std::max(all.Right, b.Right),
                 std::max(all.Bottom, b.Bottom)};
@@ -599,6 +667,17 @@ TRect TScreen::DesktopRect() const {
 // --- TApplication
 
 TApplication::TApplication() : TComponent(nullptr) {}
+
+void TApplication::SetHandle(int64_t handle) {
+  handle_ = handle;
+  SysSetApplicationWindow(handle);
+}
+
+void TApplication::Minimize() { SysMinimizeWindow(handle_, 1); }
+void TApplication::Restore() { SysMinimizeWindow(handle_, 0); }
+bool TApplication::Minimized() const { return SysIsWindowMinimized(handle_) != 0; }
+bool TApplication::MainWindowEnabled() const { return SysIsWindowEnabled(handle_) != 0; }
+void TApplication::EnableMainWindow(bool enabled) { SysEnableWindow(handle_, enabled ? 1 : 0); }
 
 TApplication::~TApplication() {
   // The forms it owns go while the queue and the title still exist.

@@ -228,10 +228,16 @@ class TCustomForm : public TWinControl {
   std::unique_ptr<FormView> view_;
 };
 
-// The windows that a progress window disables while it is shown: every visible, enabled form
-// except `keep`; EnableTaskWindows enables the ones still alive again.
-std::vector<Ref<TCustomForm>> DisableTaskWindows(const TCustomForm* keep);
-void EnableTaskWindows(const std::vector<Ref<TCustomForm>>& windows);
+// The windows that a modal or progress window disables while it is up: every visible, enabled
+// form except `keep`, and the task's windows outside the form library (the host's application
+// window and the host's other top-level windows, HostWindows.h). EnableTaskWindows enables the
+// ones still there again; it does nothing for an empty list.
+struct TTaskWindowList {
+  std::vector<Ref<TCustomForm>> forms;
+  std::vector<int64_t> windows;
+};
+TTaskWindowList DisableTaskWindows(const TCustomForm* keep);
+void EnableTaskWindows(const TTaskWindowList& list);
 
 class TForm : public TCustomForm {
  public:
@@ -247,6 +253,7 @@ class TMonitor {
   TRect BoundsRect() const { return bounds_; }
   TRect WorkareaRect() const { return workArea_; }
   bool Primary() const { return primary_; }
+  bool operator==(const TMonitor&) const = default;
 
  private:
   int32_t number_;
@@ -260,12 +267,15 @@ inline constexpr int32_t crHourGlass = -11;
 inline constexpr int32_t crSQLWait = -17;
 
 // The screen: monitors, fonts, the menu font, the forms that exist and the active one, the cursor.
+// Monitors and fonts are those of the screen the window driver presents the forms on (a driver of
+// real windows tells the system's), else those of the standard desktop: one 1920 x 1080 monitor
+// (work area 1920 x 1040) and the fonts of a Windows desktop. A program may set either for good.
 class TScreen : public TComponent {
  public:
   TScreen();
 
-  int MonitorCount() const { return static_cast<int>(monitors_.size()); }
-  const TMonitor& Monitors(int index) const { return monitors_.at(static_cast<size_t>(index)); }
+  int MonitorCount() const { return static_cast<int>(MonitorList().size()); }
+  const TMonitor& Monitors(int index) const { return MonitorList().at(static_cast<size_t>(index)); }
   // Replaces the monitors (the first primary one, else the first, is the primary display).
   void SetMonitors(std::vector<TMonitor> monitors);
   // The monitor that overlaps the rectangle most, else the nearest; null without monitors.
@@ -278,8 +288,8 @@ class TScreen : public TComponent {
   TRect DesktopRect() const;
 
   // Installed font face names.
-  const std::vector<String>& Fonts() const { return fonts_; }
-  void SetFonts(std::vector<String> fonts) { fonts_ = std::move(fonts); }
+  const std::vector<String>& Fonts() const;
+  void SetFonts(std::vector<String> fonts);
   TFont& MenuFont() { return menuFont_; }
 
   int FormCount() const { return static_cast<int>(forms_.size()); }
@@ -291,8 +301,12 @@ class TScreen : public TComponent {
 
  private:
   friend class TCustomForm;
-  std::vector<TMonitor> monitors_;
-  std::vector<String> fonts_;
+  // The monitors now: those set, else the driver's, else the standard desktop's.
+  const std::vector<TMonitor>& MonitorList() const;
+  mutable std::vector<TMonitor> monitors_;
+  mutable std::vector<String> fonts_;
+  bool monitorsSet_ = false;
+  bool fontsSet_ = false;
   TFont menuFont_;
   std::vector<TCustomForm*> forms_;
   Ref<TCustomForm> activeForm_;
@@ -308,8 +322,9 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
+  // The host's window that owns the application's windows (0: none).
   int64_t Handle() const { return handle_; }
-  void SetHandle(int64_t handle) { handle_ = handle; }
+  void SetHandle(int64_t handle);
   TIcon& Icon() { return icon_; }
   const String& Title() const { return title_; }
   void SetTitle(const String& title) { title_ = title; }
@@ -334,12 +349,12 @@ class TApplication : public TComponent {
   // goes on as an unattended host.
   bool HandleMessage();
 
-  // --- The main window.
-  void Minimize() { minimized_ = true; }
-  void Restore() { minimized_ = false; }
-  bool Minimized() const { return minimized_; }
-  bool MainWindowEnabled() const { return mainWindowEnabled_; }
-  void EnableMainWindow(bool enabled) { mainWindowEnabled_ = enabled; }
+  // --- The main window (Handle): the host's, as the system or its stand-in keeps it.
+  void Minimize();
+  void Restore();
+  bool Minimized() const;
+  bool MainWindowEnabled() const;
+  void EnableMainWindow(bool enabled);
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
 
@@ -352,8 +367,6 @@ class TApplication : public TComponent {
   TIcon icon_;
   String title_;
   std::deque<Posted> queue_;
-  bool minimized_ = false;
-  bool mainWindowEnabled_ = true;
   bool terminated_ = false;
   bool idling_ = false;
   bool DeliverPosted();

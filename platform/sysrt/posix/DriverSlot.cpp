@@ -17,6 +17,11 @@ IWindowDriver*& DriverSlot() {
   return driver;
 }
 
+// Every host process here is one of ours, and no module has a native driver of its own.
+bool HostDrivesWindows() { return true; }
+
+bool SystemMessageBox(std::u16string_view, std::u16string_view, uint32_t, int32_t&) { return false; }
+
 }  // namespace sysrt
 
 SYSRT_API void SysSetKeyboardLayout(uint32_t layout) { keyboardLayout.store(layout); }

@@ -7,6 +7,7 @@
 
 #include "sysrt/DriverSlot.h"
 #include "sysrt/ErrorInfo.h"
+#include "sysrt/HostWindows.h"
 #include "sysrt/ShellAddress.h"
 #include "sysrt/Utf.h"
 #include "sysrt/WindowViews.h"
@@ -71,8 +72,9 @@ SYSRT_API int32_t SysLockWindowUpdate(int64_t window) {
   }
   if (lockedWindow != 0) return 0;
   lockedWindow = window;
-  // A handle the system does not know (a host that hands out its own numbers) stays only noted.
-  sysrt::win32::LockDrawing(window);
+  // Only a real window of this process reaches the system; another handle (a form not shown as a
+  // window, a host that hands out its own numbers) stays only noted.
+  if (SysIsSystemWindow(window)) sysrt::win32::LockDrawing(window);
   return 1;
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/win32/driver/Win32Driver.h"
+#include "vcl/win32/Win32Driver.h"
 
 class ShownWindows {
  public:

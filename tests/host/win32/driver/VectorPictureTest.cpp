@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/win32/driver/VectorPicture.h"
+#include "vcl/win32/VectorPicture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "win32/driver/PictureFiles.h"
 
-#include "host/win32/driver/Win32Driver.h"
+#include "vcl/win32/Win32Driver.h"
 #include "rtl/String.h"
 #include "sysrt/WindowDriver.h"
 #include "vcl/ActnList.h"

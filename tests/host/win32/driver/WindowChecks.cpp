@@ -1,7 +1,7 @@
 // WindowChecks: geometry, posted input and texts of real windows for the driver's tests.
 #include "win32/driver/WindowChecks.h"
 
-#include "host/win32/driver/NativeForm.h"
+#include "vcl/win32/NativeForm.h"
 
 using win32driver::HasWindow;
 using win32driver::NativeControl;

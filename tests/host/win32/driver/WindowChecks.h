@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/win32/driver/Win32Driver.h"
+#include "vcl/win32/Win32Driver.h"
 
 using win32driver::Win32Driver;
 

@@ -1,11 +1,11 @@
 // NativeForm: a form's window tree, its sync with the form library, and native events as input.
-#include "host/win32/driver/NativeForm.h"
+#include "vcl/win32/NativeForm.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
 
-#include "host/win32/driver/Imaging.h"
+#include "vcl/win32/Imaging.h"
 
 namespace win32driver {
 
@@ -65,10 +65,13 @@ void NativeForm::RegisterClasses() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS | ICC_TAB_CLASSES |
                                                        ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
+    // A class left by an earlier load of this module (unloaded and loaded again at another
+    // address) would still name the old procedures: it goes first.
+    for (const wchar_t* name : {kFormClass, kFrameClass, kPictureClass}) UnregisterClassW(name, OwnModule());
     WNDCLASSEXW form{};
     form.cbSize = sizeof form;
     form.lpfnWndProc = FormProc;
-    form.hInstance = GetModuleHandleW(nullptr);
+    form.hInstance = OwnModule();
     form.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     form.lpszClassName = kFormClass;
     form.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
@@ -90,8 +93,9 @@ NativeForm::NativeForm(IFormView& view, HWND owner) : view_(&view) {
   self_ = view.Self();
   const FormStyle style = StyleOf(self_);
   window_ = CreateWindowExW(style.exStyle, kFormClass, Wide(self_.text), style.style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            100, 100, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+                            100, 100, owner, nullptr, OwnModule(), nullptr);
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  view.AttachWindow(static_cast<int64_t>(reinterpret_cast<intptr_t>(window_)));
   ApplySelf(self_, true);
 }
 
@@ -106,6 +110,7 @@ NativeForm::~NativeForm() {
 }
 
 void NativeForm::Detach() {
+  if (view_) view_->AttachWindow(0);
   view_ = nullptr;
   if (window_) ShowWindow(window_, SW_HIDE);
 }

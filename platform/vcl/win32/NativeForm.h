@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "host/win32/driver/NativeControls.h"
+#include "vcl/win32/NativeControls.h"
 #include "sysrt/WindowViews.h"
 
 namespace win32driver {

@@ -1,7 +1,7 @@
 // VectorPicture: SVG pictures drawn with GDI. GDI draws without coverage, so the picture is drawn
 // twice, on black and on white: where the two differ the picture lets the background through,
 // which gives each pixel's alpha, and the drawing on black is already the premultiplied colour.
-#include "host/win32/driver/VectorPicture.h"
+#include "vcl/win32/VectorPicture.h"
 
 #include <pugixml.hpp>
 

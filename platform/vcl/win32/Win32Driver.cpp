@@ -1,8 +1,8 @@
 // Win32Driver: modal and modeless forms as real windows, the message loop, message boxes,
 // dialogs, scripted input and pictures.
-#include "host/win32/driver/Win32Driver.h"
+#include "vcl/win32/Win32Driver.h"
 
-#include "host/win32/driver/SystemHeaders.h"
+#include "vcl/win32/SystemHeaders.h"
 
 #include <commdlg.h>
 #include <shlobj.h>
@@ -13,26 +13,18 @@
 #include <ostream>
 #include <vector>
 
-#include "host/win32/driver/Imaging.h"
-#include "host/win32/driver/NativeForm.h"
-#include "host/win32/driver/ScriptInput.h"
+#include "vcl/win32/Imaging.h"
+#include "vcl/win32/NativeForm.h"
+#include "vcl/win32/ScriptInput.h"
 #include "rtl/String.h"
+#include "sysrt/HostWindows.h"
+#include "sysrt/MessageText.h"
 
 namespace win32driver {
 
 namespace {
 
-// Texts carry emphasis marks (U+0001, U+0003) that only the host's message windows render; a
-// lone CR is a line break.
-std::u16string BoxText(const char16_t* text) {
-  std::u16string out;
-  for (const char16_t* p = text ? text : u""; *p; ++p) {
-    if (*p == u'\x01' || *p == u'\x03') continue;
-    out += *p;
-    if (*p == u'\r' && p[1] != u'\n') out += u'\n';
-  }
-  return out;
-}
+std::u16string BoxText(const char16_t* text) { return sysrt::MessageBoxText(text ? text : u""); }
 
 std::vector<std::string> Lines(const std::u16string& text) {
   std::vector<std::string> lines;
@@ -120,6 +112,41 @@ HMENU NativeMenu(const std::vector<MenuItemView>& items, std::vector<int32_t>& p
   return menu;
 }
 
+// While a system dialog is up every other window of the thread waits, as it does for a modal
+// form: the dialog disables its owner itself, and this the rest (the host's other windows, the
+// plug-in's other forms), enabling them again when it goes.
+class OtherWindowsDisabled {
+ public:
+  explicit OtherWindowsDisabled(HWND owner) : owner_(owner) {
+    EnumThreadWindows(GetCurrentThreadId(), Disable, reinterpret_cast<LPARAM>(this));
+  }
+  ~OtherWindowsDisabled() {
+    for (HWND window : disabled_)
+      if (IsWindow(window)) EnableWindow(window, TRUE);
+  }
+  OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+  OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+
+ private:
+  static BOOL CALLBACK Disable(HWND window, LPARAM self) {
+    auto& me = *reinterpret_cast<OtherWindowsDisabled*>(self);
+    if (window != me.owner_ && IsWindowVisible(window) && IsWindowEnabled(window)) {
+      EnableWindow(window, FALSE);
+      me.disabled_.push_back(window);
+    }
+    return TRUE;
+  }
+
+  HWND owner_;
+  std::vector<HWND> disabled_;
+};
+
+// A message box that the whole task waits for, owned by `owner`.
+int32_t TaskModalBox(HWND owner, const std::u16string& body, const std::u16string& title, uint32_t flags) {
+  const OtherWindowsDisabled others(owner);
+  return MessageBoxW(owner, Wide(body), Wide(title), flags | (owner ? MB_APPLMODAL : MB_TASKMODAL));
+}
+
 }  // namespace
 
 struct Win32Driver::State {
@@ -136,6 +163,8 @@ struct Win32Driver::State {
   int pictures = 0;
   int dispatching = 0;
   bool idling = false;
+  bool closed = false;  // a shown form went away since the wait for input began
+  std::vector<std::u16string> fonts;  // the screen's font faces, read once
   // The answer a shown message box is to get, and the driver answering it.
   int32_t pendingAnswer = 0;
   static State* answering;
@@ -165,13 +194,16 @@ struct Win32Driver::State {
     return nullptr;
   }
 
+  // The window a new top-level window belongs to: the active form, else the newest visible one,
+  // else the host's application window (when it is a real window of this process), else none.
   HWND Owner() const {
     HWND active = GetActiveWindow();
     for (const auto& s : forms)
       if (s->native->Window() == active) return active;
     for (auto it = forms.rbegin(); it != forms.rend(); ++it)
       if (IsWindowVisible((*it)->native->Window())) return (*it)->native->Window();
-    return nullptr;
+    const int64_t application = SysGetApplicationWindow();
+    return SysIsSystemWindow(application) ? reinterpret_cast<HWND>(static_cast<intptr_t>(application)) : nullptr;
   }
 
   void Dispatch(MSG& message) {
@@ -212,9 +244,12 @@ struct Win32Driver::State {
     Bury();
   }
 
-  // Waits for the next input a person gives any window; false when the loop is to end.
+  // Waits for the next input a person gives any window; false when the loop is to end. A window
+  // that the input closed (it is hidden and gone from `forms`) counts as input too: the code that
+  // waits for it goes on.
   bool WaitForInput() {
     MSG message;
+    closed = false;
     for (;;) {
       const BOOL got = GetMessageW(&message, nullptr, 0, 0);
       if (got <= 0) {
@@ -223,7 +258,7 @@ struct Win32Driver::State {
       }
       Dispatch(message);
       SyncDirty();
-      if (TakeInput()) return true;
+      if (TakeInput() || closed) return true;
     }
   }
 
@@ -373,12 +408,12 @@ int32_t Win32Driver::MessageBox(const char16_t* text, const char16_t* caption, u
     st.pendingAnswer = ConsoleAnswer(flags, st.options.policy, read ? &line : nullptr);
     State::answering = &st;
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, State::AnswerBox);
-    answer = MessageBoxW(st.Owner(), Wide(body), Wide(title), flags | MB_TASKMODAL);
+    answer = TaskModalBox(st.Owner(), body, title, flags);
     KillTimer(nullptr, timer);
     State::answering = nullptr;
     if (answer != st.pendingAnswer) answer = st.pendingAnswer;
   } else {
-    answer = MessageBoxW(st.Owner(), Wide(body), Wide(title), flags | MB_TASKMODAL);
+    answer = TaskModalBox(st.Owner(), body, title, flags);
   }
   if (out) *out << "(answer " << answer << ")\n";
   st.SyncAll();
@@ -445,6 +480,7 @@ bool Win32Driver::PickFolder(const std::u16string& title, const std::u16string& 
   if (st.Interactive()) {
     BROWSEINFOW info{};
     info.hwndOwner = st.Owner();
+    const OtherWindowsDisabled others(info.hwndOwner);
     info.lpszTitle = Wide(title);
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
     PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&info);
@@ -480,6 +516,7 @@ bool Win32Driver::SaveFile(SaveFileRequest& request, std::u16string& chosen) {
     dialog.lpstrTitle = request.title.empty() ? nullptr : Wide(request.title);
     dialog.lpstrDefExt = request.defaultExt.empty() ? nullptr : Wide(request.defaultExt);
     dialog.Flags = OFN_EXPLORER | (request.pathMustExist ? OFN_PATHMUSTEXIST : 0);
+    const OtherWindowsDisabled others(dialog.hwndOwner);
     if (!GetSaveFileNameW(&dialog)) return false;
     request.filterIndex = static_cast<int32_t>(dialog.nFilterIndex);
     chosen = reinterpret_cast<const char16_t*>(path);
@@ -514,6 +551,7 @@ void Win32Driver::FormHidden(IFormView& form) {
   State::Shown* s = st.Find(form);
   if (!s) return;
   if (st.Out()) *st.Out() << "(" << ToUtf8(BoxText(form.Caption().c_str())) << " closed)\n";
+  st.closed = true;
   // Its windows may be handling the very input that closed it: they go once nothing runs in them.
   s->native->Detach();
   st.graveyard.push_back(std::move(s->native));
@@ -536,6 +574,63 @@ std::vector<int32_t> Win32Driver::PopupMenu(const std::vector<MenuItemView>& ite
   st.SyncAll();
   if (command <= 0 || static_cast<size_t>(command) > chosen.size()) return {};
   return chosen[static_cast<size_t>(command) - 1];
+}
+
+namespace {
+
+BOOL CALLBACK EachMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  MonitorView view;
+  view.left = info.rcMonitor.left;
+  view.top = info.rcMonitor.top;
+  view.right = info.rcMonitor.right;
+  view.bottom = info.rcMonitor.bottom;
+  view.workLeft = info.rcWork.left;
+  view.workTop = info.rcWork.top;
+  view.workRight = info.rcWork.right;
+  view.workBottom = info.rcWork.bottom;
+  view.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+  reinterpret_cast<std::vector<MonitorView>*>(list)->push_back(view);
+  return TRUE;
+}
+
+int CALLBACK EachFont(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM list) {
+  auto& names = *reinterpret_cast<std::vector<std::u16string>*>(list);
+  const std::u16string name = reinterpret_cast<const char16_t*>(font->lfFaceName);
+  // Vertical variants ("@...") are no faces of their own.
+  if (!name.empty() && name.front() != u'@' && std::find(names.begin(), names.end(), name) == names.end())
+    names.push_back(name);
+  return 1;
+}
+
+}  // namespace
+
+std::vector<MonitorView> Win32Driver::Monitors() {
+  std::vector<MonitorView> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, EachMonitor, reinterpret_cast<LPARAM>(&monitors));
+  // The primary display first, as the form library expects it.
+  std::stable_partition(monitors.begin(), monitors.end(), [](const MonitorView& m) { return m.primary; });
+  return monitors;
+}
+
+std::vector<std::u16string> Win32Driver::FontNames() {
+  State& st = *state_;
+  if (st.fonts.empty()) {
+    HDC screen = GetDC(nullptr);
+    EnumFontsW(screen, nullptr, EachFont, reinterpret_cast<LPARAM>(&st.fonts));
+    ReleaseDC(nullptr, screen);
+  }
+  return st.fonts;
+}
+
+bool Win32Driver::CursorPos(int32_t& x, int32_t& y) {
+  POINT point{};
+  if (!state_->Interactive() || !GetCursorPos(&point)) return false;
+  x = point.x;
+  y = point.y;
+  return true;
 }
 
 bool Win32Driver::Idle(bool waiting) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/win32/driver/NativeForm.h"
+#include "vcl/win32/NativeForm.h"
 
 namespace win32driver {
 

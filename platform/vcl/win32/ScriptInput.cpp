@@ -1,10 +1,10 @@
 // ScriptInput: console commands as posted mouse and keyboard input to the native controls.
-#include "host/win32/driver/ScriptInput.h"
+#include "vcl/win32/ScriptInput.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "host/win32/driver/KeyStrokes.h"
+#include "vcl/win32/KeyStrokes.h"
 
 namespace win32driver {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "host/win32/driver/SystemHeaders.h"
+#include "vcl/win32/SystemHeaders.h"
 #include "sysrt/WindowViews.h"
 
 namespace win32driver {
@@ -47,6 +47,9 @@ class GdiCache {
 // A colour of the form library (0x00BBGGRR, or a system colour with the high byte 0xFF) on the
 // screen; `fallback` for the default and "none" values.
 COLORREF ScreenColour(int32_t colour, COLORREF fallback);
+// The module that holds this code (the plug-in's DLL, or a program that links the form library):
+// our window classes are registered for it, so two modules of one process never share them.
+HINSTANCE OwnModule();
 bool HasTrait(const ControlView& view, std::u16string_view trait);
 const wchar_t* Wide(const std::u16string& text);
 

@@ -1,9 +1,9 @@
 // NativeControls: creating the system's controls for vcl components and keeping them current.
-#include "host/win32/driver/NativeControls.h"
+#include "vcl/win32/NativeControls.h"
 
 #include <algorithm>
 
-#include "host/win32/driver/Imaging.h"
+#include "vcl/win32/Imaging.h"
 
 namespace win32driver {
 
@@ -37,7 +37,7 @@ std::u16string Shown(const std::u16string& text) {
 
 HWND Make(const wchar_t* cls, const std::u16string& text, DWORD style, DWORD exStyle, HWND parent, int32_t id) {
   return CreateWindowExW(exStyle, cls, Wide(text), style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
-                         reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), GetModuleHandleW(nullptr), nullptr);
+                         reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), OwnModule(), nullptr);
 }
 
 void SetTextIf(HWND window, const std::u16string& text) {
@@ -324,6 +324,16 @@ HBRUSH GdiCache::Brush(COLORREF colour) {
 }
 
 // --- Helpers
+
+HINSTANCE OwnModule() {
+  static const HINSTANCE module = [] {
+    HMODULE found = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&OwnModule), &found);
+    return found;
+  }();
+  return module;
+}
 
 COLORREF ScreenColour(int32_t colour, COLORREF fallback) {
   if (colour == kDefaultColour || colour == kNoColour) return fallback;

@@ -1,5 +1,5 @@
 // KeyStrokes: the keyboard layout and key names of the form library, for posted input.
-#include "host/win32/driver/KeyStrokes.h"
+#include "vcl/win32/KeyStrokes.h"
 
 #include "vcl/Keyboard.h"
 #include "vcl/Menus.h"

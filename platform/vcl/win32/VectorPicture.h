@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/win32/driver/SystemHeaders.h"
+#include "vcl/win32/SystemHeaders.h"
 
 namespace win32driver {
 

@@ -1,12 +1,12 @@
 // Imaging: screen copies, PNG files and picture decoding through GDI and WIC.
-#include "host/win32/driver/Imaging.h"
+#include "vcl/win32/Imaging.h"
 
 #include <wincodec.h>
 
 #include <cstring>
 #include <utility>
 
-#include "host/win32/driver/VectorPicture.h"
+#include "vcl/win32/VectorPicture.h"
 
 namespace win32driver {
 

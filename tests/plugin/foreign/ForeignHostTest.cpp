@@ -1,0 +1,356 @@
+// The plug-in in a host that knows nothing of our window drivers, as a customer's ERP host is: this
+// program creates the plug-in by its ProgID through the system's COM, hands it a main window of its
+// own and calls Run, and installs no driver (it does not export the driver slot our programs
+// offer). Every window of the plug-in must then be a native window of its own, owned by the host's
+// window, which stays disabled while the window is up; closed as a person closes it (keys or the
+// mouse, given through the system's input), Run returns and the host's window is usable again.
+//
+// A person is played by a thread of its own: it waits for each expected window, looks at it (its
+// owner, whether the host's window is enabled), keeps a picture when BRENOL_PICTURES names a
+// folder, and then presses a key or clicks a button, while the host's thread is inside Run.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PluginRun.h"
+#include "vcl/win32/Imaging.h"
+
+namespace {
+
+using foreign_host::PluginCommand;
+using foreign_host::PluginResult;
+using namespace std::chrono_literals;
+
+const std::filesystem::path kSource = BRENOL_SOURCE_DIR;
+const std::filesystem::path kFixtures = kSource / "tests/plugin/foreign/fixtures";
+
+// --- The host's main window.
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class HostWindow {
+ public:
+  HostWindow() {
+    WNDCLASSEXW c{};
+    c.cbSize = sizeof c;
+    c.lpfnWndProc = HostProc;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+    c.lpszClassName = L"ForeignHostMain";
+    RegisterClassExW(&c);
+    window_ = CreateWindowExW(0, L"ForeignHostMain", L"Ostrel (zkušební hostitel)", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              10, 10, 1100, 800, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    CreateWindowExW(0, L"STATIC", L"Přehled: Zápůjčky nářadí", WS_CHILD | WS_VISIBLE, 16, 16, 400, 20, window_,
+                    nullptr, GetModuleHandleW(nullptr), nullptr);
+    UpdateWindow(window_);
+  }
+  ~HostWindow() { DestroyWindow(window_); }
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
+  HWND Handle() const { return window_; }
+
+ private:
+  HWND window_ = nullptr;
+};
+
+// --- A person at the screen.
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  return text;
+}
+
+std::wstring WithoutMarks(const std::wstring& caption) {
+  std::wstring text;
+  for (const wchar_t c : caption)
+    if (c != L'&') text += c;
+  return text;
+}
+
+void Send(std::vector<INPUT> inputs) { SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)); }
+
+INPUT Key(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
+INPUT Mouse(DWORD flags, int32_t x = 0, int32_t y = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = x;
+  input.mi.dy = y;
+  input.mi.dwFlags = flags;
+  return input;
+}
+
+// The person presses a key in the window.
+std::function<std::string(HWND)> Press(WORD key) {
+  return [key](HWND window) {
+    SetForegroundWindow(window);
+    std::this_thread::sleep_for(100ms);
+    Send({Key(key, false), Key(key, true)});
+    return std::string();
+  };
+}
+
+struct FoundButton {
+  std::wstring caption;
+  HWND button = nullptr;
+};
+
+BOOL CALLBACK FindButton(HWND child, LPARAM data) {
+  auto& found = *reinterpret_cast<FoundButton*>(data);
+  if (IsWindowVisible(child) && IsWindowEnabled(child) && WithoutMarks(TextOf(child)) == found.caption) {
+    found.button = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The person clicks the button captioned so with the mouse.
+std::function<std::string(HWND)> ClickOn(std::wstring caption) {
+  return [caption](HWND window) {
+    FoundButton found{caption};
+    EnumChildWindows(window, FindButton, reinterpret_cast<LPARAM>(&found));
+    if (!found.button) return "no button " + std::string(caption.begin(), caption.end());
+    RECT box{};
+    GetWindowRect(found.button, &box);
+    const int32_t width = GetSystemMetrics(SM_CXSCREEN);
+    const int32_t height = GetSystemMetrics(SM_CYSCREEN);
+    const int32_t x = ((box.left + box.right) / 2) * 65535 / (width - 1);
+    const int32_t y = ((box.top + box.bottom) / 2) * 65535 / (height - 1);
+    SetForegroundWindow(window);
+    std::this_thread::sleep_for(100ms);
+    Send({Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y)});
+    std::this_thread::sleep_for(50ms);
+    Send({Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)});
+    return std::string();
+  };
+}
+
+// One window the person expects, by its window class and a part of its caption, and what they do
+// to it. The plug-in's forms are of the class "BrenolForm", the system's message boxes "#32770".
+struct Step {
+  std::wstring windowClass;
+  std::wstring caption;
+  std::function<std::string(HWND)> act;
+};
+
+constexpr const wchar_t* kForm = L"BrenolForm";
+constexpr const wchar_t* kMessageBox = L"#32770";
+
+// What the person saw of a window just before acting on it.
+struct Sighting {
+  std::wstring caption;
+  HWND owner = nullptr;
+  bool hostEnabled = true;
+  bool ownerEnabled = true;
+};
+
+struct Search {
+  HWND host;
+  std::wstring windowClass;
+  std::wstring caption;
+  HWND found = nullptr;
+};
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+BOOL CALLBACK FindWindowOf(HWND window, LPARAM data) {
+  auto& s = *reinterpret_cast<Search*>(data);
+  if (window != s.host && IsWindowVisible(window) && IsWindowEnabled(window) && ClassOf(window) == s.windowClass &&
+      TextOf(window).find(s.caption) != std::wstring::npos) {
+    s.found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK CountShown(HWND window, LPARAM data) {
+  auto& s = *reinterpret_cast<Search*>(data);
+  if (window != s.host && IsWindowVisible(window)) s.found = window;
+  return TRUE;
+}
+
+// The plug-in's windows that are still on the screen once Run has returned: none, or the first.
+HWND LeftOver(DWORD thread, HWND host) {
+  Search s{host, L"", L"", nullptr};
+  EnumThreadWindows(thread, CountShown, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+void KeepPicture(HWND host, HWND window, int number) {
+  const char* folder = std::getenv("BRENOL_PICTURES");
+  if (!folder || !*folder) return;
+  RECT a{};
+  RECT b{};
+  GetWindowRect(host, &a);
+  GetWindowRect(window, &b);
+  RECT both{};
+  UnionRect(&both, &a, &b);
+  std::string png;
+  std::string error;
+  if (!win32driver::EncodePng(win32driver::CaptureScreen(both), png, error)) return;
+  const std::string name = "foreign-host-" + std::to_string(number) + ".png";
+  std::ofstream(std::filesystem::path(folder) / name, std::ios::binary) << png;
+}
+
+class Person {
+ public:
+  Person(HWND host, DWORD hostThread, std::vector<Step> steps)
+      : host_(host), thread_(hostThread), steps_(std::move(steps)), worker_([this] { Play(); }) {}
+  ~Person() { worker_.join(); }
+  Person(const Person&) = delete;
+  Person& operator=(const Person&) = delete;
+
+  std::vector<Sighting> sightings;
+  std::vector<std::string> problems;
+
+ private:
+  void Play() {
+    static std::atomic<int> pictures{0};
+    for (const Step& step : steps_) {
+      Search s{host_, step.windowClass, step.caption, nullptr};
+      for (auto until = std::chrono::steady_clock::now() + 30s; !s.found && std::chrono::steady_clock::now() < until;) {
+        EnumThreadWindows(thread_, FindWindowOf, reinterpret_cast<LPARAM>(&s));
+        if (!s.found) std::this_thread::sleep_for(50ms);
+      }
+      if (!s.found) {
+        problems.push_back("no window \"" + Narrow(step.caption) + "\" appeared");
+        return;
+      }
+      // Let it be painted and take the focus, as a person looks before acting.
+      std::this_thread::sleep_for(400ms);
+      Sighting seen;
+      seen.caption = TextOf(s.found);
+      seen.owner = GetWindow(s.found, GW_OWNER);
+      seen.hostEnabled = IsWindowEnabled(host_) != FALSE;
+      seen.ownerEnabled = seen.owner ? IsWindowEnabled(seen.owner) != FALSE : true;
+      sightings.push_back(seen);
+      KeepPicture(host_, s.found, ++pictures);
+      if (const std::string why = step.act(s.found); !why.empty()) problems.push_back(why);
+      std::this_thread::sleep_for(200ms);
+    }
+  }
+
+  static std::string Narrow(const std::wstring& text) {
+    std::string out(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+    out.resize(out.empty() ? 0 : out.size() - 1);
+    return out;
+  }
+
+  HWND host_;
+  DWORD thread_;
+  std::vector<Step> steps_;
+  std::thread worker_;
+};
+
+class ForeignHost : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    ASSERT_TRUE(foreign_host::RegisterPlugin(error)) << error;
+  }
+  static void TearDownTestSuite() { foreign_host::UnregisterPlugin(); }
+
+  // Runs the command with the host's window handed over while the person plays the steps.
+  PluginResult Run(PluginCommand command, std::vector<Step> steps, std::vector<Sighting>& seen) {
+    command.applicationWindow = static_cast<int64_t>(reinterpret_cast<intptr_t>(owner_));
+    PluginResult result;
+    {
+      Person person(host_.Handle(), GetCurrentThreadId(), std::move(steps));
+      result = foreign_host::RunPluginCommand(command);
+      // The person may still be looking for a window that never came.
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      for (const std::string& problem : person.problems) ADD_FAILURE() << problem;
+      seen = person.sightings;
+    }
+    EXPECT_EQ(result.hresult, 0) << result.error;
+    EXPECT_TRUE(IsWindowEnabled(host_.Handle())) << "the host's window is left disabled";
+    EXPECT_EQ(LeftOver(GetCurrentThreadId(), host_.Handle()), nullptr) << "a window of the plug-in is left on the screen";
+    return result;
+  }
+
+  HostWindow host_;
+  HWND owner_ = host_.Handle();
+};
+
+// Each window appears owned by the host's window, which is disabled while it is up.
+void ExpectOwnedAndModal(const std::vector<Sighting>& seen, HWND host, size_t count) {
+  ASSERT_EQ(seen.size(), count);
+  for (const Sighting& s : seen) {
+    const std::string caption(s.caption.begin(), s.caption.end());
+    EXPECT_FALSE(s.hostEnabled) << caption << ": the host's window is usable while it is up";
+    EXPECT_FALSE(s.ownerEnabled) << caption << ": its owner is usable while it is up";
+  }
+  EXPECT_EQ(seen.front().owner, host) << "the first window is not owned by the host's window";
+}
+
+struct WindowCase {
+  const char* what;
+  PluginCommand command;
+  std::vector<Step> steps;
+};
+
+class ForeignHostWindows : public ForeignHost, public ::testing::WithParamInterface<int> {};
+
+std::vector<WindowCase> Cases() {
+  const std::string about = (kFixtures / "installed.fix").string();
+  const std::string den = (kSource / "host/fixtures/den").string();
+  return {
+      {"About, closed with Escape", {about, 871, -2}, {{kForm, L"O pluginu", Press(VK_ESCAPE)}}},
+      {"About, closed with its OK button", {about, 871, -2}, {{kForm, L"O pluginu", ClickOn(L"OK")}}},
+      {"the installation, cancelled with Storno", {"", 871, -1}, {{kForm, L"", ClickOn(L"Storno")}}},
+      {"the translation window, closed with Escape", {about, 871, -6}, {{kForm, L"", Press(VK_ESCAPE)}}},
+      {"a message box over the translation window: the host cannot show an error",
+       {about, 871, -6, {}, 0, "ShowError", 2},
+       {{kForm, L"", ClickOn(L"OK")}, {kMessageBox, L"", Press(VK_RETURN)}, {kForm, L"", Press(VK_ESCAPE)}}},
+      {"the series editor, cancelled with Escape", {den + "/01-rada.fix", 100004, 61}, {{kForm, L"", Press(VK_ESCAPE)}}},
+      {"the realization's result window, closed with its OK button",
+       {(kSource / "host/fixtures/realizace.fix").string(), 100002, 41},
+       {{kForm, L"Realizace", ClickOn(L"OK")}}},
+  };
+}
+
+TEST_P(ForeignHostWindows, AppearOwnedByTheHostWindowWhichIsUsableAgainWhenTheyClose) {
+  const WindowCase c = Cases()[static_cast<size_t>(GetParam())];
+  SCOPED_TRACE(c.what);
+  std::vector<Sighting> seen;
+  Run(c.command, c.steps, seen);
+  ExpectOwnedAndModal(seen, host_.Handle(), c.steps.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ForeignHostWindows, ::testing::Range(0, static_cast<int>(Cases().size())));
+
+TEST_F(ForeignHost, WithoutAHostWindowTheWindowsAppearUnowned) {
+  owner_ = nullptr;
+  std::vector<Sighting> seen;
+  Run({(kFixtures / "installed.fix").string(), 871, -2}, {{kForm, L"O pluginu", Press(VK_ESCAPE)}}, seen);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].owner, nullptr);
+}
+
+}  // namespace
