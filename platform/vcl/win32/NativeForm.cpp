@@ -215,9 +215,13 @@ void NativeForm::ApplySelf(const ControlView& self, bool first) {
     AdjustWindowRectEx(&outer, style.style, FALSE, style.exStyle);
     const int32_t width = outer.right - outer.left;
     const int32_t height = outer.bottom - outer.top;
-    // The form's place as the form library computed it, kept on the screen's work area.
-    RECT area{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    // The form's place as the form library computed it, kept on the work area of the monitor it
+    // is on (the nearest one when it is on none).
+    const RECT wanted{self.left, self.top, self.left + width, self.top + height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT area = monitor.rcWork;
     const int32_t left = std::clamp<int32_t>(self.left, area.left, std::max<int32_t>(area.left, area.right - width));
     const int32_t top = std::clamp<int32_t>(self.top, area.top, std::max<int32_t>(area.top, area.bottom - height));
     SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -200,7 +202,7 @@ HWND LeftOver(DWORD thread, HWND host) {
   return s.found;
 }
 
-void KeepPicture(HWND host, HWND window, int number) {
+void KeepPicture(HWND host, HWND window, const std::string& name) {
   const char* folder = std::getenv("BRENOL_PICTURES");
   if (!folder || !*folder) return;
   RECT a{};
@@ -212,15 +214,20 @@ void KeepPicture(HWND host, HWND window, int number) {
   std::string png;
   std::string error;
   if (!win32driver::EncodePng(win32driver::CaptureScreen(both), png, error)) return;
-  const std::string name = "foreign-host-" + std::to_string(number) + ".png";
   std::ofstream(std::filesystem::path(folder) / name, std::ios::binary) << png;
 }
 
 class Person {
  public:
-  Person(HWND host, DWORD hostThread, std::vector<Step> steps)
-      : host_(host), thread_(hostThread), steps_(std::move(steps)), worker_([this] { Play(); }) {}
-  ~Person() { worker_.join(); }
+  // `name` names the pictures: "foreign-<name>-<step>.png".
+  Person(HWND host, DWORD hostThread, std::vector<Step> steps, std::string name)
+      : host_(host), thread_(hostThread), steps_(std::move(steps)), name_(std::move(name)), worker_([this] { Play(); }) {}
+  ~Person() { RunEnded(); }
+  // The host's Run has returned: the person finishes what they are at and goes.
+  void RunEnded() {
+    ended_ = true;
+    if (worker_.joinable()) worker_.join();
+  }
   Person(const Person&) = delete;
   Person& operator=(const Person&) = delete;
 
@@ -229,7 +236,7 @@ class Person {
 
  private:
   void Play() {
-    static std::atomic<int> pictures{0};
+    int pictures = 0;
     for (const Step& step : steps_) {
       Search s{host_, step.windowClass, step.caption, nullptr};
       for (auto until = std::chrono::steady_clock::now() + 30s; !s.found && std::chrono::steady_clock::now() < until;) {
@@ -237,7 +244,10 @@ class Person {
         if (!s.found) std::this_thread::sleep_for(50ms);
       }
       if (!s.found) {
-        problems.push_back("no window \"" + Narrow(step.caption) + "\" appeared");
+        problems.push_back("no window \"" + Narrow(step.caption) + "\" of class " + Narrow(step.windowClass) +
+                           " appeared; shown: " + Shown());
+        std::fprintf(stderr, "%s\n", problems.back().c_str());
+        GiveUp();
         return;
       }
       // Let it be painted and take the focus, as a person looks before acting.
@@ -248,9 +258,50 @@ class Person {
       seen.hostEnabled = IsWindowEnabled(host_) != FALSE;
       seen.ownerEnabled = seen.owner ? IsWindowEnabled(seen.owner) != FALSE : true;
       sightings.push_back(seen);
-      KeepPicture(host_, s.found, ++pictures);
+      KeepPicture(host_, s.found, "foreign-" + name_ + "-" + std::to_string(++pictures) + ".png");
       if (const std::string why = step.act(s.found); !why.empty()) problems.push_back(why);
       std::this_thread::sleep_for(200ms);
+    }
+    // After the last step the plug-in's windows go and the run ends.
+    for (auto until = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < until;) {
+      if (ended_) return;
+      std::this_thread::sleep_for(100ms);
+    }
+    const HWND left = LeftOver(thread_, host_);
+    problems.push_back(left ? "still on the screen after the last step: " + Shown()
+                            : "the run does not return though its windows are gone");
+    // Said at once: a run that never ends is stopped by the test's time limit.
+    std::fprintf(stderr, "%s\n", problems.back().c_str());
+    if (left) GiveUp();
+  }
+
+  // The windows of the host's thread on the screen, for a failure's text.
+  struct ShownList {
+    HWND host;
+    std::string text;
+  };
+  static BOOL CALLBACK ListShown(HWND window, LPARAM data) {
+    auto& l = *reinterpret_cast<ShownList*>(data);
+    if (window != l.host && IsWindowVisible(window))
+      l.text += "[" + Narrow(ClassOf(window)) + " \"" + Narrow(TextOf(window)) + "\"" +
+                (IsWindowEnabled(window) ? "" : " disabled") + "] ";
+    return TRUE;
+  }
+  std::string Shown() const {
+    ShownList list{host_, ""};
+    EnumThreadWindows(thread_, ListShown, reinterpret_cast<LPARAM>(&list));
+    return list.text;
+  }
+
+  // The person gives up: closes what the plug-in shows, so the run ends and the test fails
+  // instead of waiting for ever.
+  void GiveUp() const {
+    for (int i = 0; i < 40; ++i) {
+      Search s{host_, L"", L"", nullptr};
+      EnumThreadWindows(thread_, CountShown, reinterpret_cast<LPARAM>(&s));
+      if (!s.found) return;
+      PostMessageW(s.found, WM_CLOSE, 0, 0);
+      std::this_thread::sleep_for(250ms);
     }
   }
 
@@ -264,8 +315,19 @@ class Person {
   HWND host_;
   DWORD thread_;
   std::vector<Step> steps_;
+  std::string name_;
+  std::atomic<bool> ended_{false};  // the host's Run has returned
   std::thread worker_;
 };
+
+// The running test's name as a file name's part.
+std::string TestName() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
 
 class ForeignHost : public ::testing::Test {
  protected:
@@ -279,15 +341,15 @@ class ForeignHost : public ::testing::Test {
   PluginResult Run(PluginCommand command, std::vector<Step> steps, std::vector<Sighting>& seen) {
     command.applicationWindow = static_cast<int64_t>(reinterpret_cast<intptr_t>(owner_));
     PluginResult result;
+    std::vector<std::string> problems;
     {
-      Person person(host_.Handle(), GetCurrentThreadId(), std::move(steps));
+      Person person(host_.Handle(), GetCurrentThreadId(), std::move(steps), TestName());
       result = foreign_host::RunPluginCommand(command);
-      // The person may still be looking for a window that never came.
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-      for (const std::string& problem : person.problems) ADD_FAILURE() << problem;
+      person.RunEnded();
+      problems = person.problems;
       seen = person.sightings;
     }
+    for (const std::string& problem : problems) ADD_FAILURE() << problem;
     EXPECT_EQ(result.hresult, 0) << result.error;
     EXPECT_TRUE(IsWindowEnabled(host_.Handle())) << "the host's window is left disabled";
     EXPECT_EQ(LeftOver(GetCurrentThreadId(), host_.Handle()), nullptr) << "a window of the plug-in is left on the screen";
@@ -317,20 +379,43 @@ struct WindowCase {
 
 class ForeignHostWindows : public ForeignHost, public ::testing::WithParamInterface<int> {};
 
+PluginCommand Command(std::string fixture, int32_t browse, int32_t command) {
+  PluginCommand c;
+  c.fixture = std::move(fixture);
+  c.browse = browse;
+  c.command = command;
+  return c;
+}
+
+// The same command where the user answers the host's yes/no/cancel question with No.
+PluginCommand AnsweringNo(PluginCommand c) {
+  c.yesNoCancel.push_back(7);
+  return c;
+}
+
+// The same command with the host failing its first `failures` calls of an operation.
+PluginCommand Failing(PluginCommand c, std::string operation, int failures) {
+  c.failingOperation = std::move(operation);
+  c.failures = failures;
+  return c;
+}
+
 std::vector<WindowCase> Cases() {
   const std::string about = (kFixtures / "installed.fix").string();
   const std::string den = (kSource / "host/fixtures/den").string();
   return {
-      {"About, closed with Escape", {about, 871, -2}, {{kForm, L"O pluginu", Press(VK_ESCAPE)}}},
-      {"About, closed with its OK button", {about, 871, -2}, {{kForm, L"O pluginu", ClickOn(L"OK")}}},
-      {"the installation, cancelled with Storno", {"", 871, -1}, {{kForm, L"", ClickOn(L"Storno")}}},
-      {"the translation window, closed with Escape", {about, 871, -6}, {{kForm, L"", Press(VK_ESCAPE)}}},
+      {"About, closed with Escape", Command(about, 871, -2), {{kForm, L"O pluginu", Press(VK_ESCAPE)}}},
+      {"About, closed with its OK button", Command(about, 871, -2), {{kForm, L"O pluginu", ClickOn(L"OK")}}},
+      {"the installation, cancelled with Storno", Command("", 871, -1), {{kForm, L"", ClickOn(L"Storno")}}},
+      {"the translation window, closed with Escape", Command(about, 871, -6), {{kForm, L"", Press(VK_ESCAPE)}}},
       {"a message box over the translation window: the host cannot show an error",
-       {about, 871, -6, {}, 0, "ShowError", 2},
+       Failing(Command(about, 871, -6), "ShowError", 2),
        {{kForm, L"", ClickOn(L"OK")}, {kMessageBox, L"", Press(VK_RETURN)}, {kForm, L"", Press(VK_ESCAPE)}}},
-      {"the series editor, cancelled with Escape", {den + "/01-rada.fix", 100004, 61}, {{kForm, L"", Press(VK_ESCAPE)}}},
+      {"a new series in its editor, cancelled with Escape and not saved",
+       AnsweringNo(Command(den + "/01-rada.fix", 100004, 61)),
+       {{kForm, L"", Press(VK_ESCAPE)}}},
       {"the realization's result window, closed with its OK button",
-       {(kSource / "host/fixtures/realizace.fix").string(), 100002, 41},
+       Command((kSource / "host/fixtures/realizace.fix").string(), 100002, 41),
        {{kForm, L"Realizace", ClickOn(L"OK")}}},
   };
 }
@@ -348,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ForeignHostWindows, ::testing::Range(0, stat
 TEST_F(ForeignHost, WithoutAHostWindowTheWindowsAppearUnowned) {
   owner_ = nullptr;
   std::vector<Sighting> seen;
-  Run({(kFixtures / "installed.fix").string(), 871, -2}, {{kForm, L"O pluginu", Press(VK_ESCAPE)}}, seen);
+  Run(Command((kFixtures / "installed.fix").string(), 871, -2), {{kForm, L"O pluginu", Press(VK_ESCAPE)}}, seen);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].owner, nullptr);
 }

@@ -57,6 +57,7 @@ PluginResult RunPluginCommand(const PluginCommand& command) {
   session.browse.id = command.browse;
   session.browse.command = command.command;
   session.environment.applicationHandle = command.applicationWindow;
+  for (const int32_t answer : command.yesNoCancel) session.QueueYesNoCancel(answer);
   for (int n = 1; n <= command.failures; ++n)
     session.FailNthCallOf(FromUtf8(command.failingOperation), n, E_FAIL, u"The host cannot show it now.");
   GUID clsid{};

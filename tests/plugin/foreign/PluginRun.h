@@ -19,6 +19,8 @@ struct PluginCommand {
   // Host operations whose first `failures` calls fail, as a host whose window cannot show them.
   std::string failingOperation;
   int failures = 0;
+  // The user's answers to the host's yes/no/cancel questions, in order (6 yes, 7 no, 2 cancel).
+  std::vector<int32_t> yesNoCancel;
 };
 
 struct PluginResult {
