@@ -26,7 +26,8 @@ echo "== Windows build under Wine"
 # a 32-bit prefix in build/win32/wine) with an X display of their own; the prefix's Wine server
 # ends with the suite.
 # It also runs the same commands through this build's ostrel.exe and the plain build's ostrel and
-# compares their output (windows_equals_linux).
+# compares their output (windows_equals_linux), and installs, upgrades and removes the build's
+# Windows Installer package in a prefix of its own (msi_package).
 cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
   -DBRENOL_LINUX_BUILD="$PWD/build/test" >/dev/null
 cmake --build build/win32 -j"$jobs"

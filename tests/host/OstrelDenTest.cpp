@@ -1,7 +1,7 @@
 // A day at the dispensary through ostrel, one fixture per step (host/fixtures/den): each step's
-// command line as the README shows it, its windows driven by the step's script on standard
-// input (or --yes), must succeed with the host calls the step is about, nothing unexpected, and
-// only valid T-SQL.
+// command line as docs/walkthrough.md shows it, its windows driven by the step's script on
+// standard input (or --yes), must succeed with the host calls the step is about, nothing
+// unexpected, and only valid T-SQL.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ class OstrelDen : public ::testing::Test {
   plugin_test::TemporaryRegistry registry_;
 };
 
-TEST_F(OstrelDen, EachStepOfTheDayRunsAsTheReadmeShowsIt) {
+TEST_F(OstrelDen, EachStepOfTheDayRunsAsTheWalkthroughShowsIt) {
   const Krok kroky[] = {
       {"01-rada",
        {"--browse", "100004", "--command", "61"},
