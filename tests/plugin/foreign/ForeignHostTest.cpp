@@ -55,8 +55,9 @@ class HostWindow {
     RegisterClassExW(&c);
     window_ = CreateWindowExW(0, L"ForeignHostMain", L"Ostrel (zkušební hostitel)", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                               10, 10, 1100, 800, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    CreateWindowExW(0, L"STATIC", L"Přehled: Zápůjčky nářadí", WS_CHILD | WS_VISIBLE, 16, 16, 400, 20, window_,
-                    nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND label = CreateWindowExW(0, L"STATIC", L"Přehled: Zápůjčky nářadí", WS_CHILD | WS_VISIBLE, 16, 16, 400,
+                                       20, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
     UpdateWindow(window_);
   }
   ~HostWindow() { DestroyWindow(window_); }
