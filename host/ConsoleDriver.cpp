@@ -1,7 +1,6 @@
 // ConsoleDriver: forms as text on a terminal, driven by typed commands or a policy.
 #include "host/ConsoleDriver.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
@@ -9,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "host/Terminal.h"
 #include "rtl/Convert.h"
 #include "rtl/String.h"
 #include "vcl/Controls.h"
@@ -94,6 +94,23 @@ bool IsCommand(StringView verb) {
 
 }  // namespace
 
+std::string EchoedCommand(const IFormView& form, const std::string& line) {
+  const String trimmed = Trim(FromUtf8(line));
+  const size_t space = trimmed.find(u' ');
+  const String verb = trimmed.substr(0, space);
+  const String rest = space == String::npos ? String() : Trim(trimmed.substr(space + 1));
+  const size_t space2 = rest.find(u' ');
+  const String name = rest.substr(0, space2);
+  const String argument = space2 == String::npos ? String() : Trim(rest.substr(space2 + 1));
+  const bool known = trimmed.starts_with(u"#") || IsCommand(verb);
+  const std::optional<ControlView> target = verb == u"type" ? form.Control(name) : std::nullopt;
+  const bool password =
+      target && std::find(target->traits.begin(), target->traits.end(), u"password") != target->traits.end();
+  if (!known) return ToUtf8(verb + (rest.empty() ? u"" : u" " + String(rest.size(), u'*')));
+  if (verb == u"type" && (!target || password)) return ToUtf8(u"type " + name + u" " + String(argument.size(), u'*'));
+  return line;
+}
+
 std::string DescribeForm(const IFormView& form) {
   std::ostringstream out;
   out << "== " << Plain(form.Caption()) << " ==\n";
@@ -177,21 +194,8 @@ bool ConsoleDriver::Command(IFormView& form) {
   const size_t space2 = rest.find(u' ');
   const String name = rest.substr(0, space2);
   const String argument = space2 == String::npos ? String() : Trim(rest.substr(space2 + 1));
-  // A script's commands are shown as a person's typing would be (a terminal shows them itself);
-  // text that may be a password shows as stars: typed into a password field or into a control
-  // the form does not have, or given to a command the console does not know.
-  if (!FromTerminal()) {
-    const bool known = trimmed.starts_with(u"#") || IsCommand(verb);
-    const std::optional<ControlView> target = verb == u"type" ? form.Control(name) : std::nullopt;
-    const bool password =
-        target && std::find(target->traits.begin(), target->traits.end(), u"password") != target->traits.end();
-    if (!known)
-      out_ << ToUtf8(verb + (rest.empty() ? u"" : u" " + String(rest.size(), u'*'))) << "\n";
-    else if (verb == u"type" && (!target || password))
-      out_ << ToUtf8(u"type " + name + u" " + String(argument.size(), u'*')) << "\n";
-    else
-      out_ << line << "\n";
-  }
+  // A script's commands are shown as a person's typing would be (a terminal shows them itself).
+  if (!FromTerminal()) out_ << EchoedCommand(form, line) << "\n";
   if (trimmed.starts_with(u"#")) return true;  // a comment of the script
   const auto path = [&] {
     std::vector<std::u16string> parts;
@@ -233,7 +237,7 @@ bool ConsoleDriver::Command(IFormView& form) {
   return true;
 }
 
-bool ConsoleDriver::FromTerminal() const { return &in_ == &std::cin && ::isatty(STDIN_FILENO) == 1; }
+bool ConsoleDriver::FromTerminal() const { return &in_ == &std::cin && StandardInputIsTerminal(); }
 
 void ConsoleDriver::RunModal(IFormView& form) {
   while (form.ProcessMessages()) {

@@ -71,6 +71,10 @@ class ConsoleDriver final : public IWindowDriver {
 
 // A form as the console shows it, in UTF-8 lines.
 std::string DescribeForm(const IFormView& form);
+// A line of a console script (UTF-8) as it is echoed: text that may be a password shows as stars:
+// typed into a password field or into a control the form does not have, or given to a command the
+// console does not know.
+std::string EchoedCommand(const IFormView& form, const std::string& line);
 
 // The demo of the ostrel program: "ostrel demo [--yes|--no] [text...]" shows a confirmation
 // message dialog through the console driver and prints the answer. Returns the exit code.

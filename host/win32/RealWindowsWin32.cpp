@@ -2,15 +2,13 @@
 // pictures kept in the run's folder beside the pages of the same forms.
 #include "host/RealWindows.h"
 
-#include <io.h>
-#include <stdio.h>
-
 #include <iostream>
 #include <vector>
 
 #include "host/ConsoleDriver.h"
 #include "host/FormPicture.h"
 #include "host/HostText.h"
+#include "host/Terminal.h"
 #include "vcl/win32/Win32Driver.h"
 #include "rtl/FileSystem.h"
 #include "sysrt/sysrt.h"
@@ -76,8 +74,9 @@ Win32DriverOptions::Policy PolicyOf(RealWindowsSetup::Input input) {
   return Win32DriverOptions::Policy::Ask;
 }
 
-// A person types at a terminal; anything else on standard input is a script to play.
-bool FromTerminal(const std::istream* in) { return in == &std::cin && _isatty(_fileno(stdin)) != 0; }
+// A person types at a terminal; anything else on standard input is a script to play (NUL an
+// empty one).
+bool FromTerminal(const std::istream* in) { return in == &std::cin && StandardInputIsTerminal(); }
 
 }  // namespace
 
@@ -89,6 +88,7 @@ RealWindows::RealWindows(RealWindowsSetup setup) : platform_(std::make_unique<Pl
   if (setup.input == RealWindowsSetup::Input::Console && !FromTerminal(setup.in)) options.script = setup.in;
   options.out = setup.out;
   options.describe = [](const IFormView& form) { return DescribeForm(form); };
+  options.echo = [](const IFormView& form, const std::string& line) { return EchoedCommand(form, line); };
   if (p.folder) options.picture = [&p](const WindowPicture& picture) { p.Keep(picture); };
   p.driver = std::make_unique<Win32Driver>(std::move(options));
   p.previous = SysGetWindowDriver();

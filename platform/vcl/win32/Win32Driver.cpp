@@ -323,11 +323,12 @@ struct Win32Driver::State {
     const std::u16string text = FromUtf8(line);
     const ScriptCommand command = ParseCommand(text);
     if (Out()) {
-      // What is typed into a password field shows as the field shows it.
-      const NativeControl* target = command.verb == u"type" ? s.native->Find(command.name, false) : nullptr;
-      const bool masked = target && HasTrait(target->last, u"password");
-      *Out() << (masked ? ToUtf8(u"type " + command.name + u" " + std::u16string(command.argument.size(), u'*')) : line)
-             << "\n";
+      if (options.echo && s.view) {
+        *Out() << options.echo(*s.view, line) << "\n";
+      } else {
+        *Out() << ToUtf8(command.verb + (command.rest.empty() ? u"" : u" " + std::u16string(command.rest.size(), u'*')))
+               << "\n";
+      }
     }
     if (command.verb.empty() || command.verb == u"help") {
       if (Out())

@@ -60,6 +60,9 @@ struct Win32DriverOptions {
   std::ostream* out = nullptr;
   // How a form reads on the console (the "show" command and modeless windows), or null.
   std::function<std::string(const IFormView&)> describe;
+  // How a played line is echoed on `out` (text that may be a password as stars); null echoes
+  // the command's first word and stars for the rest.
+  std::function<std::string(const IFormView&, const std::string& line)> echo;
   // Told of each window once it is shown and synced (modal or not), with the form's class name.
   std::function<void(const std::u16string& className)> shown;
   // Receives each picture (or why it could not be taken); null for no pictures.

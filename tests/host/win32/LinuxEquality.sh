@@ -122,6 +122,17 @@ same realizace
 both about /dev/null run --browse 871 --command -2 --yes
 same about
 
+# Real windows with standard input from the NUL device, as a scheduled task or a service starts a
+# program: that is empty input, as an empty pipe is, so the windows close as an unattended host's
+# do and the run prints what the console prints of an empty script; nobody is waited for.
+(cd "$source" && "$linux_bin/ostrel" run --browse 871 --command -2 </dev/null >"$work/about-nul.linux.out" 2>"$work/about-nul.linux.err")
+echo $? >"$work/about-nul.linux.code"
+(cd "$source" && WINEPREFIX="$win32_bin/../wine" WINEARCH=win32 WINEDEBUG=-all timeout 120 \
+   wine cmd /c "$(winepath -w "$win32_bin/ostrel.exe") run --browse 871 --command -2 --windows <NUL" \
+   </dev/null >"$work/about-nul.win32.out" 2>"$work/about-nul.win32.err")
+echo $? >"$work/about-nul.win32.code"
+same about-nul
+
 # The About window in the user's language 2, whose texts come from PlugKorvex2BrenolLng2.DLL
 # (CtiOznamID) beside each plug-in.
 language="$work/language2.fix"

@@ -26,6 +26,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 const std::filesystem::path kSource = BRENOL_SOURCE_DIR;
 
@@ -148,6 +149,17 @@ TEST_F(OstrelOkny, TheConfigurationEditorPrintsWhatTheConsolePrints) {
   Porovnej({"run", "--browse", "871", "--command", "-4", "--fixture",
             (kSource / "tests/host/win32/driver/fixtures/konfigurace.fix").string()},
            "tick chVyberPolBC\nclick ButtonOK\n");
+}
+
+// A password typed into a misspelled field, or given to a command the console does not know,
+// shows as stars through real windows as on the console.
+TEST_F(OstrelOkny, APasswordGoingAstrayIsEchoedAsStarsAsOnTheConsole) {
+  const std::string vstup = "type EditHesl0 tajneHeslo42\nEditHeslo tajneHeslo42\ntype EditHeslo tajneHeslo42\nclose\n";
+  Porovnej({"run", "--browse", "871", "--command", "-6"}, vstup);
+  const Vystup okna = Ostrel({"run", "--browse", "871", "--command", "-6", "--windows"}, vstup);
+  EXPECT_THAT(okna.out, Not(HasSubstr("tajneHeslo42")));
+  EXPECT_THAT(okna.out, HasSubstr("> type EditHesl0 ************\n"));
+  EXPECT_THAT(okna.out, HasSubstr("> EditHeslo ************\n"));
 }
 
 // The download of command -6 from the portal's stand-in, once per driver into a folder of its own:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "host/ConsoleDriver.h"
 #include "rtl/String.h"
 #include "sysrt/WindowDriver.h"
 #include "win32/driver/PictureFiles.h"
@@ -17,6 +18,7 @@ ShownWindows::ShownWindows(const std::string& script, Win32DriverOptions::Policy
   options.policy = policy;
   options.script = policy == Win32DriverOptions::Policy::Ask ? &in_ : nullptr;
   options.out = &out_;
+  options.echo = [](const IFormView& form, const std::string& line) { return EchoedCommand(form, line); };
   options.shown = [this](const std::u16string& form) {
     shown.push_back(ToUtf8(form));
     Look(form);
