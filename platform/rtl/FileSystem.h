@@ -12,9 +12,9 @@
 // is never an existing file or link. The bytes go there; Commit flushes them to the disk and
 // renames the file over the target. Until then the previous file stays as it was, and a
 // temporary file that is never committed is removed. A target that is a symbolic link keeps the
-// link: its target is replaced. An existing target keeps its permissions; a new one gets the
-// user's default. WriteFileWhole does all of that at once and raises EInOutError naming the file
-// and the reason.
+// link: its target is replaced. An existing target keeps its permissions (its mode on Linux, its
+// attributes on Windows); a new one gets the user's default. WriteFileWhole does all of that at
+// once and raises EInOutError naming the file and the reason.
 //
 // ReadRegularFile reads a file whole when it is a regular file of at most `limit` bytes; it is
 // opened without waiting, so a FIFO or device given by mistake is refused rather than waited on.

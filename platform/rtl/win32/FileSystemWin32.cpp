@@ -1,5 +1,6 @@
 // FileSystem on Windows: names are UTF-16; files are replaced through a new file made with
-// CREATE_NEW and MoveFileEx, and read through a handle whose type is checked first.
+// CREATE_NEW (with the attributes of the file it replaces) and MoveFileEx, and read through a
+// handle whose type is checked first.
 #include <windows.h>
 
 #include <io.h>
@@ -14,6 +15,11 @@
 namespace {
 
 const wchar_t* W(const std::filesystem::path& path) { return path.c_str(); }
+
+// The attributes of a replaced file that its replacement takes over (the others the system keeps
+// itself, or a replacement is refused for them).
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY;
 
 // A handle closed when it goes out of scope.
 class Handle {
@@ -64,6 +70,7 @@ std::optional<ReplacementFile> ReplacementFile::Create(const std::filesystem::pa
     return std::nullopt;
   }
   const DWORD attributes = GetFileAttributesW(W(real));
+  DWORD kept = FILE_ATTRIBUTE_NORMAL;
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
       error = "it is not a regular file";
@@ -73,14 +80,14 @@ std::optional<ReplacementFile> ReplacementFile::Create(const std::filesystem::pa
       error = SystemErrorText(ERROR_ACCESS_DENIED);
       return std::nullopt;
     }
+    if (attributes & kKeptAttributes) kept = attributes & kKeptAttributes;
   }
   const std::filesystem::path folder = real.has_parent_path() ? real.parent_path() : std::filesystem::path(L".");
   std::random_device random;
   auto platform = std::make_unique<Platform>();
   for (int attempt = 0; attempt < 16 && !platform->file.valid(); ++attempt) {
     platform->temporary = folder / (L"." + real.filename().wstring() + L"." + std::to_wstring(random()) + L".tmp");
-    platform->file = Handle(CreateFileW(W(platform->temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    platform->file = Handle(CreateFileW(W(platform->temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW, kept, nullptr));
     if (!platform->file.valid() && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (!platform->file.valid()) {
