@@ -5,6 +5,7 @@
 // (UTF-8 bytes on Linux, UTF-16 on Windows, so no character is lost on either), FromPath the
 // reverse. PathText is a name as the platform's byte-oriented functions (sysrt's) take it and
 // messages show it: the name's own bytes on Linux, which need not be UTF-8, UTF-8 on Windows.
+// PathFromText is its reverse, for names given as such text (a program's arguments).
 //
 // ReplacementFile replaces a file whole or not at all. Creating one checks, before any work is
 // done, that the target can be replaced (no regular file, or one the user may not write, is
@@ -38,6 +39,7 @@ class EInOutError : public Exception {
 std::filesystem::path ToPath(StringView name);
 String FromPath(const std::filesystem::path& path);
 std::string PathText(const std::filesystem::path& path);
+std::filesystem::path PathFromText(std::string_view text);
 
 class ReplacementFile {
  public:

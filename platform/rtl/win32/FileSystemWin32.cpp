@@ -48,6 +48,7 @@ class Handle {
 std::filesystem::path ToPath(StringView name) { return std::filesystem::path(std::u16string(name)); }
 String FromPath(const std::filesystem::path& path) { return path.u16string(); }
 std::string PathText(const std::filesystem::path& path) { return ToUtf8(path.u16string()); }
+std::filesystem::path PathFromText(std::string_view text) { return ToPath(FromUtf8(text)); }
 
 struct ReplacementFile::Platform {
   std::filesystem::path real;       // the file replaced: the target with its links followed
