@@ -287,18 +287,32 @@ uint32_t AnsiCodePage() { return GetACP(); }
 
 bool KnownCodePage(uint32_t codePage) { return ::IsValidCodePage(codePage) != FALSE; }
 
+namespace {
+
+// The code pages for which WideCharToMultiByte takes no flags: the ISO-2022 and ISCII ones,
+// UTF-7 and Symbol.
+bool TakesNoFlags(uint32_t codePage) {
+  return codePage == 42 || codePage == 65000 || (codePage >= 50220 && codePage <= 50229) ||
+         (codePage >= 57002 && codePage <= 57011);
+}
+
+}  // namespace
+
 int32_t WideToCodePage(uint32_t codePage, const char16_t* text, int32_t length, char* buffer, int32_t size,
                        bool* usedDefaultChar) {
   *usedDefaultChar = false;
   if (length == 0) return 0;
-  // UTF-8 knows every character: the system refuses a default character for it.
+  // UTF-8 knows every character: the system refuses a default character for it. Any other page
+  // gets "?" for what it lacks, never the system's "best fit" look-alike (a fullwidth slash as
+  // "/", "Ř" as "R"), except the few pages that take no flags at all.
   const bool utf8 = codePage == CP_UTF8;
+  const DWORD flags = utf8 || TakesNoFlags(codePage) ? 0 : WC_NO_BEST_FIT_CHARS;
   BOOL defaulted = FALSE;
-  const int needed = WideCharToMultiByte(codePage, 0, W(text), length, nullptr, 0, utf8 ? nullptr : "?",
+  const int needed = WideCharToMultiByte(codePage, flags, W(text), length, nullptr, 0, utf8 ? nullptr : "?",
                                          utf8 ? nullptr : &defaulted);
   if (needed <= 0) return -1;
   std::string converted(static_cast<size_t>(needed), '\0');
-  WideCharToMultiByte(codePage, 0, W(text), length, converted.data(), needed, utf8 ? nullptr : "?",
+  WideCharToMultiByte(codePage, flags, W(text), length, converted.data(), needed, utf8 ? nullptr : "?",
                       utf8 ? nullptr : &defaulted);
   *usedDefaultChar = defaulted != FALSE;
   if (buffer != nullptr && size > 0)
