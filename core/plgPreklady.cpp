@@ -214,7 +214,11 @@ void TfrmPreklady::Stahni(wsSoap& portal, const String& adresar) {
   // The folder and the file's name joined as the system joins them (a Windows folder ends in '\').
   const std::filesystem::path slozka = ToPath(adresar);
   const String& systemoveJmeno = PluginKonfig().PluginSystemoveJmeno();
-  for (const Language& jazyk : portal.GetLanguages()) {
+  const ArrayOfLanguage jazyky = portal.GetLanguages();
+  if (jazyky.size() > plgNejviceJazykuStazeni)
+    throw Exception(Format(u"The portal lists %d languages, more than the %d one download fetches; none was saved.",
+                           {static_cast<int64_t>(jazyky.size()), static_cast<int64_t>(plgNejviceJazykuStazeni)}));
+  for (const Language& jazyk : jazyky) {
     Radek(jazyk.PubName + u" (" + IntToStr(jazyk.ID) + u")");
     const String soubor = FromPath(slozka / ToPath(systemoveJmeno + u"Lng" + IntToStr(jazyk.ID) + u".zip"));
     const TByteDynArray archiv = portal.GetLanguageFile(jazyk.ID, TypeOfFile::PluginDll);

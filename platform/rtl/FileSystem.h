@@ -41,6 +41,13 @@ String FromPath(const std::filesystem::path& path);
 std::string PathText(const std::filesystem::path& path);
 std::filesystem::path PathFromText(std::string_view text);
 
+// Whether Windows takes a file name (one part of a path) for a device rather than a file: CON,
+// PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 (the digits also superscript), CONIN$ and CONOUT$,
+// in any letter case, with any extension and with blanks or dots after them ("nul.sql", "Con ").
+// The rule is Windows', the same on every system, so a name meant for Windows can be judged
+// anywhere.
+bool IsWindowsDeviceName(StringView name);
+
 class ReplacementFile {
  public:
   // The file ready to be written, or nothing with the reason in `error`: the target exists but is
