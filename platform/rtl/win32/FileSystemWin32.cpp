@@ -63,6 +63,12 @@ struct ReplacementFile::Platform {
 };
 
 std::optional<ReplacementFile> ReplacementFile::Create(const std::filesystem::path& target, std::string& error) {
+  // A device (NUL, CON, nul.sql, ...) is found under any folder: the check of what stands there
+  // would not see it, and the rename at the end would fail after all the work.
+  if (IsWindowsDeviceName(FromPath(target.filename()))) {
+    error = "it is not a regular file";
+    return std::nullopt;
+  }
   std::error_code failure;
   std::filesystem::path real = target;
   if (std::filesystem::exists(target, failure)) real = std::filesystem::canonical(target, failure);
@@ -139,6 +145,7 @@ bool ReplacementFile::Commit(std::string& error) {
 
 FileContents ReadRegularFile(const std::filesystem::path& path, size_t limit) {
   using Outcome = FileContents::Outcome;
+  if (IsWindowsDeviceName(FromPath(path.filename()))) return {Outcome::NotRegular, {}, {}};
   const DWORD attributes = GetFileAttributesW(W(path));
   if (attributes == INVALID_FILE_ATTRIBUTES) return {Outcome::CannotRead, {}, SystemErrorText(GetLastError())};
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return {Outcome::NotRegular, {}, {}};

@@ -135,4 +135,14 @@ TEST_F(Replacement, AnExistingFileKeepsItsMarks) {
   EXPECT_EQ(Names(folder), std::vector<std::string>{"výsledky.txt"});
 }
 
+// Windows' devices, which no file of a folder can be, whatever system judges the name.
+TEST(WindowsDeviceNames, AreTheDevicesInAnyCaseWithAnyExtension) {
+  for (const char16_t* device : {u"NUL", u"nul.sql", u"CON", u"con.sql", u"AUX.sql", u"prn", u"COM1", u"lpt9.txt",
+                                 u"Con ", u"NUL.", u"nul .txt", u"COM\u00B9", u"CONIN$", u"conout$.log", u"nul:"})
+    EXPECT_TRUE(IsWindowsDeviceName(device)) << ToUtf8(device);
+  for (const char16_t* file : {u"NULL", u"CON1", u"COM0", u"COM10", u"LPT", u"console.txt", u"xNUL", u"nul_x.sql",
+                               u".nul", u"", u"výsledky.txt"})
+    EXPECT_FALSE(IsWindowsDeviceName(file)) << ToUtf8(file);
+}
+
 }  // namespace
