@@ -123,8 +123,8 @@ class Zaznam {
   String Vada() const {
     const std::string_view jmeno = Jmeno();
     const auto soubor = [&](StringView proc) {
-      return proc.empty() ? String()
-                          : Format(u"the archive from the portal holds the file \"%s\", %s", {FromUtf8(jmeno), String(proc)});
+      if (proc.empty()) return String();
+      return Format(u"the archive from the portal holds the file \"%s\", %s", {FromUtf8(jmeno), String(proc)});
     };
     if (const String vada = VadaJmena(jmeno); !vada.empty()) return soubor(u"whose name " + vada);
     if (((Cislo(bytes_, at_ + 38, 4) >> 16) & kTypSouboru) == kOdkaz) return soubor(u"a symbolic link");
