@@ -265,11 +265,13 @@ std::u16string ModulePathOf(const void* address) {
   if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                           static_cast<const wchar_t*>(address), &module))
     return {};
+  // The buffer grows until the whole path fits; one the system still cuts is none.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) return {};
     if (length < path.size()) return U(path.c_str(), length);
+    if (path.size() > 32768) return {};
     path.resize(path.size() * 2);
   }
 }
