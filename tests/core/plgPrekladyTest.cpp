@@ -374,6 +374,24 @@ TEST_F(Preklady, APortalThatRepeatsThePasswordNeverShowsIt) {
   }
 }
 
+// A password of a letter or three also stands inside other words, where it is no password: it is
+// masked only where it stands on its own, so the portal's address and its words stay readable.
+TEST_F(Preklady, AShortPasswordIsMaskedOnlyWhereItStandsAlone) {
+  portal.SetPassword("x");
+  portal.FailNext("GetLanguages", Fault::SoapFault, "Heslo X (x) pro Xenii a box neplatí: x");
+  std::vector<std::u16string> memo;
+  driver.When(u"TfrmPreklady")
+      .Type(u"EditHeslo", u"x")
+      .Type(u"ceCesta", Slozka())
+      .Click(u"bOK")
+      .Check([&](IFormView& okno) { memo = Memo(okno); })
+      .Click(u"bStorno");
+  Spust(plgPrikazPrekladyDoDLL);
+  ASSERT_EQ(memo.size(), 1u);
+  EXPECT_THAT(ToUtf8(memo[0]), HasSubstr("GetLanguages at " + portal.Origin() + "/preklady/wsTranslationPortal.asmx"));
+  EXPECT_THAT(ToUtf8(memo[0]), HasSubstr("Heslo *** (***) pro Xenii a box neplatí: ***"));
+}
+
 TEST_F(Preklady, AFailedExchangeCanBeTriedAgain) {
   portal.AddLanguage({5, "SK", "Slovenčina", Archiv(2)});
   portal.FailNext("GetLanguages", Fault::SoapFault, "Portál je v údržbě.");
