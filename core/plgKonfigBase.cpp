@@ -1,12 +1,14 @@
 // TPluginKonfigBase: construction order, validation, derived file names and the base hooks.
 #include "core/plgKonfigBase.h"
 
-#include <cstdlib>
-#include <regex>
+#include <cctype>
+#include <optional>
+#include <string>
 
 #include "core/plgHlasky.h"
 #include "ostrel/Ostrel.h"
 #include "rtl/Convert.h"
+#include "rtl/Environment.h"
 #include "rtl/Format.h"
 #include "sysrt/WindowDriver.h"
 #include "sysrt/sysrt.h"
@@ -20,8 +22,40 @@ void Pridej(String& chyby, StringView vzor) { chyby = Format(vzor, {chyby}); }
 
 // The value of an environment variable; empty when it is not set.
 String Promenna(StringView jmeno) {
-  const char* hodnota = std::getenv(ToUtf8(jmeno).c_str());
-  return hodnota ? Trim(FromUtf8(hodnota)) : String();
+  const std::optional<std::string> hodnota = EnvironmentValue(ToUtf8(jmeno).c_str());
+  return hodnota ? Trim(FromUtf8(*hodnota)) : String();
+}
+
+// Whether the address is http[s]://host[:port] in plain ASCII, read character by character (an
+// address of any length is read without recursion, and never as anything but what it says).
+bool JeAdresaPortalu(StringView adresa) {
+  const auto zacina = [&](StringView predpona) {
+    return adresa.size() >= predpona.size() && SameText(adresa.substr(0, predpona.size()), predpona);
+  };
+  size_t i = zacina(u"https://") ? 8 : zacina(u"http://") ? 7 : 0;
+  if (i == 0) return false;
+  const auto dokud = [&](auto patri) {
+    const size_t zacatek = i;
+    while (i < adresa.size() && adresa[i] < 0x80 && patri(static_cast<char>(adresa[i]))) ++i;
+    return i - zacatek;
+  };
+  const auto hexa = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  if (i < adresa.size() && adresa[i] == u'[') {
+    ++i;
+    if (dokud([&](char c) { return hexa(c) || c == ':' || c == '.'; }) == 0 || i == adresa.size() ||
+        adresa[i] != u']')
+      return false;
+    ++i;
+  } else if (dokud([](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-'; }) ==
+             0) {
+    return false;
+  }
+  if (i < adresa.size() && adresa[i] == u':') {
+    ++i;
+    const size_t cislic = dokud([](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    if (cislic == 0 || cislic > 5) return false;
+  }
+  return i == adresa.size();
 }
 
 }  // namespace
@@ -116,9 +150,10 @@ String TPluginKonfigBase::PluginAdresaPortalu() const {
   if (adresa.back() == u'/') adresa.pop_back();
   // Scheme, host (a name, an IPv4 address or a bracketed IPv6 address) and port, nothing else: no
   // user, no path, no query.
-  static const std::regex kTvar(R"(^https?://([A-Za-z0-9.-]+|\[[0-9A-Fa-f:.]+\])(:[0-9]{1,5})?$)",
-                                std::regex::icase);
-  if (!std::regex_match(ToUtf8(adresa), kTvar))
+  if (adresa.size() > kNejdelsiAdresaPortalu)
+    throw Exception(Format(u"%s=%s...: the translation portal's address may have at most %d characters.",
+                           {kPromennaPortalu, adresa.substr(0, 40), static_cast<int64_t>(kNejdelsiAdresaPortalu)}));
+  if (!JeAdresaPortalu(adresa))
     throw Exception(Format(u"%s=%s: the translation portal's address must be http://host[:port] or "
                            u"https://host[:port].",
                            {kPromennaPortalu, adresa}));

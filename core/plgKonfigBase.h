@@ -111,9 +111,12 @@ class TPluginKonfigBase {
   // ---- The translation portal: run-time settings read from the environment on every call ------
   // The portal's scheme, host and port (the service's path is fixed): $BRENOL_PORTAL when it is
   // set and not empty, else the maker's portal. Raises an Exception naming the variable when the
-  // value is not of the form http[s]://host[:port] (a trailing "/" is dropped).
+  // value is not of the form http[s]://host[:port] in plain ASCII (a trailing "/" is dropped), the
+  // host a name of letters, digits, "." and "-" or an IPv6 address in brackets, the port one to
+  // five digits, the whole at most kNejdelsiAdresaPortalu characters.
   static constexpr StringView kPromennaPortalu = u"BRENOL_PORTAL";
   static constexpr StringView kVychoziAdresaPortalu = u"https://preklady.ostrel.example";
+  static constexpr size_t kNejdelsiAdresaPortalu = 300;
   String PluginAdresaPortalu() const;
   // How long one call of the portal may take: $BRENOL_PORTAL_TIMEOUT seconds (a decimal with a
   // full stop) when set and not empty, else 60 s. Raises an Exception naming the variable when the

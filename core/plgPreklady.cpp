@@ -43,12 +43,47 @@ TPanel& Panel(TfrmPreklady& form, StringView jmeno, TAlign zarovnani, int32_t to
 
 String SeDvojteckou(TplgTxt hlaska) { return plgHlaska(hlaska) + u":"; }
 
+constexpr StringView kHvezdicky = u"***";
+
+// A password this short also stands inside other words ("x" in "wsTranslationPortal.asmx"), where
+// it is no password: it is masked only where it stands on its own.
+constexpr size_t kNejdelsiKratkeHeslo = 3;
+
+bool JeZnakSlova(char16_t znak) {
+  const String jeden(1, znak);
+  return (znak >= u'0' && znak <= u'9') || AnsiUpperCase(jeden) != AnsiLowerCase(jeden);
+}
+
+// The text with every occurrence of the password, in any letter case, that no letter or digit
+// touches replaced by stars.
+String BezSamostatnehoHesla(StringView text, StringView heslo) {
+  const String velky = AnsiUpperCase(text);
+  const String hledany = AnsiUpperCase(heslo);
+  String vysledek;
+  size_t hotovo = 0;
+  for (size_t at = velky.find(hledany); at != String::npos; at = velky.find(hledany, at + 1)) {
+    const size_t konec = at + hledany.size();
+    const bool samostatne = at >= hotovo && (at == 0 || !JeZnakSlova(text[at - 1])) &&
+                            (konec == text.size() || !JeZnakSlova(text[konec]));
+    if (!samostatne) continue;
+    vysledek += String(text.substr(hotovo, at - hotovo)) + String(kHvezdicky);
+    hotovo = konec;
+  }
+  return vysledek + String(text.substr(hotovo));
+}
+
 // The text with the password, as typed and without its surrounding blanks, in any letter case,
-// replaced by stars: the portal's texts (names, fault reasons) may repeat it.
+// replaced by stars: the portal's texts (names, fault reasons) may repeat it. A password longer
+// than kNejdelsiKratkeHeslo is masked wherever it occurs, a shorter one where it stands alone.
 String BezHesla(StringView text, StringView heslo) {
-  constexpr StringView kHvezdicky = u"***";
-  constexpr ReplaceFlags kVsude = ReplaceFlags::All | ReplaceFlags::IgnoreCase;
-  return StringReplace(StringReplace(text, heslo, kHvezdicky, kVsude), Trim(heslo), kHvezdicky, kVsude);
+  String vysledek(text);
+  for (const String& podoba : {String(heslo), Trim(heslo)}) {
+    if (podoba.empty()) continue;
+    vysledek = podoba.size() > kNejdelsiKratkeHeslo
+                   ? StringReplace(vysledek, podoba, kHvezdicky, ReplaceFlags::All | ReplaceFlags::IgnoreCase)
+                   : BezSamostatnehoHesla(vysledek, podoba);
+  }
+  return vysledek;
 }
 
 }  // namespace
@@ -214,7 +249,11 @@ void TfrmPreklady::Stahni(wsSoap& portal, const String& adresar) {
   // The folder and the file's name joined as the system joins them (a Windows folder ends in '\').
   const std::filesystem::path slozka = ToPath(adresar);
   const String& systemoveJmeno = PluginKonfig().PluginSystemoveJmeno();
-  for (const Language& jazyk : portal.GetLanguages()) {
+  const ArrayOfLanguage jazyky = portal.GetLanguages();
+  if (jazyky.size() > plgNejviceJazykuStazeni)
+    throw Exception(Format(u"The portal lists %d languages, more than the %d one download fetches; none was saved.",
+                           {static_cast<int64_t>(jazyky.size()), static_cast<int64_t>(plgNejviceJazykuStazeni)}));
+  for (const Language& jazyk : jazyky) {
     Radek(jazyk.PubName + u" (" + IntToStr(jazyk.ID) + u")");
     const String soubor = FromPath(slozka / ToPath(systemoveJmeno + u"Lng" + IntToStr(jazyk.ID) + u".zip"));
     const TByteDynArray archiv = portal.GetLanguageFile(jazyk.ID, TypeOfFile::PluginDll);

@@ -55,6 +55,9 @@ enum TplgSmerPrenosuHlasek : uint8_t {
 
 // The API version the plug-in logs in with.
 inline constexpr int32_t plgVerzeApiPortalu = 2;
+// The most languages one download fetches: the host has a few dozen, and a portal that lists more
+// is refused before anything is fetched rather than followed without end.
+inline constexpr size_t plgNejviceJazykuStazeni = 100;
 
 class TfrmPreklady : public TfrmPlgPredek {
  public:

@@ -16,8 +16,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 #include "host/ConnectionQueue.h"
 
@@ -29,6 +31,8 @@ using std::chrono::milliseconds;
 // Set by a handler when its connection is to close after the answer; each connection is served
 // on one thread from its first request to its last.
 thread_local bool tCloseAfterAnswer = false;
+// Set by a handler whose answer is to go out one byte at a time, this long apart.
+thread_local milliseconds tTrickle{0};
 
 #if defined(_WIN32)
 // Winsock's names for what the rest of this unit uses.
@@ -64,7 +68,8 @@ void Address(const sockaddr_storage& address, std::string& ip, int& port) {
 // One connection's bytes, read ahead in small pieces, each request within its bounds.
 class BoundedStream : public httplib::Stream {
  public:
-  BoundedStream(socket_t socket, const BoundedHttpServer::Limits& limits) : socket_(socket), limits_(limits) {}
+  BoundedStream(socket_t socket, const BoundedHttpServer::Limits& limits, std::function<bool()> running)
+      : socket_(socket), limits_(limits), running_(std::move(running)) {}
 
   // A request begins: its bytes and its time count from here. Bytes read ahead of it belong to it.
   void BeginRequest() {
@@ -76,10 +81,9 @@ class BoundedStream : public httplib::Stream {
   }
   // Whether a next request begins within the pause; `running` is asked now and then, so that a
   // stopping server need not wait the pause out.
-  template <class Running>
-  bool AwaitRequest(Running running) {
+  bool AwaitRequest() {
     const Clock::time_point end = Clock::now() + limits_.pause;
-    while (begin_ == end_ && running()) {
+    while (begin_ == end_ && running_()) {
       const auto left = std::chrono::duration_cast<milliseconds>(end - Clock::now());
       if (left <= milliseconds(0)) return false;
       if (Ready(socket_, POLLIN, std::min(left, milliseconds(50)))) return true;
@@ -117,6 +121,7 @@ class BoundedStream : public httplib::Stream {
   }
 
   ssize_t write(const char* data, size_t size) override {
+    if (tTrickle > milliseconds(0)) return Trickle(data, size);
     if (!is_writable()) return -1;
     return ::send(socket_, data, static_cast<int>(size), MSG_NOSIGNAL);
   }
@@ -150,6 +155,18 @@ class BoundedStream : public httplib::Stream {
     left_ -= std::min(left_, count - head);
   }
 
+  // Sends the bytes one at a time, tTrickle apart; a stopping server ends it.
+  ssize_t Trickle(const char* data, size_t size) {
+    for (size_t sent = 0; sent < size; ++sent) {
+      for (const Clock::time_point next = Clock::now() + tTrickle; Clock::now() < next;) {
+        if (!running_()) return -1;
+        std::this_thread::sleep_for(std::min(milliseconds(20), std::chrono::duration_cast<milliseconds>(next - Clock::now())));
+      }
+      if (!is_writable() || ::send(socket_, data + sent, 1, MSG_NOSIGNAL) != 1) return -1;
+    }
+    return static_cast<ssize_t>(size);
+  }
+
   // How long a read may wait: the pause, and no longer than the request's time allows.
   milliseconds ReadWait() const {
     return std::min(limits_.pause, std::chrono::duration_cast<milliseconds>(deadline_ - Clock::now()));
@@ -157,6 +174,7 @@ class BoundedStream : public httplib::Stream {
 
   socket_t socket_;
   const BoundedHttpServer::Limits& limits_;
+  std::function<bool()> running_;
   bool inHead_ = true;
   size_t headEnd_ = 0;  // how much of the blank line after the headers came last
   size_t left_ = 0;     // the bytes the part being read (head or body) may still have
@@ -200,12 +218,14 @@ int BoundedHttpServer::Bind(const std::string& host, int port) {
 
 void BoundedHttpServer::CloseAfterAnswer() { tCloseAfterAnswer = true; }
 
+void BoundedHttpServer::TrickleAnswer(std::chrono::milliseconds every) { tTrickle = every; }
+
 bool BoundedHttpServer::process_and_close_socket(socket_t socket) {
-  BoundedStream stream(socket, limits_);
-  const auto running = [this] { return svr_sock_ != INVALID_SOCKET; };
-  for (size_t served = 0; served < keep_alive_max_count_ && stream.AwaitRequest(running); ++served) {
+  BoundedStream stream(socket, limits_, [this] { return svr_sock_ != INVALID_SOCKET; });
+  for (size_t served = 0; served < keep_alive_max_count_ && stream.AwaitRequest(); ++served) {
     stream.BeginRequest();
     tCloseAfterAnswer = false;
+    tTrickle = milliseconds(0);
     bool closedByClient = false;
     const bool answered = process_request(stream, served + 1 == keep_alive_max_count_, closedByClient, nullptr);
     if (!answered || closedByClient || tCloseAfterAnswer || stream.Broken()) break;

@@ -14,7 +14,9 @@
 //   which is as long as the line (cpp-httplib's own holds 5, past which connections are retried
 //   by their clients only after a second).
 // A handler that refuses a request without reading all of it calls CloseAfterAnswer, so that the
-// rest is never read as a next request. A stopping server ends its connections between requests.
+// rest is never read as a next request. A handler that plays a slow peer calls TrickleAnswer: its
+// answer, status line and headers included, goes out one byte at a time. A stopping server ends
+// its connections between requests, and a trickled answer at once.
 #pragma once
 
 #include <httplib.h>
@@ -43,6 +45,9 @@ class BoundedHttpServer : public httplib::Server {
   // From a handler, on the thread that serves the request: the connection is closed once the
   // answer is written.
   static void CloseAfterAnswer();
+  // From a handler, on the thread that serves the request: the answer goes out one byte every
+  // `every`.
+  static void TrickleAnswer(std::chrono::milliseconds every);
 
  private:
   // cpp-httplib's hook for serving one accepted connection (it closes the socket, as here).

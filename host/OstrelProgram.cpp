@@ -65,8 +65,7 @@ int Failure(std::ostream& err, const std::string& what, HRESULT result) {
 }
 
 std::filesystem::path LibraryPath(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
-  const std::filesystem::path path = arguments.size() > 1 ? std::filesystem::path(arguments[1])
-                                                          : folder / kOstrelPluginFile;
+  const std::filesystem::path path = arguments.size() > 1 ? PathFromText(arguments[1]) : folder / kOstrelPluginFile;
   return std::filesystem::absolute(path);
 }
 
@@ -167,7 +166,7 @@ std::optional<RunOptions> ParseRun(const std::vector<std::string>& arguments, st
     } else if (option == "--fixture") {
       const auto text = value();
       ok = text.has_value();
-      if (ok) options.fixture = *text;
+      if (ok) options.fixture = PathFromText(*text);
     } else if (option == "--set") {
       const auto text = value();
       ok = text.has_value();
@@ -184,7 +183,7 @@ std::optional<RunOptions> ParseRun(const std::vector<std::string>& arguments, st
     } else if (option == "--pictures") {
       const auto text = value();
       ok = text.has_value();
-      if (ok) options.pictures = *text;
+      if (ok) options.pictures = PathFromText(*text);
     } else if (option == "--windows") {
       ok = options.windows = RealWindowsAsked(err);
     } else if (option == "--system-name") {
@@ -212,7 +211,7 @@ std::optional<RunOptions> ParseRun(const std::vector<std::string>& arguments, st
 // false (with the reason on err) for a bad fixture or setting.
 bool PrepareSession(const RunOptions& options, ScriptedSession& session, FixtureBlock& fixture, std::ostream& err) {
   try {
-    if (options.fixture) fixture = ParseFixture(ReadFixtureFile(*options.fixture), options.fixture->string());
+    if (options.fixture) fixture = ParseFixture(ReadFixtureFile(*options.fixture), PathText(*options.fixture));
     ApplyFixtureBlock(fixture, session);
     for (const std::string& setting : options.settings) ApplySetting(setting, session);
   } catch (const EFixtureError& error) {
@@ -424,12 +423,13 @@ std::optional<InstallOptions> ParseInstall(const std::vector<std::string>& argum
           << Printable(option) << "'\n";
       return std::nullopt;
     }
+    const std::filesystem::path path = PathFromText(arguments[++i]);
     if (option == "--fixture")
-      options.fixture = arguments[++i];
+      options.fixture = path;
     else if (option == "--pictures")
-      options.pictures = arguments[++i];
+      options.pictures = path;
     else
-      options.script = arguments[++i];
+      options.script = path;
   }
   return options;
 }

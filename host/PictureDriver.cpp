@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "rtl/FileSystem.h"
 #include "rtl/String.h"
 
 namespace {
@@ -94,7 +95,7 @@ void PictureDriver::Picture(const IFormView& form) {
   if (folder_ && folder_->WriteNew(name, page, error))
     pages_.push_back(Page{folderPath_ / name, size});
   else
-    failures_.push_back("cannot write the page " + (folderPath_ / name).string() + ": " + error);
+    failures_.push_back("cannot write the page " + PathText(folderPath_ / name) + ": " + error);
 }
 
 int32_t PictureDriver::MessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) {
@@ -147,7 +148,7 @@ bool RenderPng(const std::filesystem::path& chromium, const std::filesystem::pat
   if (!RenderPngBytes(chromium, page, size, bytes, error)) return false;
   const std::filesystem::path folder = png.has_parent_path() ? png.parent_path() : std::filesystem::path(".");
   std::optional<PictureFolder> target = PictureFolder::Open(folder, error);
-  if (target && target->WriteNew(png.filename().string(), bytes, error)) return true;
-  error = "cannot write " + png.string() + ": " + error;
+  if (target && target->WriteNew(PathText(png.filename()), bytes, error)) return true;
+  error = "cannot write " + PathText(png) + ": " + error;
   return false;
 }

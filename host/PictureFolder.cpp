@@ -2,13 +2,15 @@
 // (posix/PictureFolderPosix.cpp, win32/PictureFolderWin32.cpp).
 #include "host/PictureFolder.h"
 
+#include "rtl/FileSystem.h"
+
 bool PictureFolder::ClearEarlierPictures(const std::string& extra, std::string& error) const {
   std::vector<std::string> names;
   if (!ListNames(names, error)) return false;
   for (const std::string& name : names) {
     if (name != extra && !IsPictureName(name)) continue;
     if (!RemoveFile(name, error)) {
-      error = (path_ / name).string() + ": " + error;
+      error = PathText(path_ / PathFromText(name)) + ": " + error;
       return false;
     }
   }

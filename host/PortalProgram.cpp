@@ -9,10 +9,12 @@
 #include <optional>
 #include <regex>
 
+#include "host/HostText.h"
 #include "host/Interruption.h"
 #include "host/OstrelProgram.h"
 #include "host/TranslationPortal.h"
 #include "host/ZipArchive.h"
+#include "rtl/FileSystem.h"
 
 const char* const kPortalProgramUsage =
     "  ostrel portal [--port N] [--folder DIR]\n"
@@ -39,7 +41,7 @@ std::optional<PortalOptions> Parse(const std::vector<std::string>& arguments, co
     }
     const std::string& value = arguments[++i];
     if (option == "--folder") {
-      options.folder = value;
+      options.folder = PathFromText(value);
       continue;
     }
     if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos ||
@@ -59,7 +61,7 @@ std::map<int32_t, std::filesystem::path> LanguageLibraries(const std::filesystem
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     std::smatch match;
-    const std::string name = entry.path().filename().string();
+    const std::string name = PathText(entry.path().filename());
     if (entry.is_regular_file(error) && std::regex_match(name, match, kName))
       found.emplace(std::stoi(match[1].str()), entry.path());
   }
@@ -80,7 +82,7 @@ int RunPortalProgram(const std::vector<std::string>& arguments, const std::files
   const std::optional<PortalOptions> options = Parse(arguments, programFolder, err);
   if (!options) return kOstrelUsage;
   if (!std::filesystem::is_directory(options->folder)) {
-    err << "ostrel: " << options->folder.string() << " is not a folder\n";
+    err << "ostrel: " << Printable(PathText(options->folder)) << " is not a folder\n";
     return kOstrelUsage;
   }
   // Ctrl+C ends the wait below, not the process, when no caller waits instead (tests do).
@@ -91,9 +93,9 @@ int RunPortalProgram(const std::vector<std::string>& arguments, const std::files
   try {
     TranslationPortal portal(options->port);
     for (const auto& [id, file] : LanguageLibraries(options->folder)) {
-      const std::string archive = ZipArchive({{file.filename().string(), Bytes(file)}});
+      const std::string archive = ZipArchive({{PathText(file.filename()), Bytes(file)}});
       portal.AddLanguage({id, "L" + std::to_string(id), "Jazyk " + std::to_string(id), archive});
-      out << "language " << id << ": " << file.filename().string() << " (" << archive.size() << " bytes zipped)\n";
+      out << "language " << id << ": " << PathText(file.filename()) << " (" << archive.size() << " bytes zipped)\n";
     }
     std::mutex printing;
     portal.OnCall([&](const std::string& line) {

@@ -13,5 +13,5 @@
 void PrepareProgramProcess();
 // The arguments, argv[0] first, as UTF-8.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
-// The folder of the running program.
+// The folder of the running program; raises std::runtime_error when its path cannot be read whole.
 std::filesystem::path ProgramFolder();

@@ -182,6 +182,7 @@ struct TranslationPortal::State {
   int sessionCount = 0;
   std::deque<Planned> planned;
   std::chrono::milliseconds slowDelay{5000};
+  std::chrono::milliseconds trickleInterval{100};
   std::function<void(const std::string&)> report;
   std::vector<Call> calls;
   std::vector<std::vector<ReceivedText>> uploads;
@@ -202,6 +203,8 @@ struct TranslationPortal::State {
   }
   // Applies a planned fault; true when it answered the request (false: go on and serve it).
   bool Misbehave(const Planned& plan, std::unique_lock<std::mutex>& lock, httplib::Response& res);
+  // Makes a served answer go out as a trickle fault asks.
+  void Trickle(Fault fault, httplib::Response& res);
   void Report(const std::string& line) const {
     if (report) report(line);
   }
@@ -230,11 +233,13 @@ void TranslationPortal::State::Handle(const httplib::Request& req, const std::st
     calls.push_back(call);
     if (*action != kNamespace + operation)
       throw Refusal{400, "The action \"" + *action + "\" does not name the operation " + operation + "."};
-    if (const std::optional<Planned> plan = TakePlanned(operation)) {
+    const std::optional<Planned> plan = TakePlanned(operation);
+    if (plan) {
       Report(operation + ": fails on request");
       if (Misbehave(*plan, lock, res)) return;
     }
     Serve(operation, request, req, res);
+    if (plan) Trickle(plan->fault, res);
   } catch (const Refusal& refusal) {
     Report("refused: " + refusal.text);
     AnswerFault(res, refusal);
@@ -276,8 +281,41 @@ bool TranslationPortal::State::Misbehave(const Planned& plan, std::unique_lock<s
       res.status = 307;
       res.set_header("Location", "http://localhost:" + std::to_string(port) + kPath);
       return true;
+    case Fault::TrickleBody:
+    case Fault::TrickleChunks:
+    case Fault::TrickleHead:
+      return false;
   }
   return false;
+}
+
+void TranslationPortal::State::Trickle(Fault fault, httplib::Response& res) {
+  if (fault == Fault::TrickleHead) {
+    BoundedHttpServer::TrickleAnswer(trickleInterval);
+    return;
+  }
+  if (fault != Fault::TrickleBody && fault != Fault::TrickleChunks) return;
+  const auto body = std::make_shared<const std::string>(std::move(res.body));
+  res.body.clear();
+  res.headers.erase("Content-Type");
+  // One byte, then a pause; false once the stand-in stops or the client is gone.
+  const auto next = [this, body](size_t offset, httplib::DataSink& sink) {
+    if (!sink.write(body->data() + offset, 1)) return false;
+    std::unique_lock lock(mutex);
+    return !wake.wait_for(lock, trickleInterval, [this] { return stopping; });
+  };
+  if (fault == Fault::TrickleBody) {
+    res.set_content_provider(body->size(), kSoapContentType,
+                             [next](size_t offset, size_t, httplib::DataSink& sink) { return next(offset, sink); });
+  } else {
+    res.set_chunked_content_provider(kSoapContentType, [next, body](size_t offset, httplib::DataSink& sink) {
+      if (offset == body->size()) {
+        sink.done();
+        return true;
+      }
+      return next(offset, sink);
+    });
+  }
 }
 
 void TranslationPortal::State::Serve(const std::string& operation, pugi::xml_node request,
@@ -475,6 +513,11 @@ void TranslationPortal::AnswerNextWith(std::string operation, std::string body) 
 void TranslationPortal::SetSlowAnswerDelay(std::chrono::milliseconds delay) {
   const std::lock_guard lock(state_->mutex);
   state_->slowDelay = delay;
+}
+
+void TranslationPortal::SetTrickleInterval(std::chrono::milliseconds interval) {
+  const std::lock_guard lock(state_->mutex);
+  state_->trickleInterval = interval;
 }
 
 void TranslationPortal::OnCall(std::function<void(const std::string&)> report) {

@@ -19,9 +19,11 @@
 //
 // Failing on request: FailNext makes the next call of an operation (or of any) fail as asked:
 // a SOAP fault with a text, HTTP 500 without an envelope, a connection cut off after part of the
-// answer, an answer delayed past the client's timeout (SetSlowAnswerDelay), a malformed envelope,
-// a redirect to another host, or an answer larger than the client takes. AnswerNextWith answers a
-// call with any body a test writes.
+// answer, an answer delayed past the client's timeout (SetSlowAnswerDelay), the answer trickled
+// one byte every SetTrickleInterval (its head at once and its body with its length or in chunks,
+// or all of it, status line and headers too), a malformed envelope, a redirect to another host,
+// or an answer larger than the client takes. AnswerNextWith answers a call with any body a test
+// writes.
 //
 // What it was sent is kept and can be read from any thread: each call (operation, action, user
 // agent, login name), the texts of each PutTexts with their fields in the order they came, and
@@ -45,6 +47,9 @@ class TranslationPortal {
   // Body: the call is answered with the text given as the fault's text (see AnswerNextWith).
   // HugeAnswer: a well-formed answer a little larger than a SOAP client's answer limit
   // (kSoapAnswerLimit), streamed without a stated length and never held whole.
+  // TrickleBody, TrickleChunks, TrickleHead: the call is served, but its answer goes out one byte
+  // every trickle interval: the body after a head sent at once that states its length, the body
+  // in chunks of one byte after a head sent at once, or the whole answer from its status line on.
   enum class Fault {
     SoapFault,
     Http500,
@@ -54,6 +59,9 @@ class TranslationPortal {
     RedirectElsewhere,
     Body,
     HugeAnswer,
+    TrickleBody,
+    TrickleChunks,
+    TrickleHead,
   };
 
   // The bounds of every connection, so that no client can take the stand-in's memory or keep the
@@ -114,6 +122,8 @@ class TranslationPortal {
   void AddStoredText(std::string id, std::string czech);
   void FailNext(std::string operation, Fault fault, std::string text = "The stand-in fails on request.");
   void SetSlowAnswerDelay(std::chrono::milliseconds delay);
+  // How far apart the bytes of a trickled answer go out (100 ms unless set).
+  void SetTrickleInterval(std::chrono::milliseconds interval);
   // The next call of the operation is answered with this body (HTTP 200, the SOAP content type)
   // instead of being served: an answer of any shape a test needs.
   void AnswerNextWith(std::string operation, std::string body);

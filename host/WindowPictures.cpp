@@ -76,7 +76,7 @@ bool WindowPictures::Finish(std::ostream& out, std::ostream& err) {
       std::string bytes;
       std::string error;
       if (RenderPngBytes(chromium, page.file, page.size, bytes, error) &&
-          driver_.Folder()->WriteNew(png.filename().string(), bytes, error)) {
+          driver_.Folder()->WriteNew(PathText(png.filename()), bytes, error)) {
         out << " (" << Printable(PathText(png.filename())) << ", " << page.size.width << " x " << page.size.height
             << ")";
       } else {

@@ -35,8 +35,19 @@ void Put32(std::string& out, uint32_t value) {
   Put16(out, value >> 16);
 }
 
+// The extra field of a header that names the entry `name`: the Unicode Path field, if any.
+std::string Extra(const ZipEntry& entry, const std::string& name) {
+  std::string extra;
+  if (entry.unicodePath.empty()) return extra;
+  Put16(extra, 0x7075);
+  Put16(extra, static_cast<uint32_t>(5 + entry.unicodePath.size()));
+  extra += '\x01';  // version
+  Put32(extra, Crc32(name));
+  return extra + entry.unicodePath;
+}
+
 // The fields a local header and a central directory record share, from "version needed" on.
-void Common(std::string& out, const ZipEntry& entry, uint32_t crc) {
+void Common(std::string& out, const ZipEntry& entry, uint32_t crc, const std::string& name, const std::string& extra) {
   Put16(out, kVersion);
   Put16(out, kUtf8Names);
   Put16(out, 0);  // stored
@@ -45,8 +56,8 @@ void Common(std::string& out, const ZipEntry& entry, uint32_t crc) {
   Put32(out, crc);
   Put32(out, static_cast<uint32_t>(entry.bytes.size()));
   Put32(out, static_cast<uint32_t>(entry.bytes.size()));
-  Put16(out, static_cast<uint32_t>(entry.name.size()));
-  Put16(out, 0);  // extra field
+  Put16(out, static_cast<uint32_t>(name.size()));
+  Put16(out, static_cast<uint32_t>(extra.size()));
 }
 
 // The local headers with the files' bytes, and the central directory's records of the same
@@ -61,21 +72,24 @@ Parts Build(const std::vector<ZipEntry>& entries, uint32_t base) {
   for (const ZipEntry& entry : entries) {
     const uint32_t crc = Crc32(entry.bytes);
     const auto offset = base + static_cast<uint32_t>(parts.files.size());
+    const std::string& localName = entry.localName.empty() ? entry.name : entry.localName;
+    const std::string localExtra = Extra(entry, localName);
     Put32(parts.files, 0x04034B50);
-    Common(parts.files, entry, crc);
-    parts.files += entry.name;
+    Common(parts.files, entry, crc, localName, localExtra);
+    parts.files += localName + localExtra;
     parts.files += entry.bytes;
 
     std::string& directory = parts.directory;
+    const std::string extra = Extra(entry, entry.name);
     Put32(directory, 0x02014B50);
     Put16(directory, entry.unixMode ? kMadeOnUnix | kVersion : kVersion);  // made by
-    Common(directory, entry, crc);
+    Common(directory, entry, crc, entry.name, extra);
     Put16(directory, 0);  // comment
     Put16(directory, 0);  // disk
     Put16(directory, 0);  // internal attributes
     Put32(directory, entry.unixMode << 16);  // external attributes
     Put32(directory, offset);
-    directory += entry.name;
+    directory += entry.name + extra;
   }
   return parts;
 }

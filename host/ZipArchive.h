@@ -2,7 +2,8 @@
 // as it is (no compression), with its CRC-32, a fixed time stamp (1 January 1980) and its name
 // written exactly as given, so a test can also build an archive with a name or a file type no
 // extractor should accept ("../x", "/etc/x", a symbolic link), or one that reads differently to
-// different readers (ZipArchiveWithDecoy).
+// different readers (another name in an entry's local header or in its Info-ZIP Unicode Path
+// field, ZipArchiveWithDecoy).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,11 @@ struct ZipEntry {
   // The entry's Unix mode (file type and permissions, 0120777 for a symbolic link whose bytes are
   // its target), recorded in the central directory as Unix zip tools record it; 0: none.
   uint32_t unixMode = 0;
+  // The name in the entry's local header; empty: `name`, as it should be.
+  std::string localName{};
+  // The UTF-8 name of an Info-ZIP Unicode Path extra field (0x7075) in both of the entry's
+  // headers; empty: no such field.
+  std::string unicodePath{};
 };
 
 // The bytes of the archive.

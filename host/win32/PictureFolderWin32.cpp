@@ -1,7 +1,10 @@
 // PictureFolder on Windows: the folder is held open (no one may delete or rename it meanwhile),
 // and files are created in it with CREATE_NEW, which fails for any name that exists already, a
 // link or junction included, so nothing is written through one. The folder itself may be no
-// link or junction (a reparse point).
+// link or junction (a reparse point). A file is removed through a handle to what its name opens,
+// and only when the system's own path of that handle is the name in this folder: a link that
+// the system shows as a plain file (as Wine shows a Unix one) opens its target elsewhere, which is
+// left alone.
 #include <windows.h>
 
 #include <algorithm>
@@ -23,6 +26,38 @@ std::string WhatIsThere(const std::wstring& path) {
   if (attributes & FILE_ATTRIBUTE_DEVICE) return "something that is no regular file";
   return "a file";
 }
+
+// The system's full path of what an open handle stands for (links followed); empty when it has none.
+std::wstring FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length == 0) return {};
+    if (length < path.size()) return path.substr(0, length);
+    path.resize(length + 1);
+  }
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+// A handle closed when it goes out of scope.
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() {
+    if (valid()) CloseHandle(handle_);
+  }
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
 
 }  // namespace
 
@@ -89,18 +124,32 @@ bool PictureFolder::WriteNew(const std::string& name, std::string_view bytes, st
 
 bool PictureFolder::RemoveFile(const std::string& name, std::string& error) const {
   const std::wstring path = (path_ / Wide(name)).wstring();
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
+  const FileHandle file(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) {
     const DWORD why = GetLastError();
     if (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND) return true;
     error = SystemErrorText(why);
     return false;
   }
-  if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(file.get(), &information)) {
+    error = SystemErrorText(GetLastError());
+    return false;
+  }
+  constexpr DWORD kNoPlainFile = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+  if (information.dwFileAttributes & kNoPlainFile) {
     error = "it is " + WhatIsThere(path);
     return false;
   }
-  if (!DeleteFileW(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+  const std::wstring folder = FinalPath(folder_->handle);
+  if (folder.empty() || !SamePath(FinalPath(file.get()), folder + L"\\" + Wide(name))) {
+    error = "it is a link to a file elsewhere";
+    return false;
+  }
+  FILE_DISPOSITION_INFO remove{TRUE};
+  if (!SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove)) {
     error = SystemErrorText(GetLastError());
     return false;
   }

@@ -6,6 +6,9 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "host/ProgramStart.h"
 
 namespace {
@@ -39,7 +42,15 @@ std::vector<std::string> ProgramArguments(int, char**) {
 }
 
 std::filesystem::path ProgramFolder() {
-  wchar_t path[MAX_PATH * 4] = {};
-  GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-  return std::filesystem::path(path).parent_path();
+  // A path may be far longer than MAX_PATH: the buffer grows until the whole path fits. A path
+  // the system still cuts would name an ancestor folder, where the plug-in could be planted.
+  constexpr size_t kLongestPath = 32768;
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) throw std::runtime_error("the program's own path cannot be read");
+    if (length < path.size()) return std::filesystem::path(path.substr(0, length)).parent_path();
+    if (path.size() > kLongestPath) throw std::runtime_error("the program's own path is longer than Windows takes");
+    path.resize(path.size() * 2);
+  }
 }

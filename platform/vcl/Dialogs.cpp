@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "rtl/FileSystem.h"
 #include "sysrt/WindowDriver.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -125,9 +126,9 @@ bool TSaveDialog::Execute() {
     request.pathMustExist = HasOption(TOpenOption::ofPathMustExist);
     std::u16string chosen;
     if (!driver->SaveFile(request, chosen) || chosen.empty()) return false;
-    std::filesystem::path path(ToUtf8(chosen));
-    if (!DefaultExt.empty() && !path.has_extension()) path += "." + ToUtf8(DefaultExt);
-    const String text = FromUtf8(path.string());
+    std::filesystem::path path = ToPath(chosen);
+    if (!DefaultExt.empty() && !path.has_extension()) path += ToPath(u"." + DefaultExt);
+    const String text = FromPath(path);
     std::error_code error;
     if (HasOption(TOpenOption::ofPathMustExist) && path.has_parent_path() &&
         !std::filesystem::is_directory(path.parent_path(), error)) {

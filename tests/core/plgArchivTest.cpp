@@ -40,6 +40,8 @@ struct Pripad {
   const char* vada;  // a part of the reason, empty when the archive may be saved
 };
 
+void PrintTo(const Pripad& pripad, std::ostream* out) { *out << pripad.popis; }
+
 class Archiv : public ::testing::TestWithParam<Pripad> {};
 
 TEST_P(Archiv, IsSavedOnlyWhenEveryReaderFindsTheSameFilesInsideItsFolder) {
@@ -100,7 +102,40 @@ INSTANTIATE_TEST_SUITE_P(
                SPoctem(ZipArchive({kKnihovna, {"../evil_diff.txt", "x"}}), 1),
                "does not hold exactly the 1 entries its end record counts"},
         Pripad{"FewerEntriesThanCounted", SPoctem(ZipArchive({kKnihovna}), 2),
-               "does not hold exactly the 2 entries its end record counts"}),
+               "does not hold exactly the 2 entries its end record counts"},
+        // Names that mean something else to an extractor on Windows than they say: fullwidth dots
+        // and slashes that its code page turns into real ones, a stream of a file, parts whose
+        // trailing dot Windows drops, devices.
+        Pripad{"FullwidthDotsAndSlashes", ZipArchive({{"．．／．．／evil1.txt", "x"}}),
+               "holds the file \"．．／．．／evil1.txt\", whose name has characters other than printable ASCII"},
+        Pripad{"FullwidthBackslashesAfterAFolder", ZipArchive({{"a＼．．＼．．＼evil2.txt", "x"}}),
+               "whose name has characters other than printable ASCII"},
+        Pripad{"AControlCharacter", ZipArchive({{"jazyk\tx.DLL", "MZ"}}),
+               "whose name has characters other than printable ASCII"},
+        Pripad{"AStreamOfAFile", ZipArchive({{"PlugKorvex2BrenolLng2.DLL:Zone.Identifier", "x"}}),
+               "whose name has a character Windows does not take in a file's name"},
+        Pripad{"APartEndingInADot", ZipArchive({{"jazyk./PlugKorvex2BrenolLng2.DLL", "MZ"}}),
+               "whose name has a part ending in a dot or a blank, which Windows drops"},
+        Pripad{"APartEndingInABlank", ZipArchive({{".. /evil.txt", "x"}}), "ending in a dot or a blank"},
+        Pripad{"ADevice", ZipArchive({{"jazyk/nul.txt", "x"}}), "whose name names a device on Windows"},
+        Pripad{"DotsAndBlanksInsideNames",
+               ZipArchive({{"./jazyk 2/Plug.Korvex2BrenolLng2.DLL", "MZ"}, {"jazyk 2/CONSOLE.txt", "x"}}), ""},
+        // One entry, two names: extractors that read the local header, or the Unicode path, unpack
+        // it elsewhere.
+        Pripad{"AnotherNameInTheLocalHeader", ZipArchive({{"PlugKorvex2BrenolLng2.DLL", "MZ", 0, "../evil.txt"}}),
+               "holds the file \"PlugKorvex2BrenolLng2.DLL\", named \"../evil.txt\" in its local header"},
+        Pripad{"AUnicodePathThatLeavesTheFolder",
+               ZipArchive({{"PlugKorvex2BrenolLng2.DLL", "MZ", 0, {}, "../../evil.txt"}}),
+               "whose Unicode path \"../../evil.txt\" leaves the folder it is unpacked into"},
+        Pripad{"AUnicodePathOfAnotherName", ZipArchive({{"PlugKorvex2BrenolLng2.DLL", "MZ", 0, {}, "jiny.DLL"}}),
+               "whose Unicode path names it \"jiny.DLL\""},
+        Pripad{"AUnicodePathOfTheSameName",
+               ZipArchive({{"PlugKorvex2BrenolLng2.DLL", "MZ", 0, {}, "PlugKorvex2BrenolLng2.DLL"}}), ""},
+        // One name, two entries: which of them an extractor keeps is its own choice.
+        Pripad{"OneNameTwice", ZipArchive({kKnihovna, {"plugkorvex2brenollng2.dll", "MZ jina"}}),
+               "holds the file \"plugkorvex2brenollng2.dll\" twice"},
+        Pripad{"OneNameTwiceWithAnotherSlash", ZipArchive({{"jazyk/x.DLL", "MZ"}, {"jazyk\\x.DLL", "MZ"}}), "twice"},
+        Pripad{"AFolderAndAFileOfOneName", ZipArchive({{"jazyk/", ""}, {"jazyk", "x"}}), "holds the file \"jazyk\" twice"}),
     [](const auto& info) { return std::string(info.param.popis); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The plug-in's configuration: the rules a configuration must keep, the box that ends a process
 // whose configuration breaks them, the derived file names and this plug-in's own values.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,8 @@
 #include "sysrt/WindowDriver.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 constexpr GUID kNejakyGUID = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
 
@@ -272,6 +275,45 @@ TEST(PortalPrekladu, TheAddressIsTheEnvironmentsOrTheMakersPortal) {
       ADD_FAILURE() << hodnota << " was taken";
     } catch (const Exception& chyba) {
       EXPECT_TRUE(StartsStr(u"BRENOL_PORTAL=", chyba.Message())) << ToUtf8(chyba.Message());
+    }
+  }
+}
+
+// The address is read as the text it is and checked character by character: a fullwidth look-alike
+// is no ASCII (read through a code page it would pass as the real thing), and an address of any
+// length is refused without the check running out of stack.
+TEST(PortalPrekladu, TheAddressIsPlainAsciiOfABoundedLength) {
+  const ZkusebniKonfigurace k{Hodnoty{}};
+  const std::string nejdelsi = "http://" + std::string(TPluginKonfigBase::kNejdelsiAdresaPortalu - 13, 'a') + ".cz:80";
+  {
+    const Prostredi portal("BRENOL_PORTAL", nejdelsi.c_str());
+    EXPECT_EQ(k.PluginAdresaPortalu(), FromUtf8(nejdelsi));
+  }
+  struct Pripad {
+    std::string hodnota;
+    const char* duvod;
+  };
+  const Pripad odmitnute[] = {
+      {"http://１２７．０．０．１:8765", "must be http://host[:port]"},
+      {"http://127.0.0.1：8765", "must be http://host[:port]"},
+      {"ｈttp://127.0.0.1", "must be http://host[:port]"},
+      {"http://portál.example.cz", "must be http://host[:port]"},
+      {"http://[::1", "must be http://host[:port]"},
+      {"http://:80", "must be http://host[:port]"},
+      {nejdelsi + "0", "may have at most 300 characters"},
+      {"http://" + std::string(10000, 'a'), "may have at most 300 characters"},
+      {"http://" + std::string(100000, 'a') + "/", "may have at most 300 characters"},
+  };
+  for (const Pripad& pripad : odmitnute) {
+    const Prostredi portal("BRENOL_PORTAL", pripad.hodnota.c_str());
+    try {
+      k.PluginAdresaPortalu();
+      ADD_FAILURE() << pripad.hodnota.substr(0, 60) << " was taken";
+    } catch (const Exception& chyba) {
+      const std::string zprava = ToUtf8(chyba.Message());
+      EXPECT_TRUE(zprava.starts_with("BRENOL_PORTAL=")) << zprava.substr(0, 100);
+      EXPECT_THAT(zprava, HasSubstr(pripad.duvod)) << pripad.hodnota.substr(0, 60);
+      EXPECT_LT(zprava.size(), 500u);
     }
   }
 }

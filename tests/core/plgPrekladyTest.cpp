@@ -168,6 +168,14 @@ struct Porucha {
 
 class Poruchy : public Preklady, public ::testing::WithParamInterface<Porucha> {};
 
+// The portal offers language 7 with this archive.
+std::function<void(TranslationPortal&, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&)>
+Jazyk7(std::string archiv) {
+  return [archiv](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
+    p.AddLanguage({7, "X", "Zlý", archiv});
+  };
+}
+
 // The portal offers language 5 with a sound archive.
 
 TEST_P(Poruchy, EndInTheMemoAndThroughTheHostLeavingNothingPartial) {
@@ -252,29 +260,28 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "the translation portal's address must be http://host[:port] or https://host[:port]", false},
         Porucha{"ArchiveWithAParentStep",
-                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
-                  p.AddLanguage({7, "X", "Zlý", ZipArchive({{"jazyk/../../PlugKorvex2Brenol.so", "MZ"}})});
-                },
+                Jazyk7(ZipArchive({{"jazyk/../../PlugKorvex2Brenol.so", "MZ"}})),
                 "holds the file \"jazyk/../../PlugKorvex2Brenol.so\", whose name leaves the folder", true},
         Porucha{"ArchiveWithAnAbsolutePath",
-                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
-                  p.AddLanguage({7, "X", "Zlý", ZipArchive({{"ok.DLL", "MZ"}, {"/etc/cron.d/x", "* * * * *"}})});
-                },
+                Jazyk7(ZipArchive({{"ok.DLL", "MZ"}, {"/etc/cron.d/x", "* * * * *"}})),
                 "holds the file \"/etc/cron.d/x\"", true},
         Porucha{"ArchiveWithADrive",
-                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
-                  p.AddLanguage({7, "X", "Zlý", ZipArchive({{"C:\\Windows\\x.DLL", "MZ"}})});
-                },
+                Jazyk7(ZipArchive({{"C:\\Windows\\x.DLL", "MZ"}})),
                 "whose name leaves the folder", true},
-        Porucha{"NoZipArchive",
+        Porucha{"ArchiveWithFullwidthDotsAndSlashes",
+                Jazyk7(ZipArchive({{"．．／．．／evil1.txt", "x"}})),
+                "whose name has characters other than printable ASCII", true},
+        Porucha{"TooManyLanguages",
                 [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
-                  p.AddLanguage({7, "X", "Zlý", "MZ\x90\x00 not an archive at all"});
+                  for (int32_t id = 1; id <= static_cast<int32_t>(plgNejviceJazykuStazeni) + 1; ++id)
+                    p.AddLanguage({id, "X", "Jazyk", Archiv(2)});
                 },
+                "The portal lists 101 languages, more than the 100 one download fetches; none was saved.", true},
+        Porucha{"NoZipArchive",
+                Jazyk7("MZ\x90\x00 not an archive at all"),
                 "PlugKorvex2BrenolLng7.zip was not saved: the file from the portal is not a zip archive", true},
         Porucha{"ArchiveWithAParentStepBetweenBackslashes",
-                [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
-                  p.AddLanguage({7, "X", "Zlý", ZipArchive({{"jazyk\\..\\..\\PlugKorvex2Brenol.so", "MZ"}})});
-                },
+                Jazyk7(ZipArchive({{"jazyk\\..\\..\\PlugKorvex2Brenol.so", "MZ"}})),
                 "holds the file \"jazyk\\..\\..\\PlugKorvex2Brenol.so\", whose name leaves the folder", true},
         Porucha{"ArchiveWithASymbolicLink",
                 [](TranslationPortal& p, test_env::ScopedVariable&, test_env::ScopedVariable&, const fs::path&) {
@@ -365,6 +372,24 @@ TEST_F(Preklady, APortalThatRepeatsThePasswordNeverShowsIt) {
     EXPECT_THAT(text, Not(HasSubstr("tajn")));
     EXPECT_THAT(text, Not(HasSubstr("TAJN")));
   }
+}
+
+// A password of a letter or three also stands inside other words, where it is no password: it is
+// masked only where it stands on its own, so the portal's address and its words stay readable.
+TEST_F(Preklady, AShortPasswordIsMaskedOnlyWhereItStandsAlone) {
+  portal.SetPassword("x");
+  portal.FailNext("GetLanguages", Fault::SoapFault, "Heslo X (x) pro Xenii a box neplatí: x");
+  std::vector<std::u16string> memo;
+  driver.When(u"TfrmPreklady")
+      .Type(u"EditHeslo", u"x")
+      .Type(u"ceCesta", Slozka())
+      .Click(u"bOK")
+      .Check([&](IFormView& okno) { memo = Memo(okno); })
+      .Click(u"bStorno");
+  Spust(plgPrikazPrekladyDoDLL);
+  ASSERT_EQ(memo.size(), 1u);
+  EXPECT_THAT(ToUtf8(memo[0]), HasSubstr("GetLanguages at " + portal.Origin() + "/preklady/wsTranslationPortal.asmx"));
+  EXPECT_THAT(ToUtf8(memo[0]), HasSubstr("Heslo *** (***) pro Xenii a box neplatí: ***"));
 }
 
 TEST_F(Preklady, AFailedExchangeCanBeTriedAgain) {

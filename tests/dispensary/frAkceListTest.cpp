@@ -11,7 +11,9 @@
 #include "dispensary/frAkceList.h"
 #include "host/ScriptedDriver.h"
 #include "rtl/Convert.h"
+#include "rtl/FileSystem.h"
 #include "rtl/TextFile.h"
+#include "support/TestEnvironment.h"
 #include "sysrt/sysrt.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Menus.h"
@@ -287,6 +289,20 @@ TEST(AkceList, SavingEveryRowLabelsEachState) {
                                       u"                  řádek 2  \r\n",
                                       CP_ACP));
   std::filesystem::remove(soubor);
+}
+
+// The user picks a name with Czech letters in an existing folder whose name has them too: the
+// file is written there under that name (without its extension, which the dialog adds).
+TEST(AkceList, SavingTakesTheNameAndTheFolderThePersonChose) {
+  const test_env::TemporaryFolder docasna{"brenol-ulozeni"};
+  const std::filesystem::path slozka = docasna.path() / ToPath(u"složka");
+  std::filesystem::create_directory(slozka);
+  UlozZOkna(u"tbUlozit", slozka / ToPath(u"výsledky"));
+  std::vector<String> jmena;
+  for (const auto& polozka : std::filesystem::directory_iterator(slozka))
+    jmena.push_back(FromPath(polozka.path().filename()));
+  EXPECT_THAT(jmena, ElementsAre(u"výsledky.txt"));
+  EXPECT_THAT(Obsah(slozka / ToPath(u"výsledky.txt")), HasSubstr("Err  C"));
 }
 
 TEST(AkceList, SavingErrorsAndWarningsOrTheFaultlessRows) {

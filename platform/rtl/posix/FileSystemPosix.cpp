@@ -27,6 +27,7 @@ std::string Reason(int error) { return std::strerror(error); }
 std::filesystem::path ToPath(StringView name) { return std::filesystem::path(ToUtf8(name)); }
 String FromPath(const std::filesystem::path& path) { return FromUtf8(path.native()); }
 std::string PathText(const std::filesystem::path& path) { return path.native(); }
+std::filesystem::path PathFromText(std::string_view text) { return std::filesystem::path(std::string(text)); }
 
 struct ReplacementFile::Platform {
   std::filesystem::path real;  // the file replaced: the target with its links followed

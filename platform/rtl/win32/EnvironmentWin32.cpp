@@ -1,18 +1,34 @@
 // Environment on Windows: the C runtime's environment (which getenv reads, in every module of the
 // process, as they share the system's C runtime) and the process's own (which the system's
-// functions and child processes read), kept alike.
+// functions and child processes read), kept alike. Both are read and written as UTF-16: the ANSI
+// copies hold only what the code page holds, and the system puts a look-alike ("best fit") for the
+// rest, so a fullwidth "１２７．０．０．１" would read as "127.0.0.1".
 #include <stdlib.h>
 #include <windows.h>
 
 #include "rtl/Environment.h"
+#include "rtl/String.h"
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  const String text = FromUtf8(utf8);
+  return std::wstring(text.begin(), text.end());
+}
+
+}  // namespace
 
 std::optional<std::string> EnvironmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  const wchar_t* value = _wgetenv(Wide(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  const std::wstring_view wide(value);
+  return ToUtf8(String(wide.begin(), wide.end()));
 }
 
 void SetEnvironmentValue(const char* name, const std::optional<std::string>& value) {
+  const std::wstring wideName = Wide(name);
+  const std::wstring wideValue = value ? Wide(*value) : std::wstring();
   // The C runtime takes an empty value as "remove".
-  _putenv_s(name, value ? value->c_str() : "");
-  SetEnvironmentVariableA(name, value ? value->c_str() : nullptr);
+  _wputenv_s(wideName.c_str(), wideValue.c_str());
+  SetEnvironmentVariableW(wideName.c_str(), value ? wideValue.c_str() : nullptr);
 }

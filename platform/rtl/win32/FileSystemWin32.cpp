@@ -1,5 +1,6 @@
 // FileSystem on Windows: names are UTF-16; files are replaced through a new file made with
-// CREATE_NEW and MoveFileEx, and read through a handle whose type is checked first.
+// CREATE_NEW (with the attributes of the file it replaces) and MoveFileEx, and read through a
+// handle whose type is checked first.
 #include <windows.h>
 
 #include <io.h>
@@ -14,6 +15,11 @@
 namespace {
 
 const wchar_t* W(const std::filesystem::path& path) { return path.c_str(); }
+
+// The attributes of a replaced file that its replacement takes over (the others the system keeps
+// itself, or a replacement is refused for them).
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY;
 
 // A handle closed when it goes out of scope.
 class Handle {
@@ -42,6 +48,7 @@ class Handle {
 std::filesystem::path ToPath(StringView name) { return std::filesystem::path(std::u16string(name)); }
 String FromPath(const std::filesystem::path& path) { return path.u16string(); }
 std::string PathText(const std::filesystem::path& path) { return ToUtf8(path.u16string()); }
+std::filesystem::path PathFromText(std::string_view text) { return ToPath(FromUtf8(text)); }
 
 struct ReplacementFile::Platform {
   std::filesystem::path real;       // the file replaced: the target with its links followed
@@ -56,6 +63,12 @@ struct ReplacementFile::Platform {
 };
 
 std::optional<ReplacementFile> ReplacementFile::Create(const std::filesystem::path& target, std::string& error) {
+  // A device (NUL, CON, nul.sql, ...) is found under any folder: the check of what stands there
+  // would not see it, and the rename at the end would fail after all the work.
+  if (IsWindowsDeviceName(FromPath(target.filename()))) {
+    error = "it is not a regular file";
+    return std::nullopt;
+  }
   std::error_code failure;
   std::filesystem::path real = target;
   if (std::filesystem::exists(target, failure)) real = std::filesystem::canonical(target, failure);
@@ -64,6 +77,7 @@ std::optional<ReplacementFile> ReplacementFile::Create(const std::filesystem::pa
     return std::nullopt;
   }
   const DWORD attributes = GetFileAttributesW(W(real));
+  DWORD kept = FILE_ATTRIBUTE_NORMAL;
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
       error = "it is not a regular file";
@@ -73,14 +87,14 @@ std::optional<ReplacementFile> ReplacementFile::Create(const std::filesystem::pa
       error = SystemErrorText(ERROR_ACCESS_DENIED);
       return std::nullopt;
     }
+    if (attributes & kKeptAttributes) kept = attributes & kKeptAttributes;
   }
   const std::filesystem::path folder = real.has_parent_path() ? real.parent_path() : std::filesystem::path(L".");
   std::random_device random;
   auto platform = std::make_unique<Platform>();
   for (int attempt = 0; attempt < 16 && !platform->file.valid(); ++attempt) {
     platform->temporary = folder / (L"." + real.filename().wstring() + L"." + std::to_wstring(random()) + L".tmp");
-    platform->file = Handle(CreateFileW(W(platform->temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    platform->file = Handle(CreateFileW(W(platform->temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW, kept, nullptr));
     if (!platform->file.valid() && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (!platform->file.valid()) {
@@ -131,6 +145,7 @@ bool ReplacementFile::Commit(std::string& error) {
 
 FileContents ReadRegularFile(const std::filesystem::path& path, size_t limit) {
   using Outcome = FileContents::Outcome;
+  if (IsWindowsDeviceName(FromPath(path.filename()))) return {Outcome::NotRegular, {}, {}};
   const DWORD attributes = GetFileAttributesW(W(path));
   if (attributes == INVALID_FILE_ATTRIBUTES) return {Outcome::CannotRead, {}, SystemErrorText(GetLastError())};
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return {Outcome::NotRegular, {}, {}};

@@ -1,8 +1,10 @@
 // Registry on Windows: sysrt's key paths are paths below HKEY_CLASSES_ROOT of the system's
 // registry, where in-process servers are registered. The values are text (REG_SZ). A batch of
-// changes is applied in order; the system offers no transaction for it, so a batch that fails
-// half-way leaves the changes made before the failure.
+// changes is applied in order, all or nothing: the system offers no transaction for it, so the
+// batch notes what each change is about to replace (a missing key, a value, a whole tree) and a
+// batch that fails half-way puts all of that back before it reports the failure.
 #include <string>
+#include <vector>
 
 #include "sysrt/ErrorInfo.h"
 #include "sysrt/Utf.h"
@@ -43,6 +45,69 @@ HRESULT Apply(const RegChange& change) {
   }
 }
 
+// What a batch has changed so far, to be put back when a later change of it fails.
+class Undo {
+ public:
+  // Notes what `change` is about to replace: 0, or the Win32 code of why that cannot be read.
+  uint32_t Note(const RegChange& change) {
+    namespace win32 = sysrt::win32;
+    const std::u16string key = change.keyPath;
+    if (change.kind == kRegSetValue) {
+      // A key the change creates goes again with all below it, from the first one missing.
+      for (size_t end = key.find(u'\\');; end = key.find(u'\\', end + 1)) {
+        const std::u16string ancestor = key.substr(0, end);
+        if (!win32::RegistryKeyExists(ancestor)) {
+          steps_.push_back({Step::RemoveKey, ancestor, {}, {}});
+          return 0;
+        }
+        if (end == std::u16string::npos) break;
+      }
+    }
+    if (change.kind == kRegDeleteTree) {
+      win32::RegistryTree tree;
+      const uint32_t code = win32::RegistryReadTree(key, tree);
+      if (code == 0) steps_.push_back({Step::PutTree, key, {}, std::move(tree)});
+      return code == win32::kErrorFileNotFound ? 0 : code;
+    }
+    win32::RegistryValue value;
+    const uint32_t code = win32::RegistryReadValue(key, ValueName(change.valueName), value);
+    if (code == 0) steps_.push_back({Step::PutValue, key, std::move(value), {}});
+    if (code == win32::kErrorFileNotFound && change.kind == kRegSetValue)
+      steps_.push_back({Step::RemoveValue, key, {ValueName(change.valueName) ? change.valueName : u"", 0, {}}, {}});
+    return code == win32::kErrorFileNotFound ? 0 : code;
+  }
+
+  // Puts back everything noted, the latest first. A step that fails leaves the others to do.
+  void Restore() const {
+    namespace win32 = sysrt::win32;
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
+      switch (step->kind) {
+        case Step::RemoveKey:
+          win32::RegistryDeleteTree(step->key);
+          break;
+        case Step::PutValue:
+          win32::RegistryWriteValue(step->key, step->value);
+          break;
+        case Step::RemoveValue:
+          win32::RegistryDeleteValue(step->key, ValueName(step->value.name.c_str()));
+          break;
+        case Step::PutTree:
+          win32::RegistryWriteTree(step->key, step->tree);
+          break;
+      }
+    }
+  }
+
+ private:
+  struct Step {
+    enum Kind { RemoveKey, PutValue, RemoveValue, PutTree } kind;
+    std::u16string key;
+    sysrt::win32::RegistryValue value;  // to put back, or the name of the one to remove
+    sysrt::win32::RegistryTree tree;
+  };
+  std::vector<Step> steps_;
+};
+
 bool Acceptable(const RegChange& change) {
   if (change.kind != kRegSetValue && change.kind != kRegDeleteValue && change.kind != kRegDeleteTree) return false;
   return IsKeyPath(change.keyPath) && (change.kind != kRegSetValue || change.value != nullptr);
@@ -56,10 +121,16 @@ SYSRT_API HRESULT RegApplyChanges(const RegChange* changes, int32_t count) {
   if (changes == nullptr) return E_POINTER;
   for (int32_t i = 0; i < count; ++i)
     if (!Acceptable(changes[i])) return E_INVALIDARG;
+  Undo undo;
   bool changed = false;
   for (int32_t i = 0; i < count; ++i) {
-    const HRESULT hr = Apply(changes[i]);
-    if (FAILED(hr)) return hr;
+    const uint32_t unreadable = undo.Note(changes[i]);
+    const HRESULT hr = unreadable != 0 ? Failed(REGDB_E_READREGDB, u"Cannot read", changes[i].keyPath, unreadable)
+                                       : Apply(changes[i]);
+    if (FAILED(hr)) {
+      undo.Restore();
+      return hr;
+    }
     changed = changed || hr == S_OK;
   }
   return changed ? S_OK : S_FALSE;

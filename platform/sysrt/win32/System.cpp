@@ -115,6 +115,104 @@ bool RegistryKeyExists(const std::u16string& key) {
   return RegOpenKeyExW(HKEY_CLASSES_ROOT, W(key), 0, KEY_QUERY_VALUE, handle.Put()) == ERROR_SUCCESS;
 }
 
+namespace {
+
+// The value `name` (null: the default) of an open key.
+LSTATUS ReadValue(HKEY key, const wchar_t* name, RegistryValue& value) {
+  for (;;) {
+    DWORD type = 0;
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(key, name, nullptr, &type, nullptr, &size);
+    if (status != ERROR_SUCCESS) return status;
+    std::string bytes(size, '\0');
+    status = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()), &size);
+    if (status == ERROR_MORE_DATA) continue;  // it grew in between
+    if (status != ERROR_SUCCESS) return status;
+    bytes.resize(size);
+    value = RegistryValue{U(name), type, std::move(bytes)};
+    return ERROR_SUCCESS;
+  }
+}
+
+LSTATUS WriteValue(HKEY key, const RegistryValue& value) {
+  return RegSetValueExW(key, value.name.empty() ? nullptr : W(value.name), 0, value.type,
+                        reinterpret_cast<const BYTE*>(value.bytes.data()), static_cast<DWORD>(value.bytes.size()));
+}
+
+// The name of the index-th subkey (or value) of an open key, whose names have at most `longest`
+// characters.
+LSTATUS NameAt(HKEY key, DWORD index, DWORD longest, bool subkey, std::wstring& name) {
+  name.assign(longest + 1, L'\0');
+  DWORD length = static_cast<DWORD>(name.size());
+  const LSTATUS status = subkey ? RegEnumKeyExW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr)
+                                : RegEnumValueW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+  name.resize(status == ERROR_SUCCESS ? length : 0);
+  return status;
+}
+
+LSTATUS ReadTree(HKEY key, RegistryTree& tree) {
+  DWORD keys = 0, longestKey = 0, values = 0, longestValue = 0;
+  LSTATUS status = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &keys, &longestKey, nullptr, &values,
+                                    &longestValue, nullptr, nullptr, nullptr);
+  std::wstring name;
+  for (DWORD i = 0; status == ERROR_SUCCESS && i < values; ++i) {
+    RegistryValue value;
+    status = NameAt(key, i, longestValue, false, name);
+    if (status == ERROR_SUCCESS) status = ReadValue(key, name.empty() ? nullptr : name.c_str(), value);
+    tree.values.push_back(std::move(value));
+  }
+  for (DWORD i = 0; status == ERROR_SUCCESS && i < keys; ++i) {
+    if ((status = NameAt(key, i, longestKey, true, name)) != ERROR_SUCCESS) return status;
+    Key sub;
+    status = RegOpenKeyExW(key, name.c_str(), 0, KEY_READ, sub.Put());
+    if (status != ERROR_SUCCESS) return status;
+    RegistryTree subtree;
+    subtree.name = U(name.c_str(), name.size());
+    if ((status = ReadTree(sub.get(), subtree)) != ERROR_SUCCESS) return status;
+    tree.keys.push_back(std::move(subtree));
+  }
+  return status;
+}
+
+LSTATUS WriteTree(HKEY parent, const wchar_t* name, const RegistryTree& tree) {
+  Key key;
+  LSTATUS status = RegCreateKeyExW(parent, name, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                   key.Put(), nullptr);
+  for (size_t i = 0; status == ERROR_SUCCESS && i < tree.values.size(); ++i)
+    status = WriteValue(key.get(), tree.values[i]);
+  for (size_t i = 0; status == ERROR_SUCCESS && i < tree.keys.size(); ++i)
+    status = WriteTree(key.get(), W(tree.keys[i].name), tree.keys[i]);
+  return status;
+}
+
+}  // namespace
+
+uint32_t RegistryReadValue(const std::u16string& key, const char16_t* valueName, RegistryValue& value) {
+  Key handle;
+  const LSTATUS status = RegOpenKeyExW(HKEY_CLASSES_ROOT, W(key), 0, KEY_QUERY_VALUE, handle.Put());
+  if (status != ERROR_SUCCESS) return static_cast<uint32_t>(status);
+  return static_cast<uint32_t>(ReadValue(handle.get(), valueName != nullptr ? W(valueName) : nullptr, value));
+}
+
+uint32_t RegistryWriteValue(const std::u16string& key, const RegistryValue& value) {
+  Key handle;
+  const LSTATUS status = RegCreateKeyExW(HKEY_CLASSES_ROOT, W(key), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                                         nullptr, handle.Put(), nullptr);
+  if (status != ERROR_SUCCESS) return static_cast<uint32_t>(status);
+  return static_cast<uint32_t>(WriteValue(handle.get(), value));
+}
+
+uint32_t RegistryReadTree(const std::u16string& key, RegistryTree& tree) {
+  Key handle;
+  const LSTATUS status = RegOpenKeyExW(HKEY_CLASSES_ROOT, W(key), 0, KEY_READ, handle.Put());
+  if (status != ERROR_SUCCESS) return static_cast<uint32_t>(status);
+  return static_cast<uint32_t>(ReadTree(handle.get(), tree));
+}
+
+uint32_t RegistryWriteTree(const std::u16string& key, const RegistryTree& tree) {
+  return static_cast<uint32_t>(WriteTree(HKEY_CLASSES_ROOT, W(key), tree));
+}
+
 // --- COM.
 
 int32_t CreateInstance(const void* clsid, void* outer, const void* iid, void** out) {
@@ -167,11 +265,13 @@ std::u16string ModulePathOf(const void* address) {
   if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                           static_cast<const wchar_t*>(address), &module))
     return {};
+  // The buffer grows until the whole path fits; one the system still cuts is none.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) return {};
     if (length < path.size()) return U(path.c_str(), length);
+    if (path.size() > 32768) return {};
     path.resize(path.size() * 2);
   }
 }
@@ -287,18 +387,32 @@ uint32_t AnsiCodePage() { return GetACP(); }
 
 bool KnownCodePage(uint32_t codePage) { return ::IsValidCodePage(codePage) != FALSE; }
 
+namespace {
+
+// The code pages for which WideCharToMultiByte takes no flags: the ISO-2022 and ISCII ones,
+// UTF-7 and Symbol.
+bool TakesNoFlags(uint32_t codePage) {
+  return codePage == 42 || codePage == 65000 || (codePage >= 50220 && codePage <= 50229) ||
+         (codePage >= 57002 && codePage <= 57011);
+}
+
+}  // namespace
+
 int32_t WideToCodePage(uint32_t codePage, const char16_t* text, int32_t length, char* buffer, int32_t size,
                        bool* usedDefaultChar) {
   *usedDefaultChar = false;
   if (length == 0) return 0;
-  // UTF-8 knows every character: the system refuses a default character for it.
+  // UTF-8 knows every character: the system refuses a default character for it. Any other page
+  // gets "?" for what it lacks, never the system's "best fit" look-alike (a fullwidth slash as
+  // "/", "Ř" as "R"), except the few pages that take no flags at all.
   const bool utf8 = codePage == CP_UTF8;
+  const DWORD flags = utf8 || TakesNoFlags(codePage) ? 0 : WC_NO_BEST_FIT_CHARS;
   BOOL defaulted = FALSE;
-  const int needed = WideCharToMultiByte(codePage, 0, W(text), length, nullptr, 0, utf8 ? nullptr : "?",
+  const int needed = WideCharToMultiByte(codePage, flags, W(text), length, nullptr, 0, utf8 ? nullptr : "?",
                                          utf8 ? nullptr : &defaulted);
   if (needed <= 0) return -1;
   std::string converted(static_cast<size_t>(needed), '\0');
-  WideCharToMultiByte(codePage, 0, W(text), length, converted.data(), needed, utf8 ? nullptr : "?",
+  WideCharToMultiByte(codePage, flags, W(text), length, converted.data(), needed, utf8 ? nullptr : "?",
                       utf8 ? nullptr : &defaulted);
   *usedDefaultChar = defaulted != FALSE;
   if (buffer != nullptr && size > 0)

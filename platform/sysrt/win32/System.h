@@ -28,6 +28,27 @@ uint32_t RegistryDeleteTree(const std::u16string& key);
 bool RegistryKeyExists(const std::u16string& key);
 constexpr uint32_t kErrorFileNotFound = 2;
 
+// A value as the registry holds it, of any type, and a key's whole tree: what a change replaces,
+// so that it can be put back.
+struct RegistryValue {
+  std::u16string name;
+  uint32_t type = 0;
+  std::string bytes;
+};
+struct RegistryTree {
+  std::u16string name;  // of the key within its parent
+  std::vector<RegistryValue> values;
+  std::vector<RegistryTree> keys;
+};
+// ERROR_FILE_NOT_FOUND when the key or the value is missing.
+uint32_t RegistryReadValue(const std::u16string& key, const char16_t* valueName, RegistryValue& value);
+// Creates the key (with its missing ancestors) when it is missing.
+uint32_t RegistryWriteValue(const std::u16string& key, const RegistryValue& value);
+// ERROR_FILE_NOT_FOUND when the key is missing.
+uint32_t RegistryReadTree(const std::u16string& key, RegistryTree& tree);
+// Creates the key (with its missing ancestors) and writes the tree's values and keys into it.
+uint32_t RegistryWriteTree(const std::u16string& key, const RegistryTree& tree);
+
 // --- COM (ole32): objects of in-process servers, and error objects.
 int32_t CreateInstance(const void* clsid, void* outer, const void* iid, void** out);
 int32_t GetClassObject(const void* clsid, const void* iid, void** out);

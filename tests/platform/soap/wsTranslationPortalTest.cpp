@@ -167,6 +167,38 @@ TEST_F(Port, EveryOtherFailureSaysWhatHappened) {
   }
 }
 
+// The timeout bounds the whole call, however the portal stalls: the call ends close to it, not
+// when the portal's answer would have ended (tens of seconds here) nor at a multiple of it.
+TEST_F(Port, ACallEndsAtItsTimeoutHoweverThePortalStalls) {
+  struct Case {
+    const char* stall;
+    Fault fault;
+  };
+  const Case cases[] = {
+      {"silent after the head of the request", Fault::SlowAnswer},
+      {"its head at once, then its body a byte every 100 ms", Fault::TrickleBody},
+      {"its head at once, then its body in chunks of a byte every 100 ms", Fault::TrickleChunks},
+      {"its status line, headers and body a byte every 100 ms", Fault::TrickleHead},
+  };
+  constexpr std::chrono::milliseconds kTimeout = 1s;
+  portal.SetSlowAnswerDelay(60s);
+  portal.SetTrickleInterval(100ms);
+  for (const Case& c : cases) {
+    // The stalling call follows a Login on the same connection, as a download's calls do.
+    wsSoap client = Client(kTimeout);
+    client.Login(u"PlugKorvex2Brenol", u"x", 2);
+    portal.FailNext("GetLanguages", c.fault);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string message = ErrorOf([&] { client.GetLanguages(); });
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_THAT(message, HasSubstr("GetLanguages at " + portal.Origin() + "/preklady/wsTranslationPortal.asmx "
+                                   "failed: no answer within 1 s"))
+        << c.stall;
+    EXPECT_GE(took, kTimeout - 50ms) << c.stall;
+    EXPECT_LT(took, kTimeout + 800ms) << c.stall;
+  }
+}
+
 TEST_F(Port, AnswersThatDoNotFitTheirTypesAreRefused) {
   const auto envelope = [](const std::string& operation, const std::string& inner) {
     return "<Envelope xmlns='http://www.w3.org/2003/05/soap-envelope'><Body><" + operation +

@@ -113,36 +113,12 @@ TEST(Resources, AFileWithoutResourcesHasNoneAndIsNoError) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-struct CodePageCase {
-  const char* name;
-  uint32_t codePage;
-  std::u16string text;
-  std::string bytes;
-  bool defaulted;
-};
-
-class CodePages : public ::testing::TestWithParam<CodePageCase> {};
-
-TEST_P(CodePages, ConvertTextIntoTheCodePage) {
-  const CodePageCase& c = GetParam();
-  int32_t defaulted = -1;
-  const auto length = static_cast<int32_t>(c.text.size());
-  const int32_t size = SysWideCharToMultiByte(c.codePage, c.text.data(), length, nullptr, 0, &defaulted);
-  ASSERT_EQ(size, static_cast<int32_t>(c.bytes.size()));
-  std::string bytes(static_cast<size_t>(size), '\0');
-  SysWideCharToMultiByte(c.codePage, c.text.data(), length, bytes.data(), size, nullptr);
-  EXPECT_EQ(bytes, c.bytes);
-  EXPECT_EQ(defaulted, c.defaulted ? 1 : 0);
+// The stand-in's default code page is 1250 (the shared cases are in CodePageTest.cpp).
+TEST(CodePages, TheDefaultIsCodePage1250) {
+  char byte = 0;
+  EXPECT_EQ(SysWideCharToMultiByte(CP_ACP, u"ř", 1, &byte, 1, nullptr), 1);
+  EXPECT_EQ(byte, '\xF8');
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Pripady, CodePages,
-    ::testing::Values(
-        CodePageCase{"cp1250", 1250, u"Žluťoučký kůň €", "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2 \x80", false},
-        CodePageCase{"cp1252_bez_haceku", 1252, u"Kůň é", "K?? \xE9", true},
-        CodePageCase{"utf8", CP_UTF8, u"Kůň", "K\xC5\xAF\xC5\x88", false},
-        CodePageCase{"vychozi_je_1250", CP_ACP, u"ř", "\xF8", false}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CodePages, AnUnknownCodePageIsRefused) {
   EXPECT_EQ(SysWideCharToMultiByte(437, u"a", 1, nullptr, 0, nullptr), -1);
