@@ -7,9 +7,7 @@
 
 #include <sstream>
 
-#include "win32/driver/PictureFiles.h"
-
-#include "vcl/win32/Win32Driver.h"
+#include "host/ConsoleDriver.h"
 #include "rtl/String.h"
 #include "sysrt/WindowDriver.h"
 #include "vcl/ActnList.h"
@@ -19,6 +17,8 @@
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/ToolEdit.h"
+#include "vcl/win32/Win32Driver.h"
+#include "win32/driver/PictureFiles.h"
 #include "win32/driver/WindowChecks.h"
 
 namespace {
@@ -136,6 +136,7 @@ class OknaWin32 : public ::testing::Test {
  protected:
   void Install(Win32DriverOptions options) {
     options.out = &out;
+    options.echo = [](const IFormView& form, const std::string& line) { return EchoedCommand(form, line); };
     options.picture = [this](const win32driver::WindowPicture& picture) {
       pictures.emplace_back(picture.name, picture.png);
       KeepPicture(picture.name, picture.png);
