@@ -133,6 +133,7 @@ TfrmPlgEditor::TfrmPlgEditor(TComponent* aOwner, const Ostrel& aOstrel, TplgAkce
   ToolBarEdit->SetAlign(TAlign::alTop);
   ToolBarEdit->SetBounds(0, 0, ClientWidth(), kVyskaListy);
   ToolBarEdit->SetShowCaptions(true);
+  ToolBarEdit->SetList(true);
   TBPrior = &Pridej<TToolButton>(*this, ToolBarEdit, u"TBPrior");
   TBPrior->SetAction(A_Prior);
   TBNext = &Pridej<TToolButton>(*this, ToolBarEdit, u"TBNext");
@@ -194,6 +195,7 @@ void TfrmPlgEditor::AfterConstruction() {
   tbAkce->SetCaption(Trim(akce).empty() ? String(u"Akce") : akce);
   tbAkce->SetImageIndex(plgIkonyEditoru().iiPopupMenu);
   tbAkce->SetVisible(PopupMenuEdit->Items().Count() > 0);
+  ToolBarEdit->ArrangeButtons();
   if (ButtonOK->Caption().empty()) ButtonOK->SetCaption(plgHlaska(kTxtOK));
   if (ButtonStorno->Caption().empty()) ButtonStorno->SetCaption(plgHlaska(kTxtStorno));
   // The editor may not shrink below its design size, which its controls are placed for. A minimum

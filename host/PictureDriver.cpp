@@ -48,6 +48,10 @@ class WatchedForm final : public IFormView {
   }
   std::u16string SystemCommand(uint32_t command) override { return After(form_.SystemCommand(command)); }
   std::u16string Close() override { return After(form_.Close()); }
+  std::u16string PopUp(const std::u16string& c, int32_t x, int32_t y) override { return After(form_.PopUp(c, x, y)); }
+  std::u16string Place(int32_t left, int32_t top, int32_t width, int32_t height) override {
+    return After(form_.Place(left, top, width, height));
+  }
   void AttachWindow(int64_t window) override { form_.AttachWindow(window); }
 
   bool ProcessMessages() override { return form_.ProcessMessages(); }

@@ -99,6 +99,7 @@ TsqAlterForm::TsqAlterForm(TComponent* owner, const Ostrel& ostrel, const std::v
   SetName(u"sqAlterForm");
   SetCaption(plgHlaska(kTxtTitulekOkna));
   SetBorderStyle(TFormBorderStyle::bsSizeable);
+  SetBorderIcons({.systemMenu = true, .minimize = false, .maximize = true});
   SetClientWidth(450);
   SetClientHeight(530);
   Constraints().SetMinWidth(433);

@@ -98,6 +98,7 @@ struct ControlView {
                           // "menu", "menuitem", "action", or "other"
   std::u16string text;    // caption or text as shown (an edit with a password character shows masks)
   std::u16string label;   // caption of the label whose focus control this is
+  std::u16string hint;    // what a pointer resting on it shows (lines separated by CR); empty: nothing
   bool visible = false;   // showing: visible itself and every parent up to the form
   bool enabled = false;
   bool focused = false;
@@ -120,16 +121,23 @@ struct ControlView {
   int32_t foreColor = 0x20000000;  // what it draws on the background (a progress bar's bar); default
   FontView font;
   bool readOnly = false;
-  int32_t minimum = 0;  // progress bars: the range, the position is itemIndex
-  int32_t maximum = 0;
+  int32_t minimum = 0;  // progress bars: the range, the position is itemIndex; combo boxes:
+  int32_t maximum = 0;  // `maximum` is how many items its drop-down list shows at once
   int32_t topIndex = 0;               // list view: the first row scrolled into view
+  // A form's size constraints: its least and greatest outer size (0: no limit).
+  int32_t minWidth = 0;
+  int32_t minHeight = 0;
+  int32_t maxWidth = 0;
+  int32_t maxHeight = 0;
   std::vector<int32_t> columnWidths;  // list view columns; status bar panels
   std::vector<ImageView> images;      // pictures it shows (of its rows, nodes, buttons, canvas)
   std::vector<DrawingView> drawings;  // what its paint handler drew
   // Kind-specific looks, one word each: "default", "cancel", "grayed", "flat", "marquee",
   // "smooth", "gridlines", "rowselect", "showroot", "nolines", "wordwrap", "center", "right",
   // "password", "editbutton" (an edit with a button at its right), "ellipsis" (its glyph), "bevel-raised", "bevel-lowered", "inner-raised", "inner-lowered", "border-none",
-  // "border-dialog", "border-single", "border-tool", "stayontop", "modal", "showcaptions", "list",
+  // "border-dialog", "border-single", "border-tool", "stayontop", "modal", "showcaptions", "list"
+  // (also a tool button whose caption stands beside its image), "nosysmenu", "nominimize",
+  // "nomaximize" (a form's frame without that button),
   // "captionless", "transparent", "stretch", "check", "dropdown", "separator", "down", "scroll-v",
   // "scroll-h".
   std::vector<std::u16string> traits;
@@ -189,6 +197,13 @@ class IFormView {
   virtual std::u16string SystemCommand(uint32_t command) = 0;
   // Asks the form to close, as the window's close box does (the form may refuse).
   virtual std::u16string Close() = 0;
+  // Opens the menu a person asks a control for ("" names the form): the menu of a drop-down tool
+  // button whose arrow was clicked, else the popup menu of the control or its nearest parent (a
+  // right click, Shift+F10 or the menu key), at a screen position.
+  virtual std::u16string PopUp(const std::u16string& control, int32_t x, int32_t y) = 0;
+  // The person moved or resized the form's window: its outer bounds on the screen. The form takes
+  // them within its size constraints and lays its controls out again.
+  virtual std::u16string Place(int32_t left, int32_t top, int32_t width, int32_t height) = 0;
 
   // --- The system window that presents the form.
   // The driver shows the form as this system window from now on (0: no longer), so the form's
@@ -282,6 +297,9 @@ class IWindowDriver {
   // to disappear (the view is not valid afterwards).
   virtual void FormShown(IFormView& /*form*/) {}
   virtual void FormHidden(IFormView& /*form*/) {}
+  // The form library disabled or enabled the application's windows (a modal window came or went):
+  // a driver of real windows shows it at once, as the system would.
+  virtual void TaskWindowsChanged() {}
   // The process is between two pieces of its own work and serves window messages (waiting
   // false), or has nothing to do until the user acts on a modeless window (waiting true): the
   // driver may give input to the shown modeless windows now. Returns true when it did; false

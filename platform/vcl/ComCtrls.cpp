@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "rtl/Convert.h"
+#include "vcl/ActnList.h"
 #include "vcl/Forms.h"
+#include "vcl/Keyboard.h"
 
 namespace {
 
@@ -466,6 +468,62 @@ void TTreeView::ClickNode(TTreeNode& node, THitTest part) {
   Click();
 }
 
+void TTreeView::DoKeyDown(uint16_t& key, TShiftState shift) {
+  if (shift.ctrl || shift.alt) return;
+  std::vector<TTreeNode*> shown;
+  for (TTreeNode* node : items_.All())
+    if (node->IsVisible()) shown.push_back(node);
+  if (shown.empty()) return;
+  TTreeNode* const current = selected_;
+  const auto at = std::find(shown.begin(), shown.end(), current);
+  const bool has = at != shown.end();
+  switch (key) {
+    case VK_DOWN:
+      SetSelected(!has ? shown.front() : std::next(at) == shown.end() ? current : *std::next(at));
+      break;
+    case VK_UP:
+      SetSelected(!has ? shown.front() : at == shown.begin() ? current : *std::prev(at));
+      break;
+    case VK_HOME:
+      SetSelected(shown.front());
+      break;
+    case VK_END:
+      SetSelected(shown.back());
+      break;
+    case VK_RIGHT:
+      if (!has || !current->HasChildren()) break;
+      if (!current->Expanded()) {
+        current->Expand(false);
+        Invalidate();
+      } else {
+        SetSelected(current->Item(0));
+      }
+      break;
+    case VK_LEFT:
+      if (!has) break;
+      if (current->Expanded() && current->HasChildren()) {
+        current->Collapse(false);
+        Invalidate();
+      } else if (current->Parent()) {
+        SetSelected(current->Parent());
+      }
+      break;
+    case VK_ADD:
+    case VK_SUBTRACT:
+      if (!has || !current->HasChildren()) break;
+      if (key == VK_ADD) {
+        current->Expand(false);
+      } else {
+        current->Collapse(false);
+      }
+      Invalidate();
+      break;
+    default:
+      return;
+  }
+  key = 0;
+}
+
 TTreeNode* TTreeView::FindPath(const std::vector<String>& path) const {
   if (path.empty()) return nullptr;
   TTreeNode* current = nullptr;
@@ -590,7 +648,16 @@ void TToolButton::Click() {
 }
 
 void TToolButton::DropDown() {
-  if (TPopupMenu* menu = dropdownMenu_.get()) menu->Popup(Left(), Top() + Height());
+  // Below the button, on the screen.
+  if (TPopupMenu* menu = dropdownMenu_.get()) {
+    const TPoint below = ClientToScreen(TPoint{0, Height()});
+    menu->Popup(below.X, below.Y);
+  }
+}
+
+void TToolButton::ActionChanged() {
+  TGraphicControl::ActionChanged();
+  if (const auto* action = dynamic_cast<const TCustomAction*>(Action())) imageIndex_ = action->ImageIndex();
 }
 
 void TToolButton::Describe(ControlView& view) const {
@@ -602,6 +669,7 @@ void TToolButton::Describe(ControlView& view) const {
   if (const auto* bar = dynamic_cast<const TToolBar*>(Parent())) {
     DescribeImage(bar->Images(), imageIndex_, 0, view.images);
     if (bar->ShowCaptions()) view.traits.push_back(u"showcaptions");
+    if (bar->List()) view.traits.push_back(u"list");
   }
   if (style_ == TToolButtonStyle::tbsDropDown) view.traits.push_back(u"dropdown");
   if (style_ == TToolButtonStyle::tbsSeparator || style_ == TToolButtonStyle::tbsDivider)
@@ -636,6 +704,36 @@ TToolButton* TToolBar::Buttons(int index) const {
   throw Exception(u"Tool button index out of range");
 }
 
+int32_t TToolBar::ButtonWidth(const TToolButton& button) const {
+  constexpr int32_t kSeparator = 8;
+  constexpr int32_t kArrow = 14;  // a drop-down button's arrow part
+  constexpr int32_t kMargin = 8;  // the button's edges around its contents
+  constexpr int32_t kGap = 4;     // between the image and the caption
+  if (button.Style() == TToolButtonStyle::tbsSeparator || button.Style() == TToolButtonStyle::tbsDivider)
+    return kSeparator;
+  const TImageList* images = images_.get();
+  const int32_t image = images && button.ImageIndex() >= 0 ? images->Width() : 0;
+  TCanvas canvas;
+  canvas.Font().Assign(Font());
+  const String caption = showCaptions_ ? StripHotkey(button.Caption()) : String();
+  const int32_t text = caption.empty() ? 0 : canvas.TextWidth(caption);
+  int32_t width = list_ ? image + (image > 0 && text > 0 ? kGap : 0) + text : std::max(image, text);
+  width += kMargin;
+  if (button.Style() == TToolButtonStyle::tbsDropDown) width += kArrow;
+  return width;
+}
+
+void TToolBar::ArrangeButtons() {
+  int32_t left = 0;
+  for (int i = 0; i < ButtonCount(); ++i) {
+    TToolButton& button = *Buttons(i);
+    if (!button.Visible()) continue;
+    const int32_t width = ButtonWidth(button);
+    button.SetBounds(left, 0, width, ClientHeight());
+    left += width;
+  }
+}
+
 void TToolBar::Describe(ControlView& view) const {
   TWinControl::Describe(view);
   view.kind = u"toolbar";
@@ -646,6 +744,7 @@ const TPropertyTable& TToolBar::Published() const {
   static const TPropertyTable table(TWinControl::StaticProperties(), {
       BoolProperty<TToolBar>(u"ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions),
       BoolProperty<TToolBar>(u"Flat", &TToolBar::Flat, &TToolBar::SetFlat),
+      BoolProperty<TToolBar>(u"List", &TToolBar::List, &TToolBar::SetList),
       ObjectProperty<TToolBar, TImageList>(u"Images", &TToolBar::Images, &TToolBar::SetImages),
   });
   return table;

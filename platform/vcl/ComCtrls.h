@@ -335,6 +335,12 @@ class TTreeView : public TWinControl {
   bool TakesFocus() const override { return true; }
   String UserClickNode(const std::vector<String>& path, bool onStateImage) override;
   void Describe(ControlView& view) const override;
+
+ protected:
+  // The keys of a tree: Up and Down move the selection among the shown nodes, Home and End to the
+  // first and last; Right expands a node or goes to its first child, Left collapses it or goes to
+  // its parent; + and - of the number pad expand and collapse.
+  void DoKeyDown(uint16_t& key, TShiftState shift) override;
   const TPropertyTable& Published() const override;
 
  private:
@@ -420,6 +426,8 @@ class TToolButton : public TGraphicControl {
   void Click() override;
   // Opens the drop-down menu (the arrow part of a drop-down button).
   void DropDown();
+  // A button bound to an action shows its caption, state and image.
+  void ActionChanged() override;
 
   void Describe(ControlView& view) const override;
   const TPropertyTable& Published() const override;
@@ -442,14 +450,25 @@ class TToolBar : public TWinControl {
   void SetShowCaptions(bool show) { showCaptions_ = show; }
   bool Flat() const { return flat_; }
   void SetFlat(bool flat) { flat_ = flat; }
+  // List style: a button's caption stands beside its image rather than below it.
+  bool List() const { return list_; }
+  void SetList(bool list) { list_ = list; }
+  // Places the visible buttons side by side from the bar's left edge, each as high as the bar and
+  // as wide as its image and (with captions shown) its caption need, a drop-down button with room
+  // for its arrow and a separator 8 pixels wide. Buttons keep the bounds code gave them until it
+  // asks for this.
+  void ArrangeButtons();
 
   void Describe(ControlView& view) const override;
   const TPropertyTable& Published() const override;
 
  private:
+  int32_t ButtonWidth(const TToolButton& button) const;
+
   Ref<TImageList> images_;
   bool showCaptions_ = false;
   bool flat_ = true;
+  bool list_ = false;
 };
 
 // --- Status bar

@@ -229,6 +229,7 @@ void TControl::Describe(ControlView& view) const {
   view.clientHeight = ClientHeight();
   view.color = color_;
   view.font = DescribeFont(font_);
+  if (showHint_) view.hint = hint_;
 }
 
 String TControl::UserClick() {

@@ -306,6 +306,35 @@ std::u16string FormView::Close() {
   });
 }
 
+std::u16string FormView::PopUp(const std::u16string& name, int32_t x, int32_t y) {
+  if (auto why = Refused(); !why.empty()) return why;
+  auto* control = name.empty() ? &form_ : dynamic_cast<TControl*>(Find(name, false));
+  if (!control) return u"no control " + name + u" with a menu";
+  if (auto why = Unreachable(*control); !why.empty()) return why;
+  if (auto* button = dynamic_cast<TToolButton*>(control); button && button->Style() == TToolButtonStyle::tbsDropDown) {
+    if (!button->DropdownMenu()) return Refusal(*button, u"has no drop-down menu");
+    return Guarded(button, [&] {
+      button->DropDown();
+      return std::u16string();
+    });
+  }
+  TPopupMenu* menu = nullptr;
+  for (TControl* c = control; c && !menu; c = c->Parent()) menu = c->PopupMenu();
+  if (!menu) return Refusal(*control, u"has no popup menu");
+  return Guarded(control, [&] {
+    Mouse().SetCursorPos(TPoint{x, y});
+    menu->Popup(x, y);
+    return std::u16string();
+  });
+}
+
+std::u16string FormView::Place(int32_t left, int32_t top, int32_t width, int32_t height) {
+  return Guarded(&form_, [&] {
+    form_.SetBounds(left, top, width, height);
+    return std::u16string();
+  });
+}
+
 void FormView::AttachWindow(int64_t window) { form_.AttachSystemWindow(window); }
 
 bool FormView::ProcessMessages() { return Application().ProcessMessages(); }

@@ -40,6 +40,8 @@ class FormView final : public IFormView {
                            bool onStateImage) override;
   std::u16string SystemCommand(uint32_t command) override;
   std::u16string Close() override;
+  std::u16string PopUp(const std::u16string& control, int32_t x, int32_t y) override;
+  std::u16string Place(int32_t left, int32_t top, int32_t width, int32_t height) override;
   void AttachWindow(int64_t window) override;
 
   bool ProcessMessages() override;

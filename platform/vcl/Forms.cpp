@@ -485,6 +485,13 @@ void TCustomForm::Describe(ControlView& view) const {
   if (formStyle_ == TFormStyle::fsStayOnTop) view.traits.push_back(u"stayontop");
   if (modal_) view.traits.push_back(u"modal");
   if (windowState_ == TWindowState::wsMaximized) view.traits.push_back(u"maximized");
+  if (!borderIcons_.systemMenu) view.traits.push_back(u"nosysmenu");
+  if (!borderIcons_.minimize) view.traits.push_back(u"nominimize");
+  if (!borderIcons_.maximize) view.traits.push_back(u"nomaximize");
+  view.minWidth = constraints_.MinWidth();
+  view.minHeight = constraints_.MinHeight();
+  view.maxWidth = constraints_.MaxWidth();
+  view.maxHeight = constraints_.MaxHeight();
   DescribeCanvas(canvas_, view);
 }
 
@@ -513,6 +520,7 @@ TTaskWindowList DisableTaskWindows(const TCustomForm* keep) {
     form->SetEnabled(false);
     disabled.forms.emplace_back(form);
   }
+  if (IWindowDriver* driver = SysGetWindowDriver(); driver && !disabled.forms.empty()) driver->TaskWindowsChanged();
   return disabled;
 }
 
@@ -520,6 +528,7 @@ void EnableTaskWindows(const TTaskWindowList& list) {
   for (const Ref<TCustomForm>& ref : list.forms)
     if (TCustomForm* form = ref.get()) form->SetEnabled(true);
   for (const int64_t window : list.windows) SysEnableWindow(window, 1);
+  if (IWindowDriver* driver = SysGetWindowDriver(); driver && !list.forms.empty()) driver->TaskWindowsChanged();
 }
 
 const TPropertyTable& TCustomForm::StaticProperties() {

@@ -57,6 +57,13 @@ enum class TFormBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, 
 enum class TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
 enum class TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 enum class TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+// The buttons of a form's frame: the system menu (with the close box), minimise and maximise.
+struct TBorderIcons {
+  bool systemMenu = true;
+  bool minimize = true;
+  bool maximize = true;
+  bool operator==(const TBorderIcons&) const = default;
+};
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
@@ -111,6 +118,8 @@ class TCustomForm : public TWinControl {
   void SetWindowState(TWindowState state) { windowState_ = state; }
   TFormStyle FormStyle() const { return formStyle_; }
   void SetFormStyle(TFormStyle style) { formStyle_ = style; }
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons icons) { borderIcons_ = icons; }
   bool Scaled() const { return scaled_; }
   void SetScaled(bool scaled) { scaled_ = scaled; }
   // The monitor that holds most of the form (the nearest when none does); null without monitors.
@@ -214,6 +223,7 @@ class TCustomForm : public TWinControl {
   TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
   TWindowState windowState_ = TWindowState::wsNormal;
   TFormStyle formStyle_ = TFormStyle::fsNormal;
+  TBorderIcons borderIcons_;
   bool scaled_ = true;
   bool keyPreview_ = false;
   TModalResult modalResult_ = mrNone;

@@ -25,6 +25,7 @@ inline constexpr uint16_t VK_OEM_5 = 0xDC;
 inline constexpr uint16_t VK_OEM_6 = 0xDD;
 inline constexpr uint16_t VK_OEM_7 = 0xDE;
 inline constexpr uint16_t VK_ADD = 0x6B;
+inline constexpr uint16_t VK_SUBTRACT = 0x6D;
 
 // A key with its Shift state.
 struct TKeyStroke {

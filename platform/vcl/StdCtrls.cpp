@@ -452,6 +452,38 @@ String TComboBox::UserChoose(const String& item) {
   return Name() + u" has no item " + item;
 }
 
+void TComboBox::DoKeyDown(uint16_t& key, TShiftState shift) {
+  const int32_t count = items_.Count();
+  if (shift.ctrl || shift.alt || count == 0) return;
+  const int32_t current = ItemIndex();
+  const int32_t page = std::max(1, dropDownCount_ - 1);
+  int32_t next = current;
+  switch (key) {
+    case VK_DOWN:
+      next = current < 0 ? 0 : std::min(current + 1, count - 1);
+      break;
+    case VK_UP:
+      next = current < 0 ? 0 : std::max(current - 1, 0);
+      break;
+    case VK_NEXT:
+      next = std::min(std::max(current, 0) + page, count - 1);
+      break;
+    case VK_PRIOR:
+      next = std::max(current - page, 0);
+      break;
+    case VK_HOME:
+      next = 0;
+      break;
+    case VK_END:
+      next = count - 1;
+      break;
+    default:
+      return;
+  }
+  key = 0;
+  if (next != current) Choose(next);
+}
+
 void TComboBox::DoKeyPress(char16_t key) {
   if (style_ == TComboBoxStyle::csDropDownList) {
     // Typing picks the next item that starts with the character.
@@ -484,6 +516,7 @@ void TComboBox::Describe(ControlView& view) const {
   TWinControl::Describe(view);
   view.kind = u"combo";
   view.itemIndex = ItemIndex();
+  view.maximum = dropDownCount_;
   for (int i = 0; i < items_.Count(); ++i) view.items.push_back(items_[i]);
 }
 

@@ -244,6 +244,9 @@ class TComboBox : public TWinControl {
 
  protected:
   void DoKeyPress(char16_t key) override;
+  // Up and Down choose the previous and next item, Page Up and Page Down a list's height of items
+  // away, Home and End the first and last (each choice fires OnChange and OnSelect, as a person's).
+  void DoKeyDown(uint16_t& key, TShiftState shift) override;
 
  private:
   TStringList items_;

@@ -12,6 +12,8 @@ namespace {
 constexpr int32_t kDefaultColour = 0x20000000;
 constexpr int32_t kNoColour = 0x1FFFFFFF;
 constexpr int32_t kEditButtonWidth = 17;
+constexpr int32_t kDropDownArrowWidth = 13;  // the arrow part of a drop-down tool button
+constexpr int32_t kComboListRows = 8;        // items a combo's list shows when the form says nothing
 
 bool Is(const ControlView& view, std::u16string_view kind) { return view.kind == kind; }
 
@@ -49,6 +51,13 @@ void SetTextIf(HWND window, const std::u16string& text) {
   if (now != text) SetWindowTextW(window, Wide(text));
 }
 
+int32_t ComboListHeight(HWND combo, const ControlView& v) {
+  const int32_t rows = std::clamp<int32_t>(static_cast<int32_t>(v.items.size()), 1,
+                                           v.maximum > 0 ? v.maximum : kComboListRows);
+  const LRESULT item = SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
+  return rows * static_cast<int32_t>(item > 0 ? item : 16) + 2;
+}
+
 void Place(const NativeControl& c, const ControlView& v) {
   HWND parent = GetParent(c.window);
   int32_t left = v.left;
@@ -62,6 +71,9 @@ void Place(const NativeControl& c, const ControlView& v) {
     width = area.right - area.left;
     height = area.bottom - area.top;
   }
+  // A combo box's window includes its drop-down list: the field's height plus the list's, so that
+  // the list opens as high as its items (up to the form's count of rows) need.
+  if (Is(v, u"combo")) height += ComboListHeight(c.window, v);
   SetWindowPos(c.window, nullptr, left, top, std::max(0, width), std::max(0, height),
                SWP_NOZORDER | SWP_NOACTIVATE);
   if (c.button) {
@@ -212,14 +224,25 @@ void ApplyTree(NativeControl& c, const ControlView& v, bool first) {
       parents.push_back(item);
     }
   }
+  // The image lists first: a tree lays its items out for the state images it has when they are
+  // set, so check boxes that appear later (made visible by the form) must find their list there.
+  std::vector<std::pair<int32_t, int32_t>> slots;
+  for (const TreeNodeView& node : v.nodes)
+    slots.emplace_back(Slot(c.images, c.imageSlots, v, 0, node.imageIndex, false),
+                       Slot(c.states, c.stateSlots, v, 1, node.stateIndex, true));
+  const auto setList = [&](HIMAGELIST list, WPARAM which) {
+    if (list && reinterpret_cast<HIMAGELIST>(SendMessageW(c.window, TVM_GETIMAGELIST, which, 0)) != list)
+      SendMessageW(c.window, TVM_SETIMAGELIST, which, reinterpret_cast<LPARAM>(list));
+  };
+  setList(c.images, TVSIL_NORMAL);
+  setList(c.states, TVSIL_STATE);
   for (size_t i = 0; i < v.nodes.size() && i < c.treeItems.size(); ++i) {
     const TreeNodeView& node = v.nodes[i];
     const TreeNodeView* before = rebuild ? nullptr : &c.last.nodes[i];
     TVITEMW item{};
     item.hItem = c.treeItems[i];
     item.mask = TVIF_STATE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    const int32_t image = Slot(c.images, c.imageSlots, v, 0, node.imageIndex, false);
-    const int32_t state = Slot(c.states, c.stateSlots, v, 1, node.stateIndex, true);
+    const auto [image, state] = slots[i];
     item.iImage = item.iSelectedImage = image >= 0 ? image : I_IMAGENONE;
     item.stateMask = TVIS_BOLD | TVIS_STATEIMAGEMASK;
     item.state = (node.bold ? TVIS_BOLD : 0) | INDEXTOSTATEIMAGEMASK(state >= 0 ? state : 0);
@@ -230,8 +253,6 @@ void ApplyTree(NativeControl& c, const ControlView& v, bool first) {
     if (node.selected && (!before || !before->selected))
       SendMessageW(c.window, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(c.treeItems[i]));
   }
-  if (c.images) SendMessageW(c.window, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(c.images));
-  if (c.states) SendMessageW(c.window, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(c.states));
 }
 
 void ApplyPages(NativeControl& c, const ControlView& v, bool first) {
@@ -262,9 +283,13 @@ void ApplyProgress(NativeControl& c, const ControlView& v, bool first) {
   }
   const int state = HasTrait(v, u"paused") ? PBST_PAUSED : HasTrait(v, u"error") ? PBST_ERROR : PBST_NORMAL;
   SendMessageW(c.window, PBM_SETSTATE, state, 0);
-  if (first || c.last.foreColor != v.foreColor)
-    SendMessageW(c.window, PBM_SETBARCOLOR, 0,
-                 v.foreColor == kDefaultColour ? CLR_DEFAULT : ScreenColour(v.foreColor, CLR_DEFAULT));
+  if (first || c.last.foreColor != v.foreColor) {
+    // A bar of the form's own colour is drawn without the desktop's visual style, which draws every
+    // bar in its own colour and ignores the one given (as Windows' styles and Wine's do).
+    const bool own = v.foreColor != kDefaultColour;
+    SetWindowTheme(c.window, own ? L" " : nullptr, own ? L" " : nullptr);
+    SendMessageW(c.window, PBM_SETBARCOLOR, 0, own ? ScreenColour(v.foreColor, CLR_DEFAULT) : CLR_DEFAULT);
+  }
 }
 
 void ApplyStatus(NativeControl& c, const ControlView& v) {
@@ -285,9 +310,11 @@ void ApplyStatus(NativeControl& c, const ControlView& v) {
 }
 
 void ApplyCombo(NativeControl& c, const ControlView& v, bool first) {
-  if (first || c.last.items != v.items) {
+  if (first || c.last.items != v.items || c.last.maximum != v.maximum) {
     SendMessageW(c.window, CB_RESETCONTENT, 0, 0);
     for (const std::u16string& item : v.items) SendMessageW(c.window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item)));
+    SendMessageW(c.window, CB_SETMINVISIBLE, std::max<int32_t>(1, v.maximum > 0 ? v.maximum : kComboListRows), 0);
+    Place(c, v);
   }
   if (SendMessageW(c.window, CB_GETCURSEL, 0, 0) != v.itemIndex || first) SendMessageW(c.window, CB_SETCURSEL, v.itemIndex, 0);
   // An editable combo shows its text whether or not it is an item.
@@ -324,6 +351,13 @@ HBRUSH GdiCache::Brush(COLORREF colour) {
 }
 
 // --- Helpers
+
+bool OnDropDownArrow(const NativeControl& c, int32_t x) {
+  if (!c.ownerDrawn || !HasTrait(c.last, u"dropdown")) return false;
+  RECT box{};
+  GetClientRect(c.window, &box);
+  return x >= box.right - kDropDownArrowWidth;
+}
 
 HINSTANCE OwnModule() {
   static const HINSTANCE module = [] {
@@ -386,6 +420,7 @@ void CreateNative(NativeControl& c, const ControlView& v, HWND parent, const std
     c.window = Make(L"EDIT", MemoText(v), ES_MULTILINE | ES_AUTOVSCROLL | bars, WS_EX_CLIENTEDGE, parent, c.id);
   } else if (k == u"button") {
     c.ownerDrawn = OwnerDrawnButton(v);
+    c.focusable = v.className != u"TToolButton" && v.className != u"TSpeedButton";
     const DWORD style = c.ownerDrawn ? BS_OWNERDRAW : HasTrait(v, u"default") ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     c.window = Make(L"BUTTON", caption, style, 0, parent, c.id);
   } else if (k == u"check") {
@@ -581,7 +616,7 @@ void DrawOwnerButton(const NativeControl& c, const DRAWITEMSTRUCT& item, GdiCach
   RECT content = box;
   if (HasTrait(v, u"dropdown")) {
     // The arrow part at the right edge.
-    content.right -= 13;
+    content.right -= kDropDownArrowWidth;
     POINT arrow[3] = {{content.right + 3, box.bottom / 2 - 1}, {content.right + 9, box.bottom / 2 - 1},
                       {content.right + 6, box.bottom / 2 + 2}};
     const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
@@ -590,6 +625,24 @@ void DrawOwnerButton(const NativeControl& c, const DRAWITEMSTRUCT& item, GdiCach
   }
   const bool captions = HasTrait(v, u"showcaptions") || v.className != u"TToolButton" || c.pictures.empty();
   int32_t textTop = content.top;
+  if (HasTrait(v, u"list") && !c.pictures.empty() && !v.images.empty()) {
+    // List style: the picture at the left, the caption beside it.
+    const ImageView& image = v.images.front();
+    const int32_t size = std::min({image.width > 0 ? image.width : 16, static_cast<int32_t>(content.bottom - content.top) - 2});
+    const int32_t y = content.top + (content.bottom - content.top - size) / 2;
+    DrawPicture(dc, c.pictures.front(), content.left + 4 + (pushed ? 1 : 0), y + (pushed ? 1 : 0), size, size);
+    if (captions && !v.text.empty()) {
+      const HGDIOBJ old = SelectObject(dc, gdi.Font(v.font));
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, GetSysColor(v.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+      RECT text = content;
+      text.left += 4 + size + 4;
+      std::u16string caption = c.caption.empty() ? v.text : c.caption;
+      DrawTextW(dc, Wide(caption), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+      SelectObject(dc, old);
+    }
+    return;
+  }
   if (!c.pictures.empty() && !v.images.empty()) {
     const ImageView& image = v.images.front();
     const int32_t size = std::min({image.width > 0 ? image.width : 16, static_cast<int32_t>(content.right - content.left) - 4,

@@ -62,6 +62,10 @@ struct NativeControl {
   HWND inner = nullptr;   // a group box's frame drawn inside its window
   int32_t id = 0;
   bool ownerDrawn = false;
+  // Takes the keyboard focus when clicked; tool and speed buttons do not, as the form library's
+  // graphic controls never hold the focus.
+  bool focusable = true;
+  std::u16string tip;  // the hint its tooltip shows now (empty: no tooltip)
   ControlView last;        // the view last applied
   std::u16string caption;  // the raw caption, with its "&" accelerator mark
   HIMAGELIST images = nullptr;
@@ -86,6 +90,8 @@ void ApplyView(NativeControl& control, const ControlView& view, const std::u16st
                bool first);
 // The display area of a page control below its tabs, in its client coordinates.
 RECT PageArea(HWND tabs);
+// Whether the point (client coordinates) is on the arrow part of a drop-down tool button.
+bool OnDropDownArrow(const NativeControl& control, int32_t x);
 
 // Painting of our own classes and of owner-drawn controls.
 void PaintFrame(const NativeControl& control, HDC dc, GdiCache& gdi);

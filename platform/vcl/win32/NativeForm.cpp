@@ -27,6 +27,9 @@ FormStyle StyleOf(const ControlView& self) {
   if (HasTrait(self, u"border-dialog")) s = {WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN, WS_EX_DLGMODALFRAME};
   if (HasTrait(self, u"border-tool")) s = {WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW};
   if (HasTrait(self, u"stayontop")) s.exStyle |= WS_EX_TOPMOST;
+  if (HasTrait(self, u"nosysmenu")) s.style &= ~static_cast<DWORD>(WS_SYSMENU);
+  if (HasTrait(self, u"nominimize")) s.style &= ~static_cast<DWORD>(WS_MINIMIZEBOX);
+  if (HasTrait(self, u"nomaximize")) s.style &= ~static_cast<DWORD>(WS_MAXIMIZEBOX);
   s.exStyle |= WS_EX_CONTROLPARENT;
   return s;
 }
@@ -58,6 +61,45 @@ NativeForm* FormOf(HWND window) { return reinterpret_cast<NativeForm*>(GetWindow
 Modifiers& HeldModifiers() {
   static Modifiers held;
   return held;
+}
+
+namespace {
+
+// Notes a modifier key going down or up; false for any other key.
+bool TrackModifier(UINT message, WPARAM key) {
+  if (!IsModifier(key)) return false;
+  Modifiers& held = HeldModifiers();
+  const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  if (key == VK_SHIFT || key == VK_LSHIFT || key == VK_RSHIFT) held.shift = down;
+  if (key == VK_CONTROL || key == VK_LCONTROL || key == VK_RCONTROL) held.ctrl = down;
+  if (key == VK_MENU || key == VK_LMENU || key == VK_RMENU) held.alt = down;
+  return true;
+}
+
+bool IsKeyOrCharacter(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP ||
+         message == WM_CHAR || message == WM_SYSCHAR;
+}
+
+}  // namespace
+
+bool NativeForm::ComboKeys(NativeControl& c, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (!IsKeyOrCharacter(message)) return false;
+  const bool dropped = SendMessageW(c.window, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  if (dropped) {
+    // The open list is the system's: it moves, takes and closes as a person expects.
+    if (message != WM_CHAR && message != WM_SYSCHAR) TrackModifier(message, wParam);
+    result = DefSubclassProc(c.window, message, wParam, lParam);
+    return true;
+  }
+  const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  const bool alt = (lParam & (1 << 29)) != 0;
+  if (down && ((wParam == VK_F4 && !alt) || (alt && (wParam == VK_DOWN || wParam == VK_UP)))) {
+    if (IsWindowEnabled(c.window)) SendMessageW(c.window, CB_SHOWDROPDOWN, TRUE, 0);
+    result = 0;
+    return true;
+  }
+  return false;
 }
 
 void NativeForm::RegisterClasses() {
@@ -96,11 +138,16 @@ NativeForm::NativeForm(IFormView& view, HWND owner) : view_(&view) {
                             100, 100, owner, nullptr, OwnModule(), nullptr);
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   view.AttachWindow(static_cast<int64_t>(reinterpret_cast<intptr_t>(window_)));
+  tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, OwnModule(), nullptr);
+  // Hints of several lines break where they say; long lines wrap.
+  if (tips_) SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, 480);
   ApplySelf(self_, true);
 }
 
 NativeForm::~NativeForm() {
   view_ = nullptr;
+  if (tips_) DestroyWindow(tips_);
   if (window_) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
@@ -207,9 +254,18 @@ NativeControl& NativeForm::Ensure(const ControlView& v, const std::map<std::u16s
 }
 
 void NativeForm::ApplySelf(const ControlView& self, bool first) {
+  // What this does to the window is the form's own doing, not a person's.
+  const bool was = applying_;
+  applying_ = true;
+  ApplyBounds(self, first);
+  applying_ = was;
+}
+
+void NativeForm::ApplyBounds(const ControlView& self, bool first) {
   if (first || self.text != self_.text) SetWindowTextW(window_, Wide(self.text));
-  if (first || self.clientWidth != self_.clientWidth || self.clientHeight != self_.clientHeight ||
-      self.left != self_.left || self.top != self_.top) {
+  const bool maximized = HasTrait(self, u"maximized") && IsZoomed(window_);
+  if (!maximized && (first || self.clientWidth != self_.clientWidth || self.clientHeight != self_.clientHeight ||
+                     self.left != self_.left || self.top != self_.top)) {
     const FormStyle style = StyleOf(self);
     RECT outer{0, 0, self.clientWidth, self.clientHeight};
     AdjustWindowRectEx(&outer, style.style, FALSE, style.exStyle);
@@ -222,8 +278,12 @@ void NativeForm::ApplySelf(const ControlView& self, bool first) {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT area = monitor.rcWork;
-    const int32_t left = std::clamp<int32_t>(self.left, area.left, std::max<int32_t>(area.left, area.right - width));
-    const int32_t top = std::clamp<int32_t>(self.top, area.top, std::max<int32_t>(area.top, area.bottom - height));
+    // Only where the window first appears: later, a place a person chose (partly off the screen)
+    // stays where they put it.
+    const int32_t left =
+        first ? std::clamp<int32_t>(self.left, area.left, std::max<int32_t>(area.left, area.right - width)) : self.left;
+    const int32_t top =
+        first ? std::clamp<int32_t>(self.top, area.top, std::max<int32_t>(area.top, area.bottom - height)) : self.top;
     SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (first || self.enabled != self_.enabled) EnableWindow(window_, self.enabled);
@@ -262,6 +322,7 @@ bool NativeForm::Sync() {
       changed = true;
       ApplyView(c, v, RawCaption(v), gdi_, false);
     }
+    UpdateTip(c, v);
   }
   for (auto it = controls_.begin(); it != controls_.end();) {
     if (seen.count(it->first)) {
@@ -298,6 +359,74 @@ void NativeForm::SyncFocus() {
   syncing_ = was;
 }
 
+void NativeForm::UpdateTip(NativeControl& c, const ControlView& v) {
+  if (!tips_ || c.tip == v.hint) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(c.input);
+  if (!c.tip.empty()) SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  c.tip = v.hint;
+  if (c.tip.empty()) return;
+  // The form separates a hint's lines with a CR; the tooltip breaks on CR LF.
+  std::u16string text;
+  for (size_t i = 0; i < c.tip.size(); ++i) {
+    text += c.tip[i];
+    if (c.tip[i] == u'\r' && (i + 1 == c.tip.size() || c.tip[i + 1] != u'\n')) text += u'\n';
+  }
+  tool.lpszText = const_cast<wchar_t*>(Wide(text));
+  SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void NativeForm::Placed() {
+  if (!view_ || syncing_ || applying_ || !IsWindowVisible(window_) || IsIconic(window_)) return;
+  RECT outer{};
+  RECT client{};
+  GetWindowRect(window_, &outer);
+  GetClientRect(window_, &client);
+  // The form's frame is its own: its outer size is the client size the window has plus that frame.
+  const int32_t width = client.right + (self_.width - self_.clientWidth);
+  const int32_t height = client.bottom + (self_.height - self_.clientHeight);
+  if (outer.left == self_.left && outer.top == self_.top && client.right == self_.clientWidth &&
+      client.bottom == self_.clientHeight)
+    return;
+  Input([&](IFormView& form) { return form.Place(outer.left, outer.top, width, height); });
+  Sync();
+}
+
+void NativeForm::SizeLimits(MINMAXINFO& limits) const {
+  const FormStyle style = StyleOf(self_);
+  // A limit on the form's outer size, as a limit on the window's: the same client size.
+  const auto outer = [&](int32_t width, int32_t height) {
+    RECT box{0, 0, std::max(0, width - (self_.width - self_.clientWidth)),
+             std::max(0, height - (self_.height - self_.clientHeight))};
+    AdjustWindowRectEx(&box, style.style, FALSE, style.exStyle);
+    return POINT{box.right - box.left, box.bottom - box.top};
+  };
+  if (self_.minWidth > 0 || self_.minHeight > 0) {
+    const POINT least = outer(self_.minWidth, self_.minHeight);
+    if (self_.minWidth > 0) limits.ptMinTrackSize.x = least.x;
+    if (self_.minHeight > 0) limits.ptMinTrackSize.y = least.y;
+  }
+  if (self_.maxWidth > 0 || self_.maxHeight > 0) {
+    const POINT most = outer(self_.maxWidth, self_.maxHeight);
+    if (self_.maxWidth > 0) limits.ptMaxTrackSize.x = limits.ptMaxSize.x = most.x;
+    if (self_.maxHeight > 0) limits.ptMaxTrackSize.y = limits.ptMaxSize.y = most.y;
+  }
+}
+
+void NativeForm::PopUpMenu(const NativeControl* c, HWND window, int32_t x, int32_t y) {
+  if (x == -1 && y == -1) {
+    RECT box{};
+    GetWindowRect(window, &box);
+    x = box.left + 4;
+    y = box.top + 4;
+  }
+  const std::u16string name = c ? c->name : std::u16string();
+  Input([name, x, y](IFormView& form) { return form.PopUp(name, x, y); });
+}
+
 const NativeControl* NativeForm::Find(const std::u16string& name, bool byCaption) const {
   for (const auto& [key, control] : controls_)
     if (SameText(key, name)) return control.get();
@@ -317,18 +446,23 @@ NativeControl* NativeForm::ControlOf(HWND window) const {
 bool NativeForm::Key(UINT message, WPARAM key, LPARAM flags) {
   Modifiers& held = HeldModifiers();
   const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-  if (IsModifier(key)) {
-    if (key == VK_SHIFT || key == VK_LSHIFT || key == VK_RSHIFT) held.shift = down;
-    if (key == VK_CONTROL || key == VK_LCONTROL || key == VK_RCONTROL) held.ctrl = down;
-    if (key == VK_MENU || key == VK_LMENU || key == VK_RMENU) held.alt = down;
-    return true;
-  }
+  if (TrackModifier(message, key)) return true;
   if (!down) return true;
   const bool shift = held.shift || GetKeyState(VK_SHIFT) < 0;
   const bool ctrl = held.ctrl || GetKeyState(VK_CONTROL) < 0;
   const bool alt = held.alt || (flags & (1 << 29)) != 0;
   if (alt && key == VK_F4) {
     Input([](IFormView& form) { return form.Close(); });
+    return true;
+  }
+  if (alt && key == VK_SPACE) {
+    // The window's system menu, as the system opens it.
+    if (GetWindowLongPtrW(window_, GWL_STYLE) & WS_SYSMENU) PostMessageW(window_, WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
+    return true;
+  }
+  if ((shift && !ctrl && !alt && key == VK_F10) || key == VK_APPS) {
+    const HWND focus = GetFocus();
+    PopUpMenu(ControlOf(focus), focus ? focus : window_, -1, -1);
     return true;
   }
   const auto shortcut = static_cast<uint16_t>((key & 0xFF) | (shift ? kShift : 0) | (ctrl ? kCtrl : 0) | (alt ? kAlt : 0));
@@ -346,11 +480,17 @@ void NativeForm::Command(HWND child, UINT code) {
     Input([name](IFormView& form) { return form.Click(name); });
   } else if (c->kind == u"label" && code == STN_DBLCLK) {
     Input([name](IFormView& form) { return form.DoubleClick(name); });
-  } else if (c->kind == u"combo" && code == CBN_SELCHANGE) {
+  } else if (c->kind == u"combo") {
+    const bool dropped = SendMessageW(child, CB_GETDROPPEDSTATE, 0, 0) != 0;
     const LRESULT index = SendMessageW(child, CB_GETCURSEL, 0, 0);
-    if (index >= 0 && static_cast<size_t>(index) < c->last.items.size()) {
+    // While its list is open a person only looks through it: the choice is made when the list
+    // closes on an item (a click, Enter), and Escape leaves the item the form has.
+    const bool chosen = (code == CBN_SELCHANGE && !dropped) || (code == CBN_SELENDOK && index != c->last.itemIndex);
+    if (chosen && index >= 0 && static_cast<size_t>(index) < c->last.items.size()) {
       const std::u16string item = c->last.items[static_cast<size_t>(index)];
       Input([name, item](IFormView& form) { return form.Choose(name, item); });
+    } else if (code == CBN_SELENDCANCEL) {
+      SendMessageW(child, CB_SETCURSEL, c->last.itemIndex, 0);
     }
   }
 }
@@ -359,6 +499,12 @@ LRESULT NativeForm::Notify(const NMHDR& header) {
   NativeControl* c = ControlOf(header.hwndFrom);
   if (!c) return 0;
   const std::u16string name = c->name;
+  if (header.code == NM_RCLICK && !syncing_ && (c->kind == u"list" || c->kind == u"tree")) {
+    // Lists and trees tell of a right click instead of asking for a context menu.
+    const DWORD position = GetMessagePos();
+    PopUpMenu(c, c->window, GET_X_LPARAM(position), GET_Y_LPARAM(position));
+    return TRUE;
+  }
   if (c->kind == u"list") {
     if (header.code == NM_CUSTOMDRAW)
       return CustomDrawList(*c, *reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)), gdi_);
@@ -508,6 +654,16 @@ LRESULT CALLBACK NativeForm::FormProc(HWND window, UINT message, WPARAM wParam, 
         self->dirty_ = true;
         handled = false;
         break;
+      case WM_GETMINMAXINFO:
+        self->SizeLimits(*reinterpret_cast<MINMAXINFO*>(lParam));
+        break;
+      case WM_WINDOWPOSCHANGED:
+        handled = false;
+        self->Placed();
+        break;
+      case WM_CONTEXTMENU:
+        self->PopUpMenu(nullptr, window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        break;
       case WM_SETFOCUS:
         // The window got the focus back (activation): the form's focused control takes it.
         if (!self->syncing_) self->dirty_ = true;
@@ -527,6 +683,10 @@ LRESULT CALLBACK NativeForm::FrameProc(HWND window, UINT message, WPARAM wParam,
   ++self->busy_;
   LRESULT result = 0;
   bool handled = self->ParentMessage(window, message, wParam, lParam, result);
+  if (!handled && message == WM_CONTEXTMENU) {
+    self->PopUpMenu(self->ControlOf(window), window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    handled = true;
+  }
   if (!handled && message == WM_PAINT) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -573,25 +733,42 @@ LRESULT CALLBACK NativeForm::SubclassProc(HWND window, UINT message, WPARAM wPar
   }
   ++self->busy_;
   LRESULT result = 0;
+  NativeControl* const control = self->ControlOf(window);
+  if (control && control->kind == u"combo" && self->ComboKeys(*control, message, wParam, lParam, result)) {
+    --self->busy_;
+    return result;
+  }
   if (self->TakeKeyboard(message, wParam, lParam)) {
     --self->busy_;
     return 0;
   }
   switch (message) {
     // The text changes only through the form: no pasting, cutting or undoing in the control.
-    case WM_CONTEXTMENU:
     case WM_PASTE:
     case WM_CUT:
     case WM_CLEAR:
     case WM_UNDO:
       break;
+    case WM_CONTEXTMENU:
+      // The form's menu for the control, not the system's edit menu.
+      self->PopUpMenu(control, window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      // The arrow of a drop-down tool button opens its menu below the button.
+      if (control && OnDropDownArrow(*control, GET_X_LPARAM(lParam))) {
+        RECT box{};
+        GetWindowRect(window, &box);
+        self->PopUpMenu(control, window, box.left, box.bottom);
+        break;
+      }
+      result = DefSubclassProc(window, message, wParam, lParam);
+      break;
     case WM_SETFOCUS:
       result = DefSubclassProc(window, message, wParam, lParam);
-      if (!self->syncing_) {
-        if (NativeControl* c = self->ControlOf(window)) {
-          const std::u16string name = c->name;
-          self->Input([name](IFormView& form) { return form.Focus(name); });
-        }
+      if (!self->syncing_ && control && control->focusable) {
+        const std::u16string name = control->name;
+        self->Input([name](IFormView& form) { return form.Focus(name); });
       }
       break;
     default:

@@ -36,6 +36,8 @@ class NativeForm {
 
   IFormView* View() const { return view_; }
   HWND Window() const { return window_; }
+  // The form's tooltip control (one tool for each control with a hint).
+  HWND Tips() const { return tips_; }
   // Shows the window, activated, and syncs it.
   void Show();
   // Brings the windows up to date with the form; true when the form looks different from the
@@ -66,6 +68,16 @@ class NativeForm {
   NativeControl* ControlOf(HWND window) const;
   NativeControl& Ensure(const ControlView& view, const std::map<std::u16string, const ControlView*>& all);
   void ApplySelf(const ControlView& self, bool first);
+  void ApplyBounds(const ControlView& self, bool first);
+  // The control's tooltip shows its hint (none when the hint is empty).
+  void UpdateTip(NativeControl& control, const ControlView& view);
+  // A person moved or sized the window: the form takes its new bounds.
+  void Placed();
+  // The least and greatest size a person may give the window, from the form's constraints.
+  void SizeLimits(MINMAXINFO& limits) const;
+  // The menu a person asks a control for (right click, Shift+F10, the menu key) at a screen point;
+  // (-1, -1) from the keyboard: below the control's top left corner.
+  void PopUpMenu(const NativeControl* control, HWND window, int32_t x, int32_t y);
   void SyncFocus();
   std::u16string RawCaption(const ControlView& view) const;
   void Adopt(NativeControl& control);
@@ -77,6 +89,9 @@ class NativeForm {
   // Key strokes and typed characters of the form's windows go through the form's own keyboard
   // handling; true when the message was one.
   bool TakeKeyboard(UINT message, WPARAM wParam, LPARAM lParam);
+  // The keys a combo box's list takes as the system's does: F4, Alt+Down and Alt+Up open and close
+  // it, and while it is open every key goes to it. True when the message was handled here.
+  bool ComboKeys(NativeControl& combo, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   bool ParentMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Command(HWND child, UINT code);
   LRESULT Notify(const NMHDR& header);
@@ -86,6 +101,7 @@ class NativeForm {
 
   IFormView* view_;
   HWND window_ = nullptr;
+  HWND tips_ = nullptr;  // the form's tooltips: one tool for each control with a hint
   GdiCache gdi_;
   ControlView self_;
   std::vector<HBITMAP> selfPictures_;
@@ -94,6 +110,7 @@ class NativeForm {
   int32_t nextId_ = 100;
   bool synced_ = false;
   bool syncing_ = false;
+  bool applying_ = false;  // the form's own bounds are being given to the window
   bool input_ = false;
   bool dirty_ = false;
   int busy_ = 0;

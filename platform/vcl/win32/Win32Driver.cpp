@@ -141,6 +141,17 @@ class OtherWindowsDisabled {
   std::vector<HWND> disabled_;
 };
 
+// The longest path the system's file dialogs may answer (its long-path limit).
+constexpr DWORD kLongestPath = 32768;
+
+// The folder dialog's start: the folder handed over in lParam, selected once the dialog is up.
+int CALLBACK StartAtFolder(HWND dialog, UINT message, LPARAM, LPARAM start) {
+  const auto* folder = reinterpret_cast<const char16_t*>(start);
+  if (message == BFFM_INITIALIZED && folder && *folder)
+    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder));
+  return 0;
+}
+
 // A message box that the whole task waits for, owned by `owner`.
 int32_t TaskModalBox(HWND owner, const std::u16string& body, const std::u16string& title, uint32_t flags) {
   const OtherWindowsDisabled others(owner);
@@ -344,6 +355,10 @@ struct Win32Driver::State {
     const std::u16string refused = GiveInput(*s.native, command, [this] { Pump(); });
     TakeInput();
     if (!refused.empty() && Out()) *Out() << "! " << ToUtf8(refused) << "\n";
+    if (options.played) {
+      SyncAll();
+      options.played(line);
+    }
     return true;
   }
 
@@ -484,12 +499,15 @@ bool Win32Driver::PickFolder(const std::u16string& title, const std::u16string& 
     const OtherWindowsDisabled others(info.hwndOwner);
     info.lpszTitle = Wide(title);
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    // The dialog opens at the folder the form names (the one typed in its field).
+    info.lpfn = StartAtFolder;
+    info.lParam = reinterpret_cast<LPARAM>(start.c_str());
     PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&info);
     if (!list) return false;
-    wchar_t path[MAX_PATH] = {};
-    const bool got = SHGetPathFromIDListW(list, path);
+    std::wstring path(kLongestPath, L'\0');
+    const bool got = SHGetPathFromIDListEx(list, path.data(), kLongestPath, GPFIDL_DEFAULT);
     CoTaskMemFree(list);
-    if (got) chosen = reinterpret_cast<const char16_t*>(path);
+    if (got) chosen = reinterpret_cast<const char16_t*>(path.c_str());
     return got;
   }
   std::ostream* out = st.Out();
@@ -504,15 +522,16 @@ bool Win32Driver::SaveFile(SaveFileRequest& request, std::u16string& chosen) {
     for (char16_t& c : filter)
       if (c == u'|') c = u'\0';
     filter += u'\0';
-    wchar_t path[MAX_PATH] = {};
-    lstrcpynW(path, Wide(request.fileName), MAX_PATH);
+    // Room for the system's longest path, not MAX_PATH.
+    std::wstring path(kLongestPath, L'\0');
+    lstrcpynW(path.data(), Wide(request.fileName), kLongestPath);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = st.Owner();
     dialog.lpstrFilter = Wide(filter);
     dialog.nFilterIndex = static_cast<DWORD>(request.filterIndex);
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = kLongestPath;
     dialog.lpstrInitialDir = request.initialDir.empty() ? nullptr : Wide(request.initialDir);
     dialog.lpstrTitle = request.title.empty() ? nullptr : Wide(request.title);
     dialog.lpstrDefExt = request.defaultExt.empty() ? nullptr : Wide(request.defaultExt);
@@ -520,7 +539,7 @@ bool Win32Driver::SaveFile(SaveFileRequest& request, std::u16string& chosen) {
     const OtherWindowsDisabled others(dialog.hwndOwner);
     if (!GetSaveFileNameW(&dialog)) return false;
     request.filterIndex = static_cast<int32_t>(dialog.nFilterIndex);
-    chosen = reinterpret_cast<const char16_t*>(path);
+    chosen = reinterpret_cast<const char16_t*>(path.c_str());
     return true;
   }
   std::u16string suggested = request.fileName;
@@ -633,6 +652,8 @@ bool Win32Driver::CursorPos(int32_t& x, int32_t& y) {
   y = point.y;
   return true;
 }
+
+void Win32Driver::TaskWindowsChanged() { state_->SyncAll(); }
 
 bool Win32Driver::Idle(bool waiting) {
   State& st = *state_;

@@ -67,6 +67,9 @@ struct Win32DriverOptions {
   std::function<void(const std::u16string& className)> shown;
   // Receives each picture (or why it could not be taken); null for no pictures.
   std::function<void(const WindowPicture& picture)> picture;
+  // Told after each line of the script has been played and the windows synced, with the line (a
+  // test looks at the windows between two commands).
+  std::function<void(const std::string& line)> played;
 };
 
 class Win32Driver final : public IWindowDriver {
@@ -83,6 +86,7 @@ class Win32Driver final : public IWindowDriver {
   void FormShown(IFormView& form) override;
   void FormHidden(IFormView& form) override;
   bool Idle(bool waiting) override;
+  void TaskWindowsChanged() override;
   // A person's choice from a native popup menu at the position; none under a script or a policy.
   std::vector<int32_t> PopupMenu(const std::vector<MenuItemView>& items, int32_t x, int32_t y) override;
   // The system's screen: its monitors with their work areas, its fonts (read once), and where the

@@ -42,6 +42,8 @@ class TKontrolniOkno : public TForm {
     TLabel& label = Place(New<TLabel>(*this), u"lbJmeno", this, 8, 10, 60, 13);
     label.SetCaption(u"&Jméno:");
     EditJmeno = &Place(New<TEdit>(*this), u"EditJmeno", this, 80, 8, 150, 21);
+    EditJmeno->SetHint(u"Jméno a příjmení\rjak je v dokladu");
+    EditJmeno->SetShowHint(true);
     label.SetFocusControl(EditJmeno);
     EditJmeno->OnChange = [this](TObject*) { log.push_back(u"change " + EditJmeno->Text()); };
     EditJmeno->OnExit = [this](TObject*) { log.push_back(u"exit EditJmeno"); };
@@ -89,6 +91,7 @@ class TKontrolniOkno : public TForm {
     Prubeh = &Place(New<TProgressBar>(*this), u"ProcPruh", this, 8, 262, 200, 17);
     Prubeh->SetMax(10);
     Prubeh->SetPosition(3);
+    Prubeh->SetBarColor(TColor{0x2B82F5});  // RGB 245, 130, 43
     TStatusBar& status = Place(New<TStatusBar>(*this), u"sbStav", this, 0, 310, 420, 20);
     status.AddPanel().SetText(u"0");
     status.AddPanel().SetText(u"1");
@@ -137,7 +140,8 @@ class OknaWin32 : public ::testing::Test {
   void Install(Win32DriverOptions options) {
     options.out = &out;
     options.echo = [](const IFormView& form, const std::string& line) { return EchoedCommand(form, line); };
-    options.picture = [this](const win32driver::WindowPicture& picture) {
+    options.picture = [this, look = std::move(options.picture)](const win32driver::WindowPicture& picture) {
+      if (look) look(picture);
       pictures.emplace_back(picture.name, picture.png);
       KeepPicture(picture.name, picture.png);
     };
@@ -303,6 +307,239 @@ TEST_F(OknaWin32, AMessageBoxTakesItsAnswerFromTheScriptAndIsPictured) {
   EXPECT_THAT(out.str(), ::testing::HasSubstr("(answer 6)"));
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_EQ(pictures.front().first, "001-MessageBox.png");
+}
+
+// A person opens a combo box's list with F4 or Alt+Down: it opens as high as its three items need,
+// the arrows move through it while it is open, Enter takes the item and Escape leaves the one the
+// form has; with the list closed Down takes the next item at once, as the system's combo box does.
+TEST_F(OknaWin32, AComboBoxsListOpensToItsItemsAndTakesKeysAsTheSystemsDoes) {
+  const Owned<TKontrolniOkno> okno = Make<TKontrolniOkno>(nullptr);
+  struct Moment {
+    std::string line;
+    ComboLook look;
+    String item;
+  };
+  std::vector<Moment> moments;
+  std::istringstream in("focus cbVolba\nkey F4\nkey Down\nkey Enter\nkey Alt+Down\nkey Up\nkey Esc\nkey Down\nclick OK\n");
+  Win32DriverOptions options;
+  options.script = &in;
+  options.played = [&](const std::string& line) {
+    if (line != "click OK") moments.push_back({line, LookAtCombo(*driver, u"TKontrolniOkno", u"cbVolba"), okno->Volba->Text()});
+  };
+  Install(std::move(options));
+  EXPECT_EQ(okno->ShowModal(), mrOk) << out.str();
+  const struct {
+    const char* line;
+    bool dropped;
+    const char16_t* item;
+  } expected[] = {
+      {"focus cbVolba", false, u"Nelze zadat"}, {"key F4", true, u"Nelze zadat"},   {"key Down", true, u"Nelze zadat"},
+      {"key Enter", false, u"Lze zadat"},       {"key Alt+Down", true, u"Lze zadat"}, {"key Up", true, u"Lze zadat"},
+      {"key Esc", false, u"Lze zadat"},         {"key Down", false, u"Nutno zadat"},
+  };
+  ASSERT_EQ(moments.size(), std::size(expected));
+  for (size_t i = 0; i < moments.size(); ++i) {
+    SCOPED_TRACE(moments[i].line);
+    EXPECT_EQ(moments[i].line, expected[i].line);
+    EXPECT_EQ(moments[i].look.dropped, expected[i].dropped);
+    EXPECT_EQ(moments[i].item, expected[i].item);
+    if (moments[i].look.dropped) {
+      EXPECT_GE(moments[i].look.listHeight, 3 * moments[i].look.itemHeight);
+    }
+  }
+  EXPECT_THAT(okno->log, ::testing::IsSupersetOf({u"chosen Lze zadat", u"chosen Nutno zadat"}));
+}
+
+// A control's hint shows as the system's tooltip when the pointer rests on it, its lines as the
+// form wrote them; a control whose hint is not to be shown has no tooltip.
+TEST_F(OknaWin32, HintsShowAsTooltips) {
+  Install({});
+  const Owned<TKontrolniOkno> okno = Make<TKontrolniOkno>(nullptr);
+  okno->Volba->SetHint(u"Nezobrazovaná nápověda");
+  okno->ShowForm();
+  driver->Idle(false);
+  EXPECT_EQ(TooltipOf(*driver, u"TKontrolniOkno", u"EditJmeno"), u"Jméno a příjmení\r\njak je v dokladu");
+  EXPECT_EQ(TooltipOf(*driver, u"TKontrolniOkno", u"cbVolba"), u"");
+  okno->EditJmeno->SetHint(u"Jiná nápověda");
+  driver->Idle(false);
+  EXPECT_EQ(TooltipOf(*driver, u"TKontrolniOkno", u"EditJmeno"), u"Jiná nápověda");
+  okno->HideForm();
+}
+
+// An edit with a button: its edit and its button lie inside the frame's client area, the button at
+// the right edge at its width beside the edit, and a click on the button opens its picker.
+TEST_F(OknaWin32, AnEditsButtonStandsAtTheRightEdgeOfItsFrameAndOpensItsPicker) {
+  const Owned<TKontrolniOkno> okno = Make<TKontrolniOkno>(nullptr);
+  EditWithButton look;
+  std::istringstream in("focus ceCesta\nclick ceCesta\nkey Esc\n");
+  Win32DriverOptions options;
+  options.script = &in;
+  options.played = [&](const std::string& line) {
+    if (line == "focus ceCesta") look = LookAtEditWithButton(*driver, u"TKontrolniOkno", u"ceCesta");
+  };
+  Install(std::move(options));
+  okno->ShowModal();
+  EXPECT_GT(look.client.right, 0);
+  EXPECT_EQ(look.button.right, look.client.right);
+  EXPECT_EQ(look.button.right - look.button.left, 17);
+  EXPECT_EQ(look.button.top, look.client.top);
+  EXPECT_EQ(look.button.bottom, look.client.bottom);
+  EXPECT_EQ(look.edit.left, look.client.left);
+  EXPECT_EQ(look.edit.right, look.button.left);
+  EXPECT_EQ(look.edit.top, look.client.top);
+  EXPECT_EQ(look.edit.bottom, look.client.bottom);
+  EXPECT_THAT(okno->log, ::testing::Contains(u"button ceCesta"));
+}
+
+// The progress bar fills with the colour the form gives it.
+TEST_F(OknaWin32, AProgressBarFillsWithTheFormsColour) {
+  Install({});
+  const Owned<TKontrolniOkno> okno = Make<TKontrolniOkno>(nullptr);
+  okno->ShowForm();
+  driver->Idle(false);
+  const uint32_t colour = ScreenColourAt(*driver, u"TKontrolniOkno", u"ProcPruh", 8, 8);
+  okno->HideForm();
+  const int red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
+  EXPECT_GT(red, 200) << std::hex << colour;
+  EXPECT_GT(green, 100) << std::hex << colour;
+  EXPECT_LT(green, 160) << std::hex << colour;
+  EXPECT_LT(blue, 80) << std::hex << colour;
+}
+
+// A sizeable window with a least size and a button held to its bottom right corner.
+class TRostouciOkno : public TForm {
+ public:
+  explicit TRostouciOkno(TComponent* owner) : TForm(owner) {
+    SetName(u"RostouciOkno");
+    SetCaption(u"Rostoucí okno");
+    SetBorderStyle(TFormBorderStyle::bsSizeable);
+    SetClientWidth(300);
+    SetClientHeight(200);
+    SetLeft(150);
+    SetTop(120);
+    Constraints().SetMinWidth(Width());
+    Constraints().SetMinHeight(Height());
+    bOK = &New<TButton>(*this);
+    bOK->SetName(u"bOK");
+    bOK->SetParent(this);
+    bOK->SetCaption(u"OK");
+    bOK->SetBounds(215, 167, 75, 25);
+    bOK->SetAnchors(akRight | akBottom);
+  }
+  TButton* bOK;
+};
+
+// A person cannot make a window smaller than the form allows; what they make of it (moved,
+// larger) is the form's new bounds, and its anchored controls follow.
+TEST_F(OknaWin32, APersonsMovingAndSizingKeepsToTheLeastSizeAndLaysTheFormOut) {
+  Install({});
+  const Owned<TRostouciOkno> okno = Make<TRostouciOkno>(nullptr);
+  okno->ShowForm();
+  driver->Idle(false);
+  const std::u16string form = u"TRostouciOkno";
+  const PngSize least = LeastTrackSize(*driver, form);
+  const PngSize designed = OuterSizeOfClient(*driver, form, 300, 200);
+  EXPECT_EQ(least.width, designed.width);
+  EXPECT_EQ(least.height, designed.height);
+  const Box before = WindowBox(*driver, form);
+  DragWindowTo(*driver, form, {before.left + 40, before.top + 30, before.right + 140, before.bottom + 130});
+  driver->Idle(false);
+  EXPECT_EQ(okno->Left(), before.left + 40);
+  EXPECT_EQ(okno->Top(), before.top + 30);
+  EXPECT_EQ(okno->ClientWidth(), 400);
+  EXPECT_EQ(okno->ClientHeight(), 300);
+  EXPECT_EQ(okno->bOK->Left(), 315);
+  EXPECT_EQ(okno->bOK->Top(), 267);
+  const Box button = ControlBox(*driver, form, u"bOK");
+  EXPECT_EQ(button.left, 315);
+  EXPECT_EQ(button.top, 267);
+  okno->HideForm();
+}
+
+// While a modal form or a message box is up, every other window of the run and the host's main
+// window take no input; each takes input again when it closes, also when no form was up.
+TEST_F(OknaWin32, WhileAModalWindowIsUpEveryOtherWindowAndTheHostWaits) {
+  HostMainWindow host;
+  const int64_t previous = Application().Handle();
+  Application().SetHandle(host.Handle());
+  const Owned<TKontrolniOkno> vnejsi = Make<TKontrolniOkno>(nullptr);
+  const Owned<TKontrolniOkno> vnitrni = Make<TKontrolniOkno>(nullptr);
+  vnitrni->SetName(u"Vnitrni");
+  vnitrni->SetCaption(u"Vnitřní okno");
+  struct Look {
+    bool host = true;
+    bool outer = true;
+    bool others = false;
+  } underInner, afterInner, underBox, underLoneBox;
+  int64_t outerWindow = 0;
+  vnejsi->bOK->OnClick = [&](TObject*) {
+    // The form's handle is its system window while it is shown.
+    outerWindow = vnejsi->Handle();
+    vnitrni->ShowModal();
+    afterInner.host = WindowEnabled(host.Handle());
+    afterInner.outer = WindowEnabled(outerWindow);
+    SysMessageBox(u"Uloženo.", u"Brenol", MB_OK);
+  };
+  std::istringstream in("click bOK\nfocus EditJmeno\nkey Esc\no\nkey Esc\n");
+  Win32DriverOptions options;
+  options.script = &in;
+  options.played = [&](const std::string& line) {
+    if (line != "focus EditJmeno") return;
+    underInner.host = WindowEnabled(host.Handle());
+    underInner.outer = WindowEnabled(outerWindow);
+    underInner.others = OthersDisabled({vnitrni->Handle()});
+  };
+  options.picture = [&](const win32driver::WindowPicture& picture) {
+    if (picture.form) return;
+    underBox.host = WindowEnabled(host.Handle());
+    underBox.others = OthersDisabled({});
+  };
+  Install(std::move(options));
+  vnejsi->ShowModal();
+  EXPECT_FALSE(underInner.host);
+  EXPECT_FALSE(underInner.outer);
+  EXPECT_TRUE(underInner.others);
+  // The outer form takes input again; the host not yet.
+  EXPECT_FALSE(afterInner.host);
+  EXPECT_TRUE(afterInner.outer);
+  EXPECT_FALSE(underBox.host);
+  EXPECT_TRUE(underBox.others);
+  EXPECT_TRUE(WindowEnabled(host.Handle()));
+  // A message box with no form of the run up.
+  std::istringstream odpoved("o\n");
+  Win32DriverOptions jen;
+  jen.script = &odpoved;
+  jen.picture = [&](const win32driver::WindowPicture&) {
+    underLoneBox.host = WindowEnabled(host.Handle());
+    underLoneBox.others = OthersDisabled({});
+  };
+  Install(std::move(jen));
+  driver->MessageBox(u"Hotovo.", u"Brenol", MB_OK);
+  EXPECT_FALSE(underLoneBox.host);
+  EXPECT_TRUE(underLoneBox.others);
+  EXPECT_TRUE(WindowEnabled(host.Handle()));
+  // A message box while two windows without loops of their own are up: the one it belongs to
+  // and the other one wait alike.
+  Look underBoxOfTwo;
+  std::istringstream dalsi("o\n");
+  Win32DriverOptions dva;
+  dva.script = &dalsi;
+  dva.picture = [&](const win32driver::WindowPicture&) {
+    underBoxOfTwo.host = WindowEnabled(host.Handle());
+    underBoxOfTwo.others = OthersDisabled({});
+  };
+  Install(std::move(dva));
+  vnejsi->ShowForm();
+  vnitrni->ShowForm();
+  driver->Idle(false);
+  driver->MessageBox(u"Hotovo.", u"Brenol", MB_OK);
+  EXPECT_FALSE(underBoxOfTwo.host);
+  EXPECT_TRUE(underBoxOfTwo.others);
+  EXPECT_TRUE(WindowEnabled(vnejsi->Handle()));
+  EXPECT_TRUE(WindowEnabled(vnitrni->Handle()));
+  vnitrni->HideForm();
+  vnejsi->HideForm();
+  Application().SetHandle(previous);
 }
 
 }  // namespace

@@ -139,3 +139,185 @@ PngSize SizeableFrame() {
   AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
   return {frame.right - frame.left, frame.bottom - frame.top};
 }
+
+namespace {
+
+Box BoxOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+HWND FormHandle(const Win32Driver& driver, const std::u16string& form) {
+  const NativeForm* native = driver.Native(form);
+  return native ? native->Window() : nullptr;
+}
+
+// A rectangle of a window in another window's client area.
+Box BoxIn(HWND window, HWND parent) {
+  RECT box{};
+  GetWindowRect(window, &box);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
+  return BoxOf(box);
+}
+
+}  // namespace
+
+ComboLook LookAtCombo(const Win32Driver& driver, const std::u16string& form, const std::u16string& control) {
+  ComboLook look;
+  HWND combo = Window(driver, form, control);
+  if (!combo) return look;
+  look.dropped = SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  look.itemHeight = static_cast<int32_t>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (GetComboBoxInfo(combo, &info) && info.hwndList) {
+    RECT list{};
+    GetWindowRect(info.hwndList, &list);
+    look.listHeight = list.bottom - list.top;
+  }
+  return look;
+}
+
+std::u16string TooltipOf(const Win32Driver& driver, const std::u16string& form, const std::u16string& control) {
+  const NativeForm* native = driver.Native(form);
+  const NativeControl* c = Control(driver, form, control);
+  if (!native || !c || !native->Tips()) return {};
+  wchar_t text[1024] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND;
+  tool.hwnd = native->Window();
+  tool.uId = reinterpret_cast<UINT_PTR>(c->input);
+  tool.lpszText = text;
+  if (!SendMessageW(native->Tips(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool))) return {};
+  SendMessageW(native->Tips(), TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+  return reinterpret_cast<const char16_t*>(text);
+}
+
+EditWithButton LookAtEditWithButton(const Win32Driver& driver, const std::u16string& form, const std::u16string& control) {
+  EditWithButton look;
+  const NativeControl* c = Control(driver, form, control);
+  if (!c || !c->button) return look;
+  RECT client{};
+  GetClientRect(c->window, &client);
+  look.client = BoxOf(client);
+  look.edit = BoxIn(c->input, c->window);
+  look.button = BoxIn(c->button, c->window);
+  return look;
+}
+
+PngSize LeastTrackSize(const Win32Driver& driver, const std::u16string& form) {
+  MINMAXINFO limits{};
+  SendMessageW(FormHandle(driver, form), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  return {limits.ptMinTrackSize.x, limits.ptMinTrackSize.y};
+}
+
+PngSize OuterSizeOfClient(const Win32Driver& driver, const std::u16string& form, int32_t width, int32_t height) {
+  HWND window = FormHandle(driver, form);
+  RECT box{0, 0, width, height};
+  AdjustWindowRectEx(&box, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  return {box.right - box.left, box.bottom - box.top};
+}
+
+void DragWindowTo(const Win32Driver& driver, const std::u16string& form, const Box& outer) {
+  SetWindowPos(FormHandle(driver, form), nullptr, outer.left, outer.top, outer.right - outer.left,
+               outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Box WindowBox(const Win32Driver& driver, const std::u16string& form) {
+  RECT box{};
+  GetWindowRect(FormHandle(driver, form), &box);
+  return BoxOf(box);
+}
+
+Box ControlBox(const Win32Driver& driver, const std::u16string& form, const std::u16string& control) {
+  HWND window = Window(driver, form, control);
+  return window ? BoxIn(window, GetParent(window)) : Box{};
+}
+
+bool WindowEnabled(const Win32Driver& driver, const std::u16string& form) {
+  return IsWindowEnabled(FormHandle(driver, form)) != FALSE;
+}
+
+bool WindowEnabled(int64_t window) { return IsWindowEnabled(reinterpret_cast<HWND>(static_cast<intptr_t>(window))) != FALSE; }
+
+bool HasMinimizeBox(const Win32Driver& driver, const std::u16string& form) {
+  return (GetWindowLongPtrW(FormHandle(driver, form), GWL_STYLE) & WS_MINIMIZEBOX) != 0;
+}
+
+bool HasMaximizeBox(const Win32Driver& driver, const std::u16string& form) {
+  return (GetWindowLongPtrW(FormHandle(driver, form), GWL_STYLE) & WS_MAXIMIZEBOX) != 0;
+}
+
+bool TreeNodeHasCheckBox(const Win32Driver& driver, const std::u16string& form, const std::u16string& control,
+                         int index) {
+  const NativeControl* c = Control(driver, form, control);
+  if (!c || index < 0 || static_cast<size_t>(index) >= c->treeItems.size()) return false;
+  const auto state = SendMessageW(c->window, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(c->treeItems[static_cast<size_t>(index)]),
+                                  TVIS_STATEIMAGEMASK);
+  const bool hasList = SendMessageW(c->window, TVM_GETIMAGELIST, TVSIL_STATE, 0) != 0;
+  return hasList && (state & TVIS_STATEIMAGEMASK) != 0;
+}
+
+uint32_t ScreenColourAt(const Win32Driver& driver, const std::u16string& form, const std::u16string& control,
+                        int32_t x, int32_t y) {
+  HWND window = Window(driver, form, control);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  GdiFlush();
+  POINT point{x, y};
+  ClientToScreen(window, &point);
+  HDC screen = GetDC(nullptr);
+  const COLORREF colour = GetPixel(screen, point.x, point.y);
+  ReleaseDC(nullptr, screen);
+  return colour;
+}
+
+namespace {
+
+struct OthersSearch {
+  const std::vector<int64_t>* except;
+  bool allDisabled = true;
+};
+
+BOOL CALLBACK CheckOther(HWND window, LPARAM data) {
+  auto& s = *reinterpret_cast<OthersSearch*>(data);
+  const int64_t handle = static_cast<int64_t>(reinterpret_cast<intptr_t>(window));
+  if (!IsWindowVisible(window)) return TRUE;
+  for (const int64_t e : *s.except)
+    if (e == handle) return TRUE;
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  // Tooltips and menus are no windows a person works in; a message box is the one that is up.
+  if (lstrcmpW(name, L"tooltips_class32") == 0 || lstrcmpW(name, L"#32768") == 0 || lstrcmpW(name, L"#32770") == 0)
+    return TRUE;
+  if (IsWindowEnabled(window)) s.allDisabled = false;
+  return TRUE;
+}
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool OthersDisabled(const std::vector<int64_t>& except) {
+  OthersSearch s{&except};
+  EnumThreadWindows(GetCurrentThreadId(), CheckOther, reinterpret_cast<LPARAM>(&s));
+  return s.allDisabled;
+}
+
+int64_t FormWindow(const Win32Driver& driver, const std::u16string& form) {
+  return static_cast<int64_t>(reinterpret_cast<intptr_t>(FormHandle(driver, form)));
+}
+
+HostMainWindow::HostMainWindow() {
+  WNDCLASSEXW c{};
+  c.cbSize = sizeof c;
+  c.lpfnWndProc = HostProc;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.lpszClassName = L"BrenolTestHostMain";
+  RegisterClassExW(&c);
+  HWND window = CreateWindowExW(0, L"BrenolTestHostMain", L"Hostitel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  handle_ = static_cast<int64_t>(reinterpret_cast<intptr_t>(window));
+}
+
+HostMainWindow::~HostMainWindow() { DestroyWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(handle_))); }
