@@ -522,10 +522,14 @@ LRESULT NativeForm::Notify(const NMHDR& header) {
     }
   } else if (c->kind == u"tree" && !syncing_) {
     if (header.code == NM_CLICK) {
+      // Where the button went down on the tree (a click the tree reports without its point).
       TVHITTESTINFO hit{};
-      const DWORD position = GetMessagePos();
-      hit.pt = {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
-      ScreenToClient(c->window, &hit.pt);
+      hit.pt = pressedAt_;
+      if (pressedIn_ != c->window) {
+        const DWORD position = GetMessagePos();
+        hit.pt = {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+        ScreenToClient(c->window, &hit.pt);
+      }
       SendMessageW(c->window, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
       const auto item = std::find(c->treeItems.begin(), c->treeItems.end(), hit.hItem);
       if (hit.hItem && item != c->treeItems.end() && (hit.flags & (TVHT_ONITEM | TVHT_ONITEMSTATEICON))) {
@@ -755,6 +759,8 @@ LRESULT CALLBACK NativeForm::SubclassProc(HWND window, UINT message, WPARAM wPar
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+      self->pressedIn_ = window;
+      self->pressedAt_ = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       // The arrow of a drop-down tool button opens its menu below the button.
       if (control && OnDropDownArrow(*control, GET_X_LPARAM(lParam))) {
         RECT box{};

@@ -114,6 +114,9 @@ class NativeForm {
   bool input_ = false;
   bool dirty_ = false;
   int busy_ = 0;
+  // Where the left button last went down on one of the form's controls (its client coordinates).
+  HWND pressedIn_ = nullptr;
+  POINT pressedAt_{};
   std::u16string refusal_;
 };
 

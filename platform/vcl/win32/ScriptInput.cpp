@@ -19,11 +19,12 @@ std::u16string Trimmed(const std::u16string& text) {
 
 LPARAM Point(int32_t x, int32_t y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
-// A left click at a point of a window's client area, as the mouse sends it.
+// A left click at a point of a window's client area, as the mouse sends it. The button's release
+// is queued with its press: a control that follows the mouse in a loop of its own once pressed (a
+// tree or a list watching for a drag) reads it from the queue, as it would a person's.
 void PostClick(HWND window, int32_t x, int32_t y, const PumpMessages& pump) {
   PostMessageW(window, WM_MOUSEMOVE, 0, Point(x, y));
   PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
-  pump();
   PostMessageW(window, WM_LBUTTONUP, 0, Point(x, y));
   pump();
 }

@@ -90,6 +90,23 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The realization's result window waits for the person, who saves the list with the "Uložit" tool
+// button (a path answered in the save dialog) and closes the window with OK.
+TEST(VysledkyOkno, TheResultListIsSavedWithItsToolButtonAndTheWindowClosesWithOk) {
+  const std::filesystem::path soubor = std::filesystem::temp_directory_path() / "brenol-vysledky.txt";
+  std::filesystem::remove(soubor);
+  ShownWindows windows("click tbUlozit\n" + soubor.string() + "\nclick OK\n");
+  FixtureCommand command(std::filesystem::path(BRENOL_SOURCE_DIR) / "host/fixtures/realizace.fix");
+  EXPECT_EQ(command.Run(100002, 41), S_OK) << ToUtf8(command.Error());
+  EXPECT_THAT(windows.shown, ::testing::ElementsAre("TAkceList"));
+  EXPECT_THAT(windows.Transcript(), ::testing::Not(HasSubstr("! ")));
+  // The rows as written in the system's code page (whatever it is, the ASCII parts read alike).
+  const std::string ulozeno = Obsah(soubor);
+  EXPECT_THAT(ulozeno, HasSubstr("OK  A     1"));
+  EXPECT_THAT(ulozeno, HasSubstr("Wr  A     2               Doklad Brenolu je ji"));
+  std::filesystem::remove(soubor);
+}
+
 // The progress window of a long run: borderless, its bars and texts stacked as the run set them.
 TEST(PrubehOkno, TheProgressWindowStandsAtItsBoundsWithOneAndWithTwoBars) {
   ShownWindows windows("");

@@ -11,6 +11,7 @@
 #include "framework/plgEditSada.h"
 #include "support/TsqlAssert.h"
 #include "win32/driver/ShownWindows.h"
+#include "win32/driver/WindowChecks.h"
 
 namespace {
 
@@ -62,6 +63,25 @@ TEST_F(EditorOkny, TheEditorStandsAtItsBoundsOnBothPagesAndSavesWhatWasTypedAndP
   EXPECT_THAT(ulozeni, HasSubstr("Nazev=N'Kladivo 500 g'"));
   EXPECT_THAT(ulozeni, HasSubstr("IDOrg=77"));
   EXPECT_THAT(ulozeni, HasSubstr("Poznamka=N'Nové topůrko'")) << windows.Transcript();
+}
+
+// A person moves the editor and makes it larger: when it closes, those bounds are what the editor
+// remembers for the login and the form.
+TEST_F(EditorOkny, BoundsAPersonGaveTheEditorAreRememberedWhenItCloses) {
+  ShownWindows windows("focus edNazev\nclick ButtonOK\n");
+  Box placed;
+  windows.onPlayed = [&](const std::string& line) {
+    if (line != "focus edNazev") return;
+    const Box now = WindowBox(windows.Driver(), u"TfedZkouska");
+    placed = {now.left + 30, now.top + 20, now.right + 130, now.bottom + 60};
+    DragWindowTo(windows.Driver(), u"TfedZkouska", placed);
+  };
+  plgSpustAkciPrehledu(Definice(), ostrel, bZkouska, GuidOprava(bZkouska));
+  EXPECT_THAT(windows.misplaced, IsEmpty());
+  std::vector<std::string> sql;
+  for (const String& batch : host.ExecutedBatches()) sql.push_back(ToUtf8(batch));
+  const std::string frame = "FormLeft=" + std::to_string(placed.left) + ",\rFormTop=" + std::to_string(placed.top) + ",";
+  EXPECT_THAT(sql, ::testing::Contains(HasSubstr("UPDATE TabVelikostEditOkna SET\r" + frame))) << windows.Transcript();
 }
 
 }  // namespace

@@ -12,10 +12,13 @@
 #include "core/plgKonfigBase.h"
 #include "core/plgObjekt.h"
 #include "host/ScriptedSession.h"
+#include "installer/plgAlter.h"
 #include "installer/plgAutoImp.h"
 #include "ostrel/ComError.h"
 #include "rtl/String.h"
 #include "support/TsqlAssert.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Forms.h"
 #include "win32/driver/FixtureCommand.h"
 #include "win32/driver/ShownWindows.h"
 #include "win32/driver/WindowChecks.h"
@@ -97,6 +100,52 @@ TEST(OknaSpravy, TheInstallationsAlterationWindowsStandAtTheirBoundsAndEnterRuns
   EXPECT_THAT(batches, Contains(HasSubstr("ZmenyOK=1")));
   EXPECT_THAT(batches, Contains(HasSubstr("Instalace OK - 2.0.2025.0301")));
   ExpectAllValidTsql(host.ExecutedBatches());
+}
+
+// The alteration window of a schema block with changes a person may leave out: its frame has the
+// system menu and maximise but no minimise; Alt+C shows the changes' check boxes at once (no click
+// on the tree needed), Down moves through the tree, and a click on a check box leaves the change
+// out of the script.
+TEST(OknaSpravy, TheAlterationWindowsCheckBoxesShowAtAltCAndItsTreeTakesKeys) {
+  AutomatickaInstalace = false;
+  std::vector<TplgTabulkaAlterace> tabulky = {
+      {u"KTabQDDoklady",
+       {{u"Cislo", {{u"INT -> BIGINT", {u"ALTER TABLE KTabQDDoklady ALTER COLUMN Cislo BIGINT"}}}}}}};
+  std::vector<TplgObjektAlterace> objekty;
+  std::vector<String> skript = {u"ALTER TABLE KTabQDDoklady ALTER COLUMN Cislo BIGINT"};
+  ShownWindows windows(
+      "key Alt+C\n"
+      "node TreeView1 PlugKorvex2Brenol\n"
+      "key Down\n"
+      "key Down\n"
+      "state TreeView1 PlugKorvex2Brenol/KTabQDDoklady/Cislo/INT -> BIGINT\n"
+      "click ButtonProvest\n");
+  bool checkBoxAtOnce = false;
+  bool minimize = true;
+  bool maximize = false;
+  std::u16string selectedAfterDowns;
+  int downs = 0;
+  windows.onPlayed = [&](const std::string& line) {
+    if (line == "key Down" && ++downs == 2) {
+      const auto* tree = dynamic_cast<TTreeView*>(Screen().ActiveForm()->FindComponent(u"TreeView1"));
+      if (tree && tree->Selected()) selectedAfterDowns = tree->Selected()->Text();
+    }
+    if (line == "key Alt+C") {
+      checkBoxAtOnce = TreeNodeHasCheckBox(windows.Driver(), u"TsqAlterForm", u"TreeView1", 3);
+      minimize = HasMinimizeBox(windows.Driver(), u"TsqAlterForm");
+      maximize = HasMaximizeBox(windows.Driver(), u"TsqAlterForm");
+    }
+  };
+  ScriptedSession host;
+  const Ostrel ostrel(&host);
+  EXPECT_TRUE(plgProvedAlteraci(ostrel, &tabulky, &objekty, skript, {}));
+  EXPECT_TRUE(checkBoxAtOnce);
+  EXPECT_EQ(selectedAfterDowns, u"Cislo");
+  EXPECT_FALSE(minimize);
+  EXPECT_TRUE(maximize);
+  EXPECT_THAT(windows.misplaced, IsEmpty());
+  // The change was left out: nothing ran.
+  EXPECT_THAT(host.ExecutedBatches(), IsEmpty()) << windows.Transcript();
 }
 
 // The configuration command: the host opens the configuration's one row in its editor, where a

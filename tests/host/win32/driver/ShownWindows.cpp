@@ -24,6 +24,9 @@ ShownWindows::ShownWindows(const std::string& script, Win32DriverOptions::Policy
     Look(form);
     if (onShown) onShown(form);
   };
+  options.played = [this](const std::string& line) {
+    if (onPlayed) onPlayed(line);
+  };
   options.picture = [this](const WindowPicture& picture) {
     pictures.push_back(picture.name);
     KeepPicture(picture.name, picture.png);

@@ -29,6 +29,8 @@ class ShownWindows {
   std::vector<std::string> pictures;   // file names, in the order taken
   // Called with a window's class once it is shown, for a test's own look at it.
   std::function<void(const std::u16string& form)> onShown;
+  // Called after each line of the script has been played, for a look between two commands.
+  std::function<void(const std::string& line)> onPlayed;
 
  private:
   void Look(const std::u16string& form);
