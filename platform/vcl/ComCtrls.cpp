@@ -709,16 +709,18 @@ int32_t TToolBar::ButtonWidth(const TToolButton& button) const {
   constexpr int32_t kArrow = 14;  // a drop-down button's arrow part
   constexpr int32_t kMargin = 8;  // the button's edges around its contents
   constexpr int32_t kGap = 4;     // between the image and the caption
+  constexpr int32_t kLeastWidth = 23;  // a button of a bar without images or captions
   if (button.Style() == TToolButtonStyle::tbsSeparator || button.Style() == TToolButtonStyle::tbsDivider)
     return kSeparator;
+  // Every button keeps its bar's room for an image, whether or not it shows one yet.
   const TImageList* images = images_.get();
-  const int32_t image = images && button.ImageIndex() >= 0 ? images->Width() : 0;
+  const int32_t image = images ? images->Width() : 0;
   TCanvas canvas;
   canvas.Font().Assign(Font());
   const String caption = showCaptions_ ? StripHotkey(button.Caption()) : String();
   const int32_t text = caption.empty() ? 0 : canvas.TextWidth(caption);
   int32_t width = list_ ? image + (image > 0 && text > 0 ? kGap : 0) + text : std::max(image, text);
-  width += kMargin;
+  width = std::max(width + kMargin, kLeastWidth);
   if (button.Style() == TToolButtonStyle::tbsDropDown) width += kArrow;
   return width;
 }

@@ -454,8 +454,8 @@ class TToolBar : public TWinControl {
   bool List() const { return list_; }
   void SetList(bool list) { list_ = list; }
   // Places the visible buttons side by side from the bar's left edge, each as high as the bar and
-  // as wide as its image and (with captions shown) its caption need, a drop-down button with room
-  // for its arrow and a separator 8 pixels wide. Buttons keep the bounds code gave them until it
+  // as wide as the bar's images and (with captions shown) its caption need, a drop-down button with
+  // room for its arrow and a separator 8 pixels wide. Buttons keep the bounds code gave them until it
   // asks for this.
   void ArrangeButtons();
 

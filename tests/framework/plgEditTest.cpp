@@ -80,6 +80,30 @@ TEST_F(Editor, TheEditGoesFromTheCommandToTheEditorAndTheTypedValuesReachTheUpda
   EXPECT_THAT(host.CallsOf(u"RefreshBrowse"), ElementsAre(HostCall{u"RefreshBrowse", {u"False"}}));
 }
 
+// The tool bar's buttons stand side by side in it at the sizes their images (the icon set's, not
+// loaded here) and the actions button's caption beside its image need: none is left without a size.
+TEST_F(Editor, TheToolBarsButtonsStandSideBySideAtTheSizeOfTheirImages) {
+  const auto selhani = Oprava([](auto& s) {
+    s.Check([](IFormView& form) {
+       const ControlView prior = *form.Control(u"TBPrior");
+       const ControlView next = *form.Control(u"TBNext");
+       const ControlView akce = *form.Control(u"tbAkce");
+       const ControlView bar = *form.Control(u"ToolBarEdit");
+       for (const ControlView* b : {&prior, &next, &akce}) {
+         SCOPED_TRACE(ToUtf8(b->name));
+         EXPECT_GE(b->width, 23);
+         EXPECT_EQ(b->height, bar.height);
+         EXPECT_EQ(b->top, 0);
+       }
+       EXPECT_EQ(prior.left, 0);
+       EXPECT_EQ(next.left, prior.left + prior.width);
+       EXPECT_EQ(akce.left, next.left + next.width);
+       EXPECT_GT(akce.width, next.width) << "its caption stands beside its image";
+     }).Click(u"ButtonStorno");
+  });
+  EXPECT_THAT(selhani, IsEmpty());
+}
+
 TEST_F(Editor, StornoOnAnUnchangedRecordClosesWithoutAQuestionAndOnlyReleasesTheLock) {
   // Minimising the editor minimises the host's application instead.
   EXPECT_THAT(Oprava([](auto& s) {
