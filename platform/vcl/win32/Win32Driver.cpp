@@ -144,11 +144,23 @@ class OtherWindowsDisabled {
 // The longest path the system's file dialogs may answer (its long-path limit).
 constexpr DWORD kLongestPath = 32768;
 
-// The folder dialog's start: the folder handed over in lParam, selected once the dialog is up.
-int CALLBACK StartAtFolder(HWND dialog, UINT message, LPARAM, LPARAM start) {
-  const auto* folder = reinterpret_cast<const char16_t*>(start);
-  if (message == BFFM_INITIALIZED && folder && *folder)
-    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder));
+// Where the folder dialog starts: the folder typed in the form, when the shell knows it as a folder.
+struct FolderStart {
+  explicit FolderStart(const std::u16string& text) : path(text.begin(), text.end()) {
+    if (!path.empty()) SHParseDisplayName(path.c_str(), nullptr, &folder, 0, nullptr);
+  }
+  ~FolderStart() { CoTaskMemFree(folder); }
+  FolderStart(const FolderStart&) = delete;
+  FolderStart& operator=(const FolderStart&) = delete;
+  std::wstring path;
+  PIDLIST_ABSOLUTE folder = nullptr;
+};
+
+// Selects the start folder once the dialog is up.
+int CALLBACK StartAtFolder(HWND dialog, UINT message, LPARAM, LPARAM data) {
+  const auto* start = reinterpret_cast<const FolderStart*>(data);
+  if (message == BFFM_INITIALIZED && start && start->folder)
+    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(start->path.c_str()));
   return 0;
 }
 
@@ -500,8 +512,9 @@ bool Win32Driver::PickFolder(const std::u16string& title, const std::u16string& 
     info.lpszTitle = Wide(title);
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
     // The dialog opens at the folder the form names (the one typed in its field).
+    const FolderStart from(start);
     info.lpfn = StartAtFolder;
-    info.lParam = reinterpret_cast<LPARAM>(start.c_str());
+    info.lParam = reinterpret_cast<LPARAM>(&from);
     PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&info);
     if (!list) return false;
     std::wstring path(kLongestPath, L'\0');
