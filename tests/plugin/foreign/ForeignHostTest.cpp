@@ -127,23 +127,114 @@ BOOL CALLBACK FindButton(HWND child, LPARAM data) {
   return TRUE;
 }
 
+// A click of a mouse button in the middle of a window.
+void ClickInMiddle(HWND top, HWND target, DWORD down, DWORD up) {
+  RECT box{};
+  GetWindowRect(target, &box);
+  const int32_t width = GetSystemMetrics(SM_CXSCREEN);
+  const int32_t height = GetSystemMetrics(SM_CYSCREEN);
+  const int32_t x = ((box.left + box.right) / 2) * 65535 / (width - 1);
+  const int32_t y = ((box.top + box.bottom) / 2) * 65535 / (height - 1);
+  SetForegroundWindow(top);
+  std::this_thread::sleep_for(100ms);
+  Send({Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y)});
+  std::this_thread::sleep_for(50ms);
+  Send({Mouse(down), Mouse(up)});
+}
+
 // The person clicks the button captioned so with the mouse.
 std::function<std::string(HWND)> ClickOn(std::wstring caption) {
   return [caption](HWND window) {
     FoundButton found{caption};
     EnumChildWindows(window, FindButton, reinterpret_cast<LPARAM>(&found));
     if (!found.button) return "no button " + std::string(caption.begin(), caption.end());
-    RECT box{};
-    GetWindowRect(found.button, &box);
-    const int32_t width = GetSystemMetrics(SM_CXSCREEN);
-    const int32_t height = GetSystemMetrics(SM_CYSCREEN);
-    const int32_t x = ((box.left + box.right) / 2) * 65535 / (width - 1);
-    const int32_t y = ((box.top + box.bottom) / 2) * 65535 / (height - 1);
+    ClickInMiddle(window, found.button, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    return std::string();
+  };
+}
+
+struct FoundChild {
+  std::wstring windowClass;
+  int skip = 0;  // how many of that class to pass over
+  HWND child = nullptr;
+};
+
+BOOL CALLBACK FindChild(HWND child, LPARAM data) {
+  auto& found = *reinterpret_cast<FoundChild*>(data);
+  wchar_t name[64] = {};
+  GetClassNameW(child, name, 64);
+  if (!IsWindowVisible(child) || found.windowClass != name || found.skip-- > 0) return TRUE;
+  found.child = child;
+  return FALSE;
+}
+
+HWND ChildOf(HWND window, const std::wstring& windowClass, int index) {
+  FoundChild found{windowClass, index};
+  EnumChildWindows(window, FindChild, reinterpret_cast<LPARAM>(&found));
+  return found.child;
+}
+
+// The person clicks the right mouse button in the middle of the window's first control of a class.
+std::function<std::string(HWND)> RightClickIn(std::wstring windowClass) {
+  return [windowClass](HWND window) {
+    const HWND target = ChildOf(window, windowClass, 0);
+    if (!target) return "no " + std::string(windowClass.begin(), windowClass.end());
+    ClickInMiddle(window, target, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    return std::string();
+  };
+}
+
+// The person holds a key and presses another (Alt+Space).
+std::function<std::string(HWND)> PressWith(WORD held, WORD key) {
+  return [held, key](HWND window) {
     SetForegroundWindow(window);
     std::this_thread::sleep_for(100ms);
-    Send({Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y)});
-    std::this_thread::sleep_for(50ms);
-    Send({Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)});
+    Send({Key(held, false), Key(key, false), Key(key, true), Key(held, true)});
+    return std::string();
+  };
+}
+
+// The person clicks into the window's edit field of that number (from 0, in the order the window
+// holds them) and types the text.
+std::function<std::string(HWND)> TypeInto(int field, std::wstring text) {
+  return [field, text](HWND window) {
+    const HWND edit = ChildOf(window, L"Edit", field);
+    if (!edit) return std::string("no edit field ") + std::to_string(field);
+    ClickInMiddle(window, edit, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    std::this_thread::sleep_for(100ms);
+    for (const wchar_t c : text) {
+      INPUT down{};
+      down.type = INPUT_KEYBOARD;
+      down.ki.wScan = c;
+      down.ki.dwFlags = KEYEVENTF_UNICODE;
+      INPUT up = down;
+      up.ki.dwFlags |= KEYEVENTF_KEYUP;
+      Send({down, up});
+      std::this_thread::sleep_for(20ms);
+    }
+    return std::string();
+  };
+}
+
+// What the window's edit field of that number shows must be the text (a person reads it).
+std::function<std::string(HWND)> ExpectField(int field, std::wstring text) {
+  return [field, text](HWND window) {
+    const HWND edit = ChildOf(window, L"Edit", field);
+    if (!edit) return std::string("no edit field ") + std::to_string(field);
+    const std::wstring shown = TextOf(edit);
+    if (shown == text) return std::string();
+    return "the field shows \"" + std::string(shown.begin(), shown.end()) + "\", not \"" +
+           std::string(text.begin(), text.end()) + "\"";
+  };
+}
+
+// Several things a person does to one window, in turn.
+std::function<std::string(HWND)> Then(std::vector<std::function<std::string(HWND)>> acts) {
+  return [acts](HWND window) {
+    for (const auto& act : acts) {
+      if (std::string why = act(window); !why.empty()) return why;
+      std::this_thread::sleep_for(300ms);
+    }
     return std::string();
   };
 }
@@ -158,10 +249,13 @@ struct Step {
 
 constexpr const wchar_t* kForm = L"BrenolForm";
 constexpr const wchar_t* kMessageBox = L"#32770";
+constexpr const wchar_t* kDialog = L"#32770";
+constexpr const wchar_t* kMenu = L"#32768";
 
 // What the person saw of a window just before acting on it.
 struct Sighting {
   std::wstring caption;
+  bool menu = false;  // a popup menu
   HWND owner = nullptr;
   bool hostEnabled = true;
   bool ownerEnabled = true;
@@ -255,6 +349,7 @@ class Person {
       std::this_thread::sleep_for(400ms);
       Sighting seen;
       seen.caption = TextOf(s.found);
+      seen.menu = step.windowClass == kMenu;
       seen.owner = GetWindow(s.found, GW_OWNER);
       seen.hostEnabled = IsWindowEnabled(host_) != FALSE;
       seen.ownerEnabled = seen.owner ? IsWindowEnabled(seen.owner) != FALSE : true;
@@ -361,13 +456,16 @@ class ForeignHost : public ::testing::Test {
   HWND owner_ = host_.Handle();
 };
 
-// Each window appears owned by the host's window, which is disabled while it is up.
+// Each window appears owned by the host's window, which is disabled while it is up; a window over
+// another one disables that one too (a menu, which is no window of its own, leaves its owner be).
 void ExpectOwnedAndModal(const std::vector<Sighting>& seen, HWND host, size_t count) {
   ASSERT_EQ(seen.size(), count);
   for (const Sighting& s : seen) {
     const std::string caption(s.caption.begin(), s.caption.end());
     EXPECT_FALSE(s.hostEnabled) << caption << ": the host's window is usable while it is up";
-    EXPECT_FALSE(s.ownerEnabled) << caption << ": its owner is usable while it is up";
+    if (!s.menu) {
+      EXPECT_FALSE(s.ownerEnabled) << caption << ": its owner is usable while it is up";
+    }
   }
   EXPECT_EQ(seen.front().owner, host) << "the first window is not owned by the host's window";
 }
@@ -401,6 +499,15 @@ PluginCommand Failing(PluginCommand c, std::string operation, int failures) {
   return c;
 }
 
+// A folder for the folder dialog to start at (the system's temporary folder, which exists).
+std::wstring StartFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, path);
+  std::wstring folder = path;
+  if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  return folder;
+}
+
 std::vector<WindowCase> Cases() {
   const std::string about = (kFixtures / "installed.fix").string();
   const std::string den = (kSource / "host/fixtures/den").string();
@@ -418,6 +525,24 @@ std::vector<WindowCase> Cases() {
       {"the realization's result window, closed with its OK button",
        Command((kSource / "host/fixtures/realizace.fix").string(), 100002, 41),
        {{kForm, L"Realizace", ClickOn(L"OK")}}},
+      {"the realization's result window, closed with Escape",
+       Command((kSource / "host/fixtures/realizace.fix").string(), 100002, 41),
+       {{kForm, L"Realizace", Press(VK_ESCAPE)}}},
+      {"About's system menu opened with Alt+Space, then the window closed",
+       Command(about, 871, -2),
+       {{kForm, L"O pluginu", PressWith(VK_MENU, VK_SPACE)}, {kMenu, L"", Press(VK_ESCAPE)},
+        {kForm, L"O pluginu", ClickOn(L"OK")}}},
+      {"the alteration window's popup menu opened with a right click in its tree",
+       Command("", 871, -1),
+       {{kForm, L"", ClickOn(L"Spustit")},
+        {kForm, L"Změna struktury databáze", RightClickIn(L"SysTreeView32")},
+        {kMenu, L"", Press(VK_ESCAPE)},
+        {kForm, L"Změna struktury databáze", ClickOn(L"Storno")}}},
+      {"the folder dialog starting at the folder typed in the translation window",
+       Command(about, 871, -6),
+       {{kForm, L"", Then({TypeInto(1, StartFolder()), ClickOn(L"\u2026")})},
+        {kDialog, L"", ClickOn(L"OK")},
+        {kForm, L"", Then({ExpectField(1, StartFolder()), PressWith(VK_MENU, VK_F4)})}}},
   };
 }
 
