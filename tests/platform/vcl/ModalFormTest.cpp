@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "MenuChooser.h"
 #include "host/ScriptedDriver.h"
 #include "rtl/Convert.h"
 #include "sysrt/WindowDriver.h"
@@ -198,24 +199,6 @@ TEST_F(ModalFormTest, APopupMenuShortcutWorksWhileItsControlHasTheFocus) {
   EXPECT_THAT(form->log, ElementsAre(u"enter EditName", u"EditName key 69", u"exit EditName", u"enter EditCity",
                                      u"clear", u"clear", u"click bStorno"));
 }
-
-// Stands in for a driver that shows popup menus: keeps what it was shown and answers a set choice.
-class MenuChooser : public IWindowDriver {
- public:
-  MenuChooser() { SysSetWindowDriver(this); }
-  ~MenuChooser() { SysSetWindowDriver(nullptr); }
-  MenuChooser(const MenuChooser&) = delete;
-  MenuChooser& operator=(const MenuChooser&) = delete;
-  int32_t MessageBox(const char16_t*, const char16_t*, uint32_t) override { return IDOK; }
-  std::vector<int32_t> PopupMenu(const std::vector<MenuItemView>& items, int32_t x, int32_t y) override {
-    shown = items;
-    at = {x, y};
-    return answer;
-  }
-  std::vector<MenuItemView> shown;
-  std::vector<int32_t> at;
-  std::vector<int32_t> answer;
-};
 
 TEST_F(ModalFormTest, APopupMenuIsShownThroughTheDriverWhichChoosesTheItemToClick) {
   TPopupMenu& menu = New<TPopupMenu>(*form);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "MenuChooser.h"
 #include "host/ScriptedDriver.h"
 #include "sysrt/WindowDriver.h"
 #include "vcl/ActnList.h"
@@ -17,27 +18,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// A driver that keeps the popup menus it is asked to show, and where.
-class MenuWatcher : public IWindowDriver {
- public:
-  MenuWatcher() { SysSetWindowDriver(this); }
-  ~MenuWatcher() { SysSetWindowDriver(nullptr); }
-  MenuWatcher(const MenuWatcher&) = delete;
-  MenuWatcher& operator=(const MenuWatcher&) = delete;
-  int32_t MessageBox(const char16_t*, const char16_t*, uint32_t) override { return IDOK; }
-  std::vector<int32_t> PopupMenu(const std::vector<MenuItemView>& items, int32_t x, int32_t y) override {
-    shown.push_back({items.empty() ? std::u16string() : items.front().caption, x, y});
-    return {};
-  }
-  struct Shown {
-    std::u16string firstItem;
-    int32_t x = 0;
-    int32_t y = 0;
-    bool operator==(const Shown&) const = default;
-  };
-  std::vector<Shown> shown;
-};
 
 class TOsobniOkno : public TForm {
  public:
@@ -164,17 +144,19 @@ TEST_F(PersonInput, TreeKeysMoveThroughTheShownNodesAndExpandAndCollapse) {
 }
 
 TEST_F(PersonInput, APersonOpensAControlsPopupMenuOrADropDownButtonsMenu) {
-  MenuWatcher driver;
+  MenuChooser driver;
   EXPECT_EQ(view.PopUp(u"tvStrom", 250, 180), u"");
+  ASSERT_EQ(driver.shown.size(), 1u);
+  EXPECT_EQ(driver.shown.front().caption, u"Ukaž");
   // The arrow of a drop-down tool button: its menu below the button, on the screen.
   EXPECT_EQ(view.PopUp(u"tbUloz", 0, 0), u"");
   const TPoint below = form->Uloz->ClientToScreen(TPoint{0, form->Uloz->Height()});
-  EXPECT_THAT(driver.shown, ElementsAre(MenuWatcher::Shown{u"Ukaž", 250, 180}, MenuWatcher::Shown{u"Ukaž", below.X, below.Y}));
+  EXPECT_THAT(driver.places, ElementsAre(std::vector<int32_t>{250, 180}, std::vector<int32_t>{below.X, below.Y}));
   // A control without a menu of its own or its parents' has none to open.
   EXPECT_EQ(view.PopUp(u"cbVolba", 10, 10), u"cbVolba has no popup menu");
   form->Tree->SetEnabled(false);
   EXPECT_EQ(view.PopUp(u"tvStrom", 10, 10), u"tvStrom is disabled");
-  EXPECT_EQ(driver.shown.size(), 2u);
+  EXPECT_EQ(driver.places.size(), 2u);
 }
 
 TEST_F(PersonInput, APlaceAPersonGivesTheWindowIsTheFormsBoundsWithinItsConstraints) {
