@@ -34,7 +34,7 @@ using foreign_host::PluginResult;
 using namespace std::chrono_literals;
 
 const std::filesystem::path kSource = BRENOL_SOURCE_DIR;
-const std::filesystem::path kFixtures = kSource / "tests/plugin/foreign/fixtures";
+const std::filesystem::path kFixtures = kSource / "tests/plugin/win32/foreign/fixtures";
 
 // --- The host's main window.
 
