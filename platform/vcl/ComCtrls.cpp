@@ -251,7 +251,13 @@ TListItem* TListView::TopItem() const {
 int32_t TListView::VisibleRowCount() const {
   constexpr int32_t kHeader = 20;
   constexpr int32_t kRow = 17;
-  return std::max<int32_t>(1, (Height() - (viewStyle_ == TViewStyle::vsReport ? kHeader : 0) - 4) / kRow);
+  return std::max<int32_t>(
+      1, (Height() - (viewStyle_ == TViewStyle::vsReport ? ScaleValue(kHeader) : 0) - ScaleValue(4)) / ScaleValue(kRow));
+}
+
+void TListView::ChangeScale(int32_t m, int32_t d) {
+  TWinControl::ChangeScale(m, d);
+  for (const auto& column : columns_) column->SetWidth(ScaledLength(column->Width(), m, d));
 }
 
 void TListView::SetTopIndex(int32_t index) {
@@ -662,6 +668,12 @@ TStatusPanel& TStatusBar::AddPanel() {
 TStatusPanel& TStatusBar::Panel(int index) const {
   if (index < 0 || index >= PanelCount()) throw Exception(u"Status panel index out of range");
   return *panels_[static_cast<size_t>(index)];
+}
+
+void TStatusBar::ChangeScale(int32_t m, int32_t d) {
+  TWinControl::ChangeScale(m, d);
+  for (const auto& panel : panels_) panel->SetWidth(ScaledLength(panel->Width(), m, d));
+  ScaleFont(canvas_.Font(), m, d);
 }
 
 void TStatusBar::Paint() {

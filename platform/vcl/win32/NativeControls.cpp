@@ -65,9 +65,11 @@ void Place(const NativeControl& c, const ControlView& v) {
   SetWindowPos(c.window, nullptr, left, top, std::max(0, width), std::max(0, height),
                SWP_NOZORDER | SWP_NOACTIVATE);
   if (c.button) {
-    const int32_t field = std::max(0, width - kEditButtonWidth);
+    // The button's width is given at 96 pixels per inch and grows with the screen's.
+    const int32_t buttonWidth = MulDiv(kEditButtonWidth, ScreenPixelsPerInch(), 96);
+    const int32_t field = std::max(0, width - buttonWidth);
     SetWindowPos(c.input, nullptr, 0, 0, field, std::max(0, height), SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(c.button, nullptr, field, 0, std::min(width, kEditButtonWidth), std::max(0, height),
+    SetWindowPos(c.button, nullptr, field, 0, std::min(width, buttonWidth), std::max(0, height),
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (c.inner) SetWindowPos(c.inner, HWND_BOTTOM, 0, 0, std::max(0, width), std::max(0, height), SWP_NOACTIVATE);
@@ -343,6 +345,16 @@ COLORREF ScreenColour(int32_t colour, COLORREF fallback) {
 
 bool HasTrait(const ControlView& view, std::u16string_view trait) {
   return std::find(view.traits.begin(), view.traits.end(), trait) != view.traits.end();
+}
+
+int32_t ScreenPixelsPerInch() {
+  static const int32_t ppi = [] {
+    HDC screen = GetDC(nullptr);
+    const int32_t dots = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dots > 0 ? dots : 96;
+  }();
+  return ppi;
 }
 
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
