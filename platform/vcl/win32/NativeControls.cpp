@@ -49,6 +49,21 @@ void SetTextIf(HWND window, const std::u16string& text) {
   if (now != text) SetWindowTextW(window, Wide(text));
 }
 
+// A drop-down list's field is as high as its font makes it (anew with every font); it is made as
+// high as the form says. The field's frame is not told (and not the same on every system), so the
+// field is set, the window measured, and the field set again by what is still missing.
+void FitComboField(HWND combo, int32_t height) {
+  LRESULT field = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int attempt = 0; attempt < 3 && field != CB_ERR; ++attempt) {
+    RECT box{};
+    GetWindowRect(combo, &box);
+    const int32_t missing = height - (box.bottom - box.top);
+    if (missing == 0 || field + missing <= 0) return;
+    field += missing;
+    SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+  }
+}
+
 void Place(const NativeControl& c, const ControlView& v) {
   HWND parent = GetParent(c.window);
   int32_t left = v.left;
@@ -447,6 +462,8 @@ void ApplyView(NativeControl& c, const ControlView& v, const std::u16string& cap
       if (w) SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
   }
+  // After the font, which sets the field's height anew.
+  if (k == u"combo") FitComboField(c.window, v.height);
   if (k == u"label" || k == u"button" || k == u"check") {
     if (first || c.caption != caption) SetTextIf(c.window, k == u"label" ? Shown(caption) : caption);
   } else if (k == u"group") {

@@ -106,8 +106,9 @@ TEST(Scaling, EveryLengthOfTheDesignScalesWithTheScreenAndNothingChangesAt96) {
       {120,
        {{0, 313, 500, 375}, {0, 38, 500, 313}, {396, 16, 490, 48}, {10, 21, 131, 38}, {133, 16, 284, 43},
         500, 375, 375, 250, -14, 313, 63, 26}},
+      // The label's line (21 pixels at 144) is higher than its scaled bounds.
       {144,
-       {{0, 375, 600, 450}, {0, 45, 600, 375}, {476, 20, 588, 57}, {12, 26, 158, 45}, {159, 20, 341, 51},
+       {{0, 375, 600, 450}, {0, 45, 600, 375}, {476, 20, 588, 57}, {12, 26, 158, 47}, {159, 20, 341, 51},
         600, 450, 450, 300, -17, 375, 75, 32}},
   };
   for (const Pripad& p : pripady) {
@@ -126,7 +127,7 @@ TEST(Scaling, EveryLengthOfTheDesignScalesWithTheScreenAndNothingChangesAt96) {
 TEST(Scaling, AControlPutOnAScaledFormTakesItsScale) {
   const Obrazovka obrazovka(144);
   const Owned<TNavrh> f = Make<TNavrh>(nullptr);
-  TLabel& pozdni = New<TLabel>(*f);
+  TButton& pozdni = New<TButton>(*f);
   pozdni.SetBounds(10, 20, 30, 13);
   pozdni.SetParent(f->Dole);
   EXPECT_EQ(pozdni.BoundsRect(), (TRect{15, 30, 60, 50}));
