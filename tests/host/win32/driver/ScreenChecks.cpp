@@ -1,6 +1,7 @@
 // ScreenChecks: texts, overlaps, fonts and the work area of real windows for the driver's tests.
 #include "win32/driver/ScreenChecks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -144,6 +145,12 @@ std::vector<std::string> OverlappingControls(const Win32Driver& driver, const st
     if (!c || !IsWindowVisible(c->window)) continue;
     RECT box{};
     GetWindowRect(c->window, &box);
+    if (v.kind == u"label") {
+      // A label shows its text and nothing else: only the text's room counts.
+      const Extent text = Measure(c->window, WindowText(c->window), HasTrait(v, u"wordwrap") ? box.right - box.left : 0);
+      box.right = std::min<LONG>(box.right, box.left + text.width);
+      box.bottom = std::min<LONG>(box.bottom, box.top + text.height);
+    }
     if (IsRectEmpty(&box)) continue;
     shown.push_back({&v, GetParent(c->window), box});
   }

@@ -1,6 +1,7 @@
 // ScreenChecks: what a person sees wrong in a form's real windows on a screen of any pixels per
 // inch and size, found in the native windows themselves: a text its control cannot show whole in
-// the font its window draws with, showing controls that overlap a sibling, a font smaller than the
+// the font its window draws with, showing controls that overlap a sibling (a label by its text,
+// not by its box, which shows nothing), a font smaller than the
 // form library's default font at the screen's scale, a window reaching outside the work area of
 // its monitor. A form is named by its class (the newest shown one); each finding is one line
 // naming the control.

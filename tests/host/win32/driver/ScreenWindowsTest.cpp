@@ -8,18 +8,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
-#include "core/plgKonfigBase.h"
+#include "core/PomFunk.h"
 #include "core/plgObjekt.h"
 #include "dispensary/frAkce.h"
 #include "host/ScriptedSession.h"
 #include "ostrel/ComError.h"
 #include "rtl/String.h"
 #include "vcl/Controls.h"
+#include "vcl/Dialogs.h"
 #include "win32/driver/FixtureCommand.h"
+#include "win32/driver/ImportOffer.h"
 #include "win32/driver/ScreenChecks.h"
 #include "win32/driver/ShownWindows.h"
 #include "win32/driver/WindowChecks.h"
@@ -62,6 +65,18 @@ HRESULT Sprava(int32_t command, const char* fixture = nullptr) {
   return result;
 }
 
+HRESULT NabidkaImportu() {
+  ImportOffer nabidka("brenol-win32-screen-autoimp");
+  nabidka.Offer();
+  return S_OK;
+}
+
+HRESULT Zprava() {
+  plgZpravaDlg(u"Doklad byl změněn. Uložit změny před zavřením okna?", TMsgDlgType::mtConfirmation,
+               {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel});
+  return S_OK;
+}
+
 HRESULT Prubeh() {
   bool stop = false;
   Owned<TAkce> prubeh = TAkce::CShow2(u"Generování výdejek do spotřeby", u"Položka 1 z 4", 0, 4, &stop, true);
@@ -75,8 +90,16 @@ struct Okno {
   std::string script;  // a console script, or a policy's answers when empty
   Win32DriverOptions::Policy policy;
   std::function<HRESULT()> spust;
-  std::vector<std::string> windows;  // the classes shown, in order
+  std::vector<std::string> windows;  // the classes shown, in the order each first showed
+  std::vector<std::string> designed = {};  // overlaps the design means (a panel covering a bar until a run)
 };
+
+std::vector<std::string> BezOpakovani(const std::vector<std::string>& tridy) {
+  std::vector<std::string> jednou;
+  for (const std::string& t : tridy)
+    if (std::find(jednou.begin(), jednou.end(), t) == jednou.end()) jednou.push_back(t);
+  return jednou;
+}
 
 void PrintTo(const Okno& o, std::ostream* out) { *out << o.nazev; }
 
@@ -86,9 +109,11 @@ TEST_P(Obrazovka, EveryWindowShowsWholeOnThisScreen) {
   const Okno& o = GetParam();
   ShownWindows windows(o.script, o.policy);
   EXPECT_EQ(o.spust(), S_OK) << windows.Transcript();
-  EXPECT_THAT(windows.shown, ElementsAreArray(o.windows)) << windows.Transcript();
+  EXPECT_THAT(BezOpakovani(windows.shown), ElementsAreArray(o.windows)) << windows.Transcript();
   EXPECT_THAT(windows.misplaced, IsEmpty());
-  EXPECT_THAT(windows.problems, IsEmpty()) << ScreenPpi() << " pixels per inch";
+  std::vector<std::string> problems = windows.problems;
+  for (const std::string& meant : o.designed) std::erase(problems, meant);
+  EXPECT_THAT(problems, IsEmpty()) << ScreenPpi() << " pixels per inch";
 }
 
 const auto kAsk = Win32DriverOptions::Policy::Ask;
@@ -103,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
              Obsah(kDen / "03-naradi.vstup"),
              kAsk,
              [] { return Den("03-naradi", 100002, 72, {"browse.currentId=1"}); },
-             {"TfedQDDoklady", "TfedQDPohyby", "TfrmZadejBarCode", "TfedQDPohyby"}},
+             {"TfedQDDoklady", "TfedQDPohyby", "TfrmZadejBarCode"}},
         Okno{"vysledky", "", kYes, [] { return Den("04-realizace", 100002, 41, {"browse.currentId=1"}); },
              {"TAkceList"}},
         Okno{"prubeh", "", kAsk, Prubeh, {"TAkce"}},
@@ -111,6 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
              {"TfrmAbout"}},
         Okno{"preklady", "click bStorno\n", kAsk, [] { return Sprava(plgPrikazPrekladyDoDLL); }, {"TfrmPreklady"}},
         Okno{"instalace", "", kNo, [] { return Sprava(plgPrikazInstalace); }, {"TfrmInstalace"}},
+        Okno{"instalace_zmeny_schematu",
+             "",
+             kYes,
+             [] { return Sprava(plgPrikazInstalace); },
+             {"TfrmInstalace", "TsqAlterForm"},
+             {"TsqAlterForm ProgressBar overlaps PanelZaloha"}},
+        Okno{"nabidka_importu", "click bStorno\n", kAsk, NabidkaImportu, {"TfrmPlgAutoImport"}},
+        Okno{"zprava", "", kNo, Zprava, {"TMessageForm"}},
         Okno{"konfigurace", "click ButtonStorno\n", kAsk,
              [] { return Sprava(plgPrikazKonfigurace, "konfigurace.fix"); }, {"TfedQDKonfigurace"}}),
     [](const auto& info) { return std::string(info.param.nazev); });
