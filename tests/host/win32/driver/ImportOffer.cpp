@@ -6,29 +6,7 @@
 #include "installer/plgAutoImp.h"
 #include "ostrel/Ostrel.h"
 #include "rtl/String.h"
-
-namespace {
-
-// A plug-in that ships print forms and filters beside its library.
-class KonfiguraceSImportem : public TPluginKonfigBase {
- public:
-  String GetPluginVerejneJmeno() const override { return u"Zkouška"; }
-  String PartnerIdentification() const override { return u"Zkouška"; }
-
- protected:
-  void NastavKonfiguraci() override {
-    FPluginClass_ID = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
-    FPluginSystemoveJmeno = u"PlugZkouska";
-    FPluginClassName = u"PlugZkouskaRun";
-    FPluginPrefixTabulek = u"KTab";
-    FPluginMinimalniPozadovanaVerzeOstrelu = (uint64_t{0x200} << 32) | 0x20130501;
-    FPluginMinimalniPozadovanaVerzeSQLServeru = kVychoziMinimalniSQLServer;
-    FPluginAutoImp_FileName_Formulare = u"Formulare";
-    FPluginAutoImp_FileName_Filtry = u"Filtry";
-  }
-};
-
-}  // namespace
+#include "support/KonfiguraceZkousky.h"
 
 ImportOffer::ImportOffer(const std::string& folderName)
     : folder_(std::filesystem::temp_directory_path() / folderName),

@@ -10,7 +10,6 @@
 
 #include "core/plgObjekt.h"
 #include "host/ScriptedSession.h"
-#include "ostrel/ComError.h"
 #include "rtl/String.h"
 #include "support/TsqlAssert.h"
 #include "win32/driver/FixtureCommand.h"
@@ -30,11 +29,9 @@ const std::filesystem::path kFixtures = std::filesystem::path(BRENOL_SOURCE_DIR)
 
 // Runs an administration command of the host's plug-in browse on the real windows.
 HRESULT Spust(ScriptedSession& host, int32_t command) {
-  host.browse.id = plgPrehledSpravyPluginu;
-  host.browse.command = command;
-  const ComPtr<IOxPlugin3> plugin = TPluginObject::Create();
-  const HRESULT result = plugin->Run(&host);
-  if (FAILED(result)) ADD_FAILURE() << ToUtf8(TakeErrorText());
+  String chyba;
+  const HRESULT result = RunPluginCommand(host, plgPrehledSpravyPluginu, command, chyba);
+  if (FAILED(result)) ADD_FAILURE() << ToUtf8(chyba);
   return result;
 }
 

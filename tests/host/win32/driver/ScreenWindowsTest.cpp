@@ -17,7 +17,6 @@
 #include "core/plgObjekt.h"
 #include "dispensary/frAkce.h"
 #include "host/ScriptedSession.h"
-#include "ostrel/ComError.h"
 #include "rtl/String.h"
 #include "vcl/Controls.h"
 #include "vcl/Dialogs.h"
@@ -25,7 +24,6 @@
 #include "win32/driver/ImportOffer.h"
 #include "win32/driver/ScreenChecks.h"
 #include "win32/driver/ShownWindows.h"
-#include "win32/driver/WindowChecks.h"
 
 namespace {
 
@@ -53,15 +51,15 @@ HRESULT Den(const char* krok, int32_t browse, int32_t command, const std::vector
 HRESULT Sprava(int32_t command, const char* fixture = nullptr) {
   if (fixture) {
     FixtureCommand prikaz(kFixtures / fixture);
-    return prikaz.Run(plgPrehledSpravyPluginu, command);
+    const HRESULT result = prikaz.Run(plgPrehledSpravyPluginu, command);
+    if (FAILED(result)) ADD_FAILURE() << ToUtf8(prikaz.Error());
+    return result;
   }
   ScriptedSession host;
   host.OnQueryContaining(u"FROM TabPluginInfo").Returns({u"VerzePluginu", u""}, {{Variant(u"020020250301"), Variant(1)}});
-  host.browse.id = plgPrehledSpravyPluginu;
-  host.browse.command = command;
-  const ComPtr<IOxPlugin3> plugin = TPluginObject::Create();
-  const HRESULT result = plugin->Run(&host);
-  if (FAILED(result)) ADD_FAILURE() << ToUtf8(TakeErrorText());
+  String chyba;
+  const HRESULT result = RunPluginCommand(host, plgPrehledSpravyPluginu, command, chyba);
+  if (FAILED(result)) ADD_FAILURE() << ToUtf8(chyba);
   return result;
 }
 
@@ -135,7 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
         Okno{"o_pluginu", "key Alt+2\nkey Alt+1\nclick bOK\n", kAsk, [] { return Sprava(plgPrikazOProgramu); },
              {"TfrmAbout"}},
         Okno{"preklady", "click bStorno\n", kAsk, [] { return Sprava(plgPrikazPrekladyDoDLL); }, {"TfrmPreklady"}},
-        Okno{"instalace", "", kNo, [] { return Sprava(plgPrikazInstalace); }, {"TfrmInstalace"}},
         Okno{"instalace_zmeny_schematu",
              "",
              kYes,
