@@ -12,14 +12,16 @@ wine_run=$1
 program=$2
 shift 2
 arguments=("$@")
+pictures=${BRENOL_PICTURES:-}
 build=$(cd "$(dirname "$program")/.." && pwd)
-export WINEPREFIX=${BRENOL_SCREENS_PREFIX:-$build/wine-screens} WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
+export WINEPREFIX=$build/wine-screens WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 trap 'wineserver -k 2>/dev/null || true' EXIT
 status=0
 on_screen() {  # PIXELS_PER_INCH WIDTHxHEIGHT
   echo "== $1 pixels per inch on a $2 screen"
   wineserver -k 2>/dev/null || true
-  xvfb-run -a -s "-screen 0 ${2}x24" bash -c '
+  # Pictures (BRENOL_PICTURES) go into a folder per screen.
+  BRENOL_PICTURES=${pictures:+$pictures\\$1dpi-$2} xvfb-run -a -s "-screen 0 ${2}x24" bash -c '
     "$0" reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null &&
     "$0" "${@:2}"' "$wine_run" "$1" "$program" "${arguments[@]}" || status=1
 }
