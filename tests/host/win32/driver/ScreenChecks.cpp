@@ -101,6 +101,18 @@ std::optional<Room> RoomOf(const NativeControl& c, const ControlView& v) {
   return std::nullopt;
 }
 
+// Where a control shows on the screen: its window, but for a label only the room its text
+// takes (a label shows nothing else).
+RECT ShownRect(const NativeControl& c, const ControlView& v) {
+  RECT box{};
+  GetWindowRect(c.window, &box);
+  if (v.kind != u"label") return box;
+  const Extent text = Measure(c.window, WindowText(c.window), HasTrait(v, u"wordwrap") ? box.right - box.left : 0);
+  box.right = std::min<LONG>(box.right, box.left + text.width);
+  box.bottom = std::min<LONG>(box.bottom, box.top + text.height);
+  return box;
+}
+
 const NativeForm* FormNamed(const Win32Driver& driver, const std::u16string& form) {
   const NativeForm* native = driver.Native(form);
   return native && native->View() ? native : nullptr;
@@ -143,14 +155,7 @@ std::vector<std::string> OverlappingControls(const Win32Driver& driver, const st
   for (const ControlView& v : views) {
     const NativeControl* c = HasWindow(v) && v.visible ? native->Find(v.name, false) : nullptr;
     if (!c || !IsWindowVisible(c->window)) continue;
-    RECT box{};
-    GetWindowRect(c->window, &box);
-    if (v.kind == u"label") {
-      // A label shows its text and nothing else: only the text's room counts.
-      const Extent text = Measure(c->window, WindowText(c->window), HasTrait(v, u"wordwrap") ? box.right - box.left : 0);
-      box.right = std::min<LONG>(box.right, box.left + text.width);
-      box.bottom = std::min<LONG>(box.bottom, box.top + text.height);
-    }
+    const RECT box = ShownRect(*c, v);
     if (IsRectEmpty(&box)) continue;
     shown.push_back({&v, GetParent(c->window), box});
   }
@@ -163,6 +168,26 @@ std::vector<std::string> OverlappingControls(const Win32Driver& driver, const st
     }
   }
   return overlaps;
+}
+
+std::vector<std::string> OutsideParents(const Win32Driver& driver, const std::u16string& form) {
+  const NativeForm* native = FormNamed(driver, form);
+  if (!native) return {"no form " + Ascii(form)};
+  std::vector<std::string> outside;
+  for (const ControlView& v : native->View()->Controls()) {
+    const NativeControl* c = HasWindow(v) && v.visible ? native->Find(v.name, false) : nullptr;
+    if (!c || !IsWindowVisible(c->window)) continue;
+    RECT box = ShownRect(*c, v);
+    if (IsRectEmpty(&box)) continue;
+    const HWND parent = GetParent(c->window);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
+    const RECT area = Client(parent);
+    if (box.left < area.left || box.top < area.top || box.right > area.right || box.bottom > area.bottom)
+      outside.push_back(Where(form, v) + ": reaches out of its parent's " + std::to_string(area.right) + "x" +
+                        std::to_string(area.bottom) + " to " + std::to_string(box.right) + "," +
+                        std::to_string(box.bottom));
+  }
+  return outside;
 }
 
 std::vector<std::string> SmallFonts(const Win32Driver& driver, const std::u16string& form) {
@@ -225,7 +250,7 @@ std::vector<std::string> OutsideWorkArea(const Win32Driver& driver, const std::u
 
 std::vector<std::string> ScreenProblems(const Win32Driver& driver, const std::u16string& form) {
   std::vector<std::string> all;
-  for (auto* check : {&CutTexts, &OverlappingControls, &SmallFonts, &OutsideWorkArea}) {
+  for (auto* check : {&CutTexts, &OverlappingControls, &OutsideParents, &SmallFonts, &OutsideWorkArea}) {
     std::vector<std::string> found = check(driver, form);
     all.insert(all.end(), found.begin(), found.end());
   }

@@ -39,22 +39,22 @@ std::string Obsah(const std::filesystem::path& soubor) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A step of the storekeeper's day: its fixture, and its script unless a policy answers.
-HRESULT Den(const char* krok, int32_t browse, int32_t command, const std::vector<std::string>& settings = {}) {
-  FixtureCommand prikaz(kDen / (std::string(krok) + ".fix"));
+// A command on the database state of a fixture.
+HRESULT NaFixture(const std::filesystem::path& fixture, int32_t browse, int32_t command,
+                  const std::vector<std::string>& settings = {}) {
+  FixtureCommand prikaz(fixture);
   const HRESULT result = prikaz.Run(browse, command, settings);
   if (FAILED(result)) ADD_FAILURE() << ToUtf8(prikaz.Error());
   return result;
 }
 
+// A step of the storekeeper's day.
+HRESULT Den(const char* krok, int32_t browse, int32_t command, const std::vector<std::string>& settings = {}) {
+  return NaFixture(kDen / (std::string(krok) + ".fix"), browse, command, settings);
+}
+
 // A command of the host's plug-in administration browse.
-HRESULT Sprava(int32_t command, const char* fixture = nullptr) {
-  if (fixture) {
-    FixtureCommand prikaz(kFixtures / fixture);
-    const HRESULT result = prikaz.Run(plgPrehledSpravyPluginu, command);
-    if (FAILED(result)) ADD_FAILURE() << ToUtf8(prikaz.Error());
-    return result;
-  }
+HRESULT Sprava(int32_t command) {
   ScriptedSession host;
   host.OnQueryContaining(u"FROM TabPluginInfo").Returns({u"VerzePluginu", u""}, {{Variant(u"020020250301"), Variant(1)}});
   String chyba;
@@ -127,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
              kAsk,
              [] { return Den("03-naradi", 100002, 72, {"browse.currentId=1"}); },
              {"TfedQDDoklady", "TfedQDPohyby", "TfrmZadejBarCode"}},
+        Okno{"doklad_vsechny_vstupy", "click ButtonStorno\n", kAsk,
+             [] { return NaFixture(kFixtures / "doklad-vsechny-vstupy.fix", 100002, 71); }, {"TfedQDDoklady"}},
         Okno{"vysledky", "", kYes, [] { return Den("04-realizace", 100002, 41, {"browse.currentId=1"}); },
              {"TAkceList"}},
         Okno{"prubeh", "", kAsk, Prubeh, {"TAkce"}},
@@ -142,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         Okno{"nabidka_importu", "click bStorno\n", kAsk, NabidkaImportu, {"TfrmPlgAutoImport"}},
         Okno{"zprava", "", kNo, Zprava, {"TMessageForm"}},
         Okno{"konfigurace", "click ButtonStorno\n", kAsk,
-             [] { return Sprava(plgPrikazKonfigurace, "konfigurace.fix"); }, {"TfedQDKonfigurace"}}),
+             [] { return NaFixture(kFixtures / "konfigurace.fix", plgPrehledSpravyPluginu, plgPrikazKonfigurace); }, {"TfedQDKonfigurace"}}),
     [](const auto& info) { return std::string(info.param.nazev); });
 
 // The document editor is the tallest window: on a screen lower than its design it opens as high
