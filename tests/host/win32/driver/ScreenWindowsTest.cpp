@@ -2,9 +2,9 @@
 // pixels per inch), and the screens of the screen-sized run (run-screens.sh: 120 and 144 pixels per
 // inch, and a low 1366 x 768 screen). Each window, whenever it is shown or changes, stands as native
 // controls at the form's bounds, shows every text whole in the font its window draws with, has no
-// control overlapping a sibling, no font smaller than the default at the screen's scale, and lies
-// inside the work area; the document editor opens as high as the work area lets it, down to its
-// own minimum, centred there.
+// control overlapping a sibling or reaching out of its parent, no font smaller than the default at
+// the screen's scale, and lies inside the work area; the document editor opens as high as the
+// work area lets it, down to its own minimum, centred there.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
