@@ -118,6 +118,20 @@ const NativeForm* FormNamed(const Win32Driver& driver, const std::u16string& for
   return native && native->View() ? native : nullptr;
 }
 
+// The form's controls a person sees, each with its native control.
+struct Showing {
+  ControlView view;
+  const NativeControl* native;
+};
+std::vector<Showing> ShowingControls(const NativeForm& form) {
+  std::vector<Showing> showing;
+  for (const ControlView& v : form.View()->Controls()) {
+    const NativeControl* c = HasWindow(v) && v.visible ? form.Find(v.name, false) : nullptr;
+    if (c && IsWindowVisible(c->window)) showing.push_back({v, c});
+  }
+  return showing;
+}
+
 std::string Where(const std::u16string& form, const ControlView& v) { return Ascii(form) + " " + Ascii(v.name); }
 
 }  // namespace
@@ -126,9 +140,7 @@ std::vector<std::string> CutTexts(const Win32Driver& driver, const std::u16strin
   const NativeForm* native = FormNamed(driver, form);
   if (!native) return {"no form " + Ascii(form)};
   std::vector<std::string> cut;
-  for (const ControlView& v : native->View()->Controls()) {
-    const NativeControl* c = HasWindow(v) && v.visible ? native->Find(v.name, false) : nullptr;
-    if (!c || !IsWindowVisible(c->window)) continue;
+  for (const auto& [v, c] : ShowingControls(*native)) {
     const std::optional<Room> room = RoomOf(*c, v);
     if (!room || room->text.empty() || room->width <= 0) continue;
     const Extent need = Measure(room->window, room->text, room->wraps ? room->width : 0);
@@ -146,25 +158,21 @@ std::vector<std::string> OverlappingControls(const Win32Driver& driver, const st
   const NativeForm* native = FormNamed(driver, form);
   if (!native) return {"no form " + Ascii(form)};
   struct Shown {
-    const ControlView* view;
+    std::u16string name;
     HWND parent;
     RECT box;
   };
-  const std::vector<ControlView> views = native->View()->Controls();
   std::vector<Shown> shown;
-  for (const ControlView& v : views) {
-    const NativeControl* c = HasWindow(v) && v.visible ? native->Find(v.name, false) : nullptr;
-    if (!c || !IsWindowVisible(c->window)) continue;
+  for (const auto& [v, c] : ShowingControls(*native)) {
     const RECT box = ShownRect(*c, v);
-    if (IsRectEmpty(&box)) continue;
-    shown.push_back({&v, GetParent(c->window), box});
+    if (!IsRectEmpty(&box)) shown.push_back({v.name, GetParent(c->window), box});
   }
   std::vector<std::string> overlaps;
   for (size_t i = 0; i < shown.size(); ++i) {
     for (size_t j = i + 1; j < shown.size(); ++j) {
       RECT common{};
       if (shown[i].parent != shown[j].parent || !IntersectRect(&common, &shown[i].box, &shown[j].box)) continue;
-      overlaps.push_back(Where(form, *shown[i].view) + " overlaps " + Ascii(shown[j].view->name));
+      overlaps.push_back(Ascii(form) + " " + Ascii(shown[i].name) + " overlaps " + Ascii(shown[j].name));
     }
   }
   return overlaps;
@@ -174,9 +182,7 @@ std::vector<std::string> OutsideParents(const Win32Driver& driver, const std::u1
   const NativeForm* native = FormNamed(driver, form);
   if (!native) return {"no form " + Ascii(form)};
   std::vector<std::string> outside;
-  for (const ControlView& v : native->View()->Controls()) {
-    const NativeControl* c = HasWindow(v) && v.visible ? native->Find(v.name, false) : nullptr;
-    if (!c || !IsWindowVisible(c->window)) continue;
+  for (const auto& [v, c] : ShowingControls(*native)) {
     RECT box = ShownRect(*c, v);
     if (IsRectEmpty(&box)) continue;
     const HWND parent = GetParent(c->window);
@@ -195,9 +201,7 @@ std::vector<std::string> SmallFonts(const Win32Driver& driver, const std::u16str
   if (!native) return {"no form " + Ascii(form)};
   const int32_t least = -MulDiv(kDefaultFontHeight, ScreenPpi(), 96);
   std::vector<std::string> small;
-  for (const ControlView& v : native->View()->Controls()) {
-    const NativeControl* c = HasWindow(v) && v.visible ? native->Find(v.name, false) : nullptr;
-    if (!c) continue;
+  for (const auto& [v, c] : ShowingControls(*native)) {
     const auto font = reinterpret_cast<HFONT>(SendMessageW(c->input, WM_GETFONT, 0, 0));
     LOGFONTW look{};
     if (!font || GetObjectW(font, sizeof look, &look) == 0) continue;
