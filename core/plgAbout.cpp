@@ -174,8 +174,8 @@ void TfrmAbout::FormCreate() {
   // The installation window knows which logo to show; a window of its own is made to ask it.
   const Owned<TfrmInstalace> instalace = Make<TfrmInstalace>(nullptr, plgDefinice(), PluginKonfig());
   ImageLogoAbout->Picture().Assign(instalace->ImageLogo->Picture());
-  ImageLogoAbout->SetLeft((kSirkaStranky - ImageLogoAbout->Width()) / 2);
-  ImageLogoAbout->SetTop((kVyskaStranky - ImageLogoAbout->Height()) / 2);
+  ImageLogoAbout->SetLeft((ScaleValue(kSirkaStranky) - ImageLogoAbout->Width()) / 2);
+  ImageLogoAbout->SetTop((ScaleValue(kVyskaStranky) - ImageLogoAbout->Height()) / 2);
 }
 
 TModalResult TfrmAbout::ShowModalEx(const Ostrel& ostrel) {

@@ -192,7 +192,9 @@ bool plgNaplnPolozky(TComboBox& combo, StringView text, bool withKeys);
 // selects the item equal to the field's display text (absent: the combo is not bound).
 void plgNaplnDBComboBox(TComboBox& combo, StringView text, const std::optional<String>& zobrazenyText = std::nullopt);
 
-// Centres the form in the work area of its monitor (the whole screen without one).
+// Centres the form in the work area of its monitor (the whole screen without one). A form larger
+// than the work area is first made as small as the area, but no smaller than its size limits let
+// it be; one that is still larger keeps its top left corner (its caption) on the area.
 void plgVycentrujFormular(TCustomForm& form);
 // For the system command "minimise": minimises the host's application together with the plug-in's
 // window (message result 0) and returns true; other commands return false.

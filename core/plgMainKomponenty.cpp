@@ -1,5 +1,6 @@
 // Common helpers, the part that works on components: published properties by name, item lists,
 // window placement and fonts.
+#include <algorithm>
 #include <utility>
 
 #include "core/plgMain.h"
@@ -142,8 +143,10 @@ void plgNaplnDBComboBox(TComboBox& combo, StringView text, const std::optional<S
 void plgVycentrujFormular(TCustomForm& form) {
   const TMonitor* monitor = form.Monitor();
   const TRect oblast = monitor != nullptr ? monitor->WorkareaRect() : TRect{0, 0, Screen().Width(), Screen().Height()};
-  form.SetBounds(oblast.Left + (oblast.Width() - form.Width()) / 2, oblast.Top + (oblast.Height() - form.Height()) / 2,
-                 form.Width(), form.Height());
+  // The form's own size limits keep it from shrinking below them.
+  form.SetBounds(form.Left(), form.Top(), std::min(form.Width(), oblast.Width()), std::min(form.Height(), oblast.Height()));
+  form.SetBounds(std::max(oblast.Left, oblast.Left + (oblast.Width() - form.Width()) / 2),
+                 std::max(oblast.Top, oblast.Top + (oblast.Height() - form.Height()) / 2), form.Width(), form.Height());
 }
 
 bool plgMinimalizujAplikaci(TCustomForm&, TMessage& message) {

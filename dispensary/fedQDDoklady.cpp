@@ -144,9 +144,7 @@ TfedQDDoklady::TfedQDDoklady(TComponent* aOwner, const Ostrel& aOstrel, TplgAkce
   btPolozky = qdPridejOvladac<TButton>(*this, strana, u"btPolozky", 8, kPrvniSkupina + kTlacitkoZaSkupinami, 280, 25);
   btPolozky->OnClick = [this](TObject*) { Polozky(); };
   lbPoznamka = qdPridejOvladac<TLabel>(*this, strana, u"lbPoznamka", 8, 0, 200, 13);
-  // The note takes the rest of the page (below the tabs); its bottom edge stays where the design
-  // puts it.
-  FSpodekPoznamky = PageControlEdit->Height() - kVyskaZalozek - 8;
+  // The note takes the rest of the page (below the tabs).
   mePoznamka = qdPridejOvladac<TDBMemoOX>(*this, strana, u"mePoznamka", 8, 0, kSirkaSkupiny, 100);
   mePoznamka->SetAnchors(akLeft | akTop | akRight | akBottom);
 
@@ -318,18 +316,22 @@ void TfedQDDoklady::RozlozSkupiny() {
   gbOperace->SetVisible(VstupOperace > 0);
   gbZamestnanec->SetVisible(VstupZam >= 1 && !kontakt);
   gbKontOs->SetVisible(kontakt);
-  int32_t y = kPrvniSkupina;
+  // The design's distances in the form's pixels; the note ends above the page's bottom edge as
+  // high as the window is now (it may open lower than designed, to fit the screen).
+  const auto px = [this](int32_t delka) { return ScaleValue(delka); };
+  int32_t y = px(kPrvniSkupina);
   for (TGroupBox* g :
        {gbOrganizace, gbZakazka, gbStredisko, gbPracoviste, gbPrikaz, gbOperace, gbZamestnanec, gbKontOs}) {
     if (!g->Visible()) continue;
     g->SetTop(y);
-    y += kKrokSkupin;
+    y += px(kKrokSkupin);
   }
-  const int32_t tlacitko = y + kTlacitkoZaSkupinami;
+  const int32_t tlacitko = y + px(kTlacitkoZaSkupinami);
   btPolozky->SetTop(tlacitko);
-  lbPoznamka->SetTop(tlacitko + kPopisekPoznamkyZaTlacitkem);
-  const int32_t poznamka = tlacitko + kPoznamkaZaTlacitkem;
-  mePoznamka->SetBounds(mePoznamka->Left(), poznamka, mePoznamka->Width(), std::max(FSpodekPoznamky - poznamka, 21));
+  lbPoznamka->SetTop(tlacitko + px(kPopisekPoznamkyZaTlacitkem));
+  const int32_t poznamka = tlacitko + px(kPoznamkaZaTlacitkem);
+  const int32_t spodek = PageControlEdit->Height() - px(kVyskaZalozek) - px(8);
+  mePoznamka->SetBounds(mePoznamka->Left(), poznamka, mePoznamka->Width(), std::max(spodek - poznamka, px(21)));
 }
 
 void TfedQDDoklady::ZamestnanecNeboKontakt() {

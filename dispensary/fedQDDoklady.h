@@ -142,8 +142,6 @@ class TfedQDDoklady : public TfrmPlgEditor_Korvex {
   void PracovisteZmena();
 
   TObjNapojStandard* FNapojPracoviste = nullptr;
-  // The memo's bottom edge, where the layout keeps it.
-  int32_t FSpodekPoznamky = 0;
   // Set while the editor writes the bar-code field itself: that is no typing.
   bool FPisuOperaci = false;
 };

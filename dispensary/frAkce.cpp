@@ -135,33 +135,35 @@ Owned<TAkce> TAkce::Vytvor(int32_t typ, const String& aLabel1, const String& aLa
   return okno;
 }
 
-// Stacks the shown controls from the first text down and sizes the window around them.
+// Stacks the shown controls from the first text down and sizes the window around them (the
+// design's distances in the window's pixels).
 void TAkce::Rozmisti() {
+  const auto px = [this](int32_t delka) { return ScaleValue(delka); };
   int32_t dole = 0;
   const auto pod = [&dole](TControl& c, int32_t mezera) {
     c.SetTop(dole + mezera);
     dole = c.Top() + c.Height();
   };
-  Label1->SetTop(FTyp == 0 ? kJenText : kPrvniText);
+  Label1->SetTop(px(FTyp == 0 ? kJenText : kPrvniText));
   dole = Label1->Top() + Label1->Height();
-  if (FTyp >= 1) pod(*ProgressBar1, 5);
+  if (FTyp >= 1) pod(*ProgressBar1, px(5));
   if (FTyp == 2) {
-    pod(*Label2, 15);
-    pod(*ProgressBar2, 5);
+    pod(*Label2, px(15));
+    pod(*ProgressBar2, px(5));
   }
-  if (bPrerusit->Visible()) pod(*bPrerusit, 15);
-  SetClientHeight(std::max(110, dole + (bPrerusit->Visible() ? 15 : 30)));
+  if (bPrerusit->Visible()) pod(*bPrerusit, px(15));
+  SetClientHeight(std::max(px(110), dole + px(bPrerusit->Visible() ? 15 : 30)));
   Image->SetTop((ClientHeight() - Image->Height()) / 2);
 
   Canvas().Font().Assign(Label1->Font());
   const int32_t text = std::max(Canvas().TextWidth(Label1->Caption()),
                                 FTyp == 2 ? Canvas().TextWidth(Label2->Caption()) : 0);
-  const int32_t sirka = std::min(Screen().Width(), kVlevo + text + 10);
+  const int32_t sirka = std::min(Screen().Width(), px(kVlevo) + text + px(10));
   if (sirka > ClientWidth()) {
     SetClientWidth(sirka);
     for (TControl* c : {static_cast<TControl*>(Label1), static_cast<TControl*>(Label2),
                         static_cast<TControl*>(ProgressBar1), static_cast<TControl*>(ProgressBar2)})
-      c->SetWidth(sirka - kVlevo - kOkrajVpravo);
+      c->SetWidth(sirka - px(kVlevo) - px(kOkrajVpravo));
     bPrerusit->SetLeft((sirka - bPrerusit->Width()) / 2);
   }
 }

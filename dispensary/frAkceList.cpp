@@ -26,10 +26,12 @@ constexpr int32_t kObrazekVypisovani = 5;
 constexpr int32_t kSirkaPocitadla = 70;
 
 // The size of the last result window, which the next one takes.
+// In the screen's pixels once a window was closed; before, the design's (at 96 pixels per inch).
 struct TRozmerOkna {
   bool maximalizovano = false;
   int32_t vyska = 353;
   int32_t sirka = 502;
+  bool zapamatovano = false;
 };
 TRozmerOkna& PametRozmeru() {
   static TRozmerOkna rozmer;
@@ -201,6 +203,7 @@ TAkceList::~TAkceList() {
   if (!pamet.maximalizovano) {
     pamet.vyska = Height();
     pamet.sirka = Width();
+    pamet.zapamatovano = true;
   }
   EnableTaskWindows(WindowList);
 }
@@ -244,7 +247,8 @@ void TAkceList::Priprav(const String& caption, std::initializer_list<TSloupec> s
   if (pamet.maximalizovano) {
     SetWindowState(TWindowState::wsMaximized);
   } else {
-    SetBounds(Left(), Top(), pamet.sirka, pamet.vyska);
+    const auto px = [&](int32_t delka) { return pamet.zapamatovano ? delka : ScaleValue(delka); };
+    SetBounds(Left(), Top(), px(pamet.sirka), px(pamet.vyska));
   }
   ListViewLast.clear();
   stop = stop_;
@@ -268,7 +272,7 @@ void TAkceList::Priprav(const String& caption, std::initializer_list<TSloupec> s
       novy.SetTag(kSpojenySloupec);
     } else if (ListView->ColumnCount() > 0) {
       TListColumn& posledni = ListView->Column(ListView->ColumnCount() - 1);
-      posledni.SetWidth(std::get<int32_t>(sloupec));
+      posledni.SetWidth(ListView->ScaleValue(std::get<int32_t>(sloupec)));
       posledni.SetTag(0);
     }
   }
@@ -457,9 +461,10 @@ void TAkceList::NakresliPanel(TStatusBar& bar, int32_t index, const TRect& rect)
   const bool nula = pocet == u"0";
   TCanvas& platno = bar.Canvas();
   const int32_t nahore = rect.Top + std::max(0, (rect.Height() - Obrazky->Height()) / 2);
-  Obrazky->Draw(platno, rect.Left + 2, nahore, index, nula ? TDrawingStyle::dsSelected : TDrawingStyle::dsNormal);
+  Obrazky->Draw(platno, rect.Left + bar.ScaleValue(2), nahore, index,
+                nula ? TDrawingStyle::dsSelected : TDrawingStyle::dsNormal);
   platno.Font().SetColor(index == FStError && !nula ? TColor{0x0000FF} : clBlack);
-  platno.TextOut(rect.Left + 22, rect.Top + 3, pocet);
+  platno.TextOut(rect.Left + bar.ScaleValue(22), rect.Top + bar.ScaleValue(3), pocet);
 }
 
 // ---- Saving ------------------------------------------------------------------------------------

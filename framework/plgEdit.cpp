@@ -214,8 +214,9 @@ void TfrmPlgEditor::AfterConstruction() {
 }
 
 void TfrmPlgEditor::FormCreate() {
-  if (Constraints().MaxHeight() == kNavrhMaxVyska) Constraints().SetMaxHeight(0);
-  if (Constraints().MaxWidth() == kNavrhMaxSirka || Constraints().MaxWidth() == kJinaNavrhMaxSirka)
+  // The design's limits, as the form was scaled to the screen.
+  if (Constraints().MaxHeight() == ScaleValue(kNavrhMaxVyska)) Constraints().SetMaxHeight(0);
+  if (Constraints().MaxWidth() == ScaleValue(kNavrhMaxSirka) || Constraints().MaxWidth() == ScaleValue(kJinaNavrhMaxSirka))
     Constraints().SetMaxWidth(0);
   const TplgIkonyEditoru ikony = plgIkonyEditoru();
   ToolBarEdit->SetImages(ikony.ImageList20_20);

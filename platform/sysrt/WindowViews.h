@@ -276,6 +276,9 @@ class IWindowDriver {
   // Where the mouse cursor is on the screen; false when the driver does not know (the form
   // library then keeps the place of the last click it was given).
   virtual bool CursorPos(int32_t& /*x*/, int32_t& /*y*/) { return false; }
+  // The screen's pixels per inch (96 is the standard desktop's; 120 and 144 are the usual larger
+  // settings). The form library scales the forms, which are designed at 96, to it.
+  virtual int32_t PixelsPerInch() { return 96; }
 
   // Shows a system message box and returns the answer (IDOK, IDCANCEL, IDYES, IDNO).
   virtual int32_t MessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) = 0;

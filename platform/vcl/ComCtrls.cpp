@@ -253,7 +253,13 @@ TListItem* TListView::TopItem() const {
 int32_t TListView::VisibleRowCount() const {
   constexpr int32_t kHeader = 20;
   constexpr int32_t kRow = 17;
-  return std::max<int32_t>(1, (Height() - (viewStyle_ == TViewStyle::vsReport ? kHeader : 0) - 4) / kRow);
+  return std::max<int32_t>(
+      1, (Height() - (viewStyle_ == TViewStyle::vsReport ? ScaleValue(kHeader) : 0) - ScaleValue(4)) / ScaleValue(kRow));
+}
+
+void TListView::ChangeScale(int32_t m, int32_t d) {
+  TWinControl::ChangeScale(m, d);
+  for (const auto& column : columns_) column->SetWidth(ScaledLength(column->Width(), m, d));
 }
 
 void TListView::SetTopIndex(int32_t index) {
@@ -711,7 +717,7 @@ int32_t TToolBar::ButtonWidth(const TToolButton& button) const {
   constexpr int32_t kGap = 4;     // between the image and the caption
   constexpr int32_t kLeastWidth = 23;  // a button of a bar without images or captions
   if (button.Style() == TToolButtonStyle::tbsSeparator || button.Style() == TToolButtonStyle::tbsDivider)
-    return kSeparator;
+    return ScaleValue(kSeparator);
   // Every button keeps its bar's room for an image, whether or not it shows one yet.
   const TImageList* images = images_.get();
   const int32_t image = images ? images->Width() : 0;
@@ -719,9 +725,10 @@ int32_t TToolBar::ButtonWidth(const TToolButton& button) const {
   canvas.Font().Assign(Font());
   const String caption = showCaptions_ ? StripHotkey(button.Caption()) : String();
   const int32_t text = caption.empty() ? 0 : canvas.TextWidth(caption);
-  int32_t width = list_ ? image + (image > 0 && text > 0 ? kGap : 0) + text : std::max(image, text);
-  width = std::max(width + kMargin, kLeastWidth);
-  if (button.Style() == TToolButtonStyle::tbsDropDown) width += kArrow;
+  // The design's lengths at the form's scale; the images keep their size, the caption's font scaled.
+  int32_t width = list_ ? image + (image > 0 && text > 0 ? ScaleValue(kGap) : 0) + text : std::max(image, text);
+  width = std::max(width + ScaleValue(kMargin), ScaleValue(kLeastWidth));
+  if (button.Style() == TToolButtonStyle::tbsDropDown) width += ScaleValue(kArrow);
   return width;
 }
 
@@ -763,6 +770,12 @@ TStatusPanel& TStatusBar::AddPanel() {
 TStatusPanel& TStatusBar::Panel(int index) const {
   if (index < 0 || index >= PanelCount()) throw Exception(u"Status panel index out of range");
   return *panels_[static_cast<size_t>(index)];
+}
+
+void TStatusBar::ChangeScale(int32_t m, int32_t d) {
+  TWinControl::ChangeScale(m, d);
+  for (const auto& panel : panels_) panel->SetWidth(ScaledLength(panel->Width(), m, d));
+  ScaleFont(canvas_.Font(), m, d);
 }
 
 void TStatusBar::Paint() {

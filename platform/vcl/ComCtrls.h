@@ -174,7 +174,7 @@ class TListView : public TWinControl {
   void SetItemIndex(int32_t index);
 
   // The first row in view, and how many rows the list shows at its height (17 pixels a row under
-  // a 20-pixel header in the report style).
+  // a 20-pixel header in the report style, at 96 pixels per inch).
   TListItem* TopItem() const;
   int32_t TopIndex() const { return topIndex_; }
   void SetTopIndex(int32_t index);
@@ -197,6 +197,8 @@ class TListView : public TWinControl {
 
  protected:
   void DoKeyDown(uint16_t& key, TShiftState shift) override;
+  // The columns' widths scale with the list.
+  void ChangeScale(int32_t m, int32_t d) override;
 
  private:
   std::vector<std::unique_ptr<TListColumn>> columns_;
@@ -510,6 +512,10 @@ class TStatusBar : public TWinControl {
 
   void Describe(ControlView& view) const override;
   const TPropertyTable& Published() const override;
+
+ protected:
+  // The panels' widths and the canvas's font scale with the bar.
+  void ChangeScale(int32_t m, int32_t d) override;
 
  private:
   std::vector<std::unique_ptr<TStatusPanel>> panels_;

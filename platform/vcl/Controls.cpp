@@ -49,8 +49,35 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent == this) throw EInvalidOperation(u"A control cannot have itself as its parent");
   if (parent_) parent_->RemoveControl(*this);
   parent_ = parent;
+  // A control made after its form was scaled comes to the form's scale with its parent.
+  if (parent_ && parent_->CurrentPPI() != ppi_) ChangeScale(parent_->CurrentPPI(), ppi_);
   if (parent_) parent_->InsertControl(*this);
   if (parent_ && align_ != TAlign::alNone) parent_->Realign(0, 0);
+}
+
+int32_t TControl::ScaleValue(int32_t value) const { return ScaledLength(value, ppi_, 96); }
+
+TRect TControl::ScaledBounds(int32_t m, int32_t d) const {
+  const int32_t left = ScaledLength(left_, m, d);
+  const int32_t top = ScaledLength(top_, m, d);
+  return TRect{left, top, ScaledLength(left_ + width_, m, d), ScaledLength(top_ + height_, m, d)};
+}
+
+void TControl::ChangeScale(int32_t m, int32_t d) {
+  if (m == d || m <= 0 || d <= 0) return;
+  // Straight to the bounds: a parent's anchors and alignment must not move what scales itself.
+  const TRect bounds = ScaledBounds(m, d);
+  left_ = bounds.Left;
+  top_ = bounds.Top;
+  width_ = bounds.Width();
+  height_ = bounds.Height();
+  ScaleFont(font_, m, d);
+  ppi_ = ScaledLength(ppi_, m, d);
+}
+
+void TGraphicControl::ChangeScale(int32_t m, int32_t d) {
+  TControl::ChangeScale(m, d);
+  ScaleFont(canvas_.Font(), m, d);
 }
 
 TCustomForm* TControl::ParentForm() const {
@@ -105,6 +132,14 @@ TMouse& Mouse() {
   static TMouse mouse;
   return mouse;
 }
+
+int32_t ScaledLength(int32_t value, int32_t m, int32_t d) {
+  const int64_t product = static_cast<int64_t>(value) * m;
+  const int64_t half = d / 2;
+  return static_cast<int32_t>((product >= 0 ? product + half : product - half) / d);
+}
+
+void ScaleFont(TFont& font, int32_t m, int32_t d) { font.SetHeight(ScaledLength(font.Height(), m, d)); }
 
 FontView DescribeFont(const TFont& font) {
   FontView view;
@@ -321,6 +356,14 @@ TWinControl::~TWinControl() {
   for (TControl* child : controls_) child->parent_ = nullptr;
   controls_.clear();
   tabList_.clear();
+}
+
+void TWinControl::ChangeScale(int32_t m, int32_t d) {
+  if (m == d || m <= 0 || d <= 0) return;
+  TControl::ChangeScale(m, d);
+  for (TControl* c : controls_) c->ChangeScale(m, d);
+  // Rounded edges may leave an aligned child a pixel off its parent's edge: they fill it again.
+  Realign(0, 0);
 }
 
 void TWinControl::InsertControl(TControl& control) {

@@ -213,6 +213,18 @@ class TControl : public TComponent, public IActionClient {
   void Update() { ++paintCount_; }
   int PaintCount() const { return paintCount_; }
 
+  // --- Scaling. Bounds, fonts and the other lengths a control keeps are pixels of a screen of
+  // CurrentPPI pixels per inch. A control is made at 96, the pixels its design is written in; its
+  // form scales the whole design to the screen's pixels per inch once, when it is made
+  // (TCustomForm), and a control put on a parent at another scale takes the parent's. Code that
+  // lays controls out later gives its design lengths through ScaleValue.
+  int32_t CurrentPPI() const { return ppi_; }
+  // A length of the design (at 96 pixels per inch) in this control's pixels.
+  int32_t ScaleValue(int32_t value) const;
+  // Scales the control (and a windowed control's children) by m / d, as a screen of m / d times
+  // the pixels per inch needs it.
+  void ScaleBy(int32_t m, int32_t d) { ChangeScale(m, d); }
+
   // Accelerator handling: the upper-case Latin letter after "&" in the caption, or 0.
   char16_t Accelerator() const;
   // Acts on its accelerator (Alt+letter); true when it did.
@@ -241,6 +253,10 @@ class TControl : public TComponent, public IActionClient {
   void ReplaceStoredText(size_t start, size_t length, StringView piece);
   // Runs `action` when linked, for descendants whose click does more than OnClick.
   void ClickAction();
+  // Scales the bounds, the font and what else the kind keeps in pixels by m / d.
+  virtual void ChangeScale(int32_t m, int32_t d);
+  // The bounds scaled by m / d: edges scale, so controls that touch keep touching.
+  virtual TRect ScaledBounds(int32_t m, int32_t d) const;
 
  private:
   TWinControl* parent_ = nullptr;
@@ -260,6 +276,7 @@ class TControl : public TComponent, public IActionClient {
   Ref<TPopupMenu> popupMenu_;
   Ref<TBasicAction> action_;
   int paintCount_ = 0;
+  int32_t ppi_ = 96;
 };
 
 class TWinControl : public TControl {
@@ -336,6 +353,8 @@ class TWinControl : public TControl {
   virtual void DoKeyDown(uint16_t& /*key*/, TShiftState /*shift*/) {}
   // The control's own reaction to a character the handlers left alone.
   virtual void DoKeyPress(char16_t /*key*/) {}
+  // The children scale with the control, and the aligned ones fill it again.
+  void ChangeScale(int32_t m, int32_t d) override;
 
  private:
   void InsertControl(TControl& control);
@@ -356,6 +375,10 @@ class TGraphicControl : public TControl {
   TCanvas& Canvas() { return canvas_; }
   const TCanvas& Canvas() const { return canvas_; }
 
+ protected:
+  // The canvas's font scales with the control's.
+  void ChangeScale(int32_t m, int32_t d) override;
+
  private:
   TCanvas canvas_;
 };
@@ -375,6 +398,10 @@ TMouse& Mouse();
 
 // A font as a driver sees it.
 FontView DescribeFont(const TFont& font);
+// value * m / d rounded to the nearest integer (halves away from zero), as lengths scale.
+int32_t ScaledLength(int32_t value, int32_t m, int32_t d);
+// Scales a font's height by m / d.
+void ScaleFont(TFont& font, int32_t m, int32_t d);
 
 // Removes "&" accelerator marks ("&&" stands for one "&").
 String StripHotkey(StringView caption);

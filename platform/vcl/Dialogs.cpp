@@ -55,12 +55,14 @@ Owned<TForm> CreateMessageDialog(const String& message, TMsgDlgType type, TMsgDl
   form->SetBorderStyle(TFormBorderStyle::bsDialog);
   form->SetPosition(TPosition::poScreenCenter);
   form->SetCaption(KindCaption(type));
+  // The form is scaled to the screen when made; what is put on it here is laid out in its pixels.
+  const auto px = [&form](int32_t length) { return form->ScaleValue(length); };
   int32_t left = 16;
   if (type != TMsgDlgType::mtCustom) {
     TImage& image = New<TImage>(*form);
     image.SetName(u"Image");
     image.SetParent(form.get());
-    image.SetBounds(16, 16, 32, 32);
+    image.SetBounds(px(16), px(16), px(32), px(32));
     left = 64;
   }
   TLabel& label = New<TLabel>(*form);
@@ -68,7 +70,7 @@ Owned<TForm> CreateMessageDialog(const String& message, TMsgDlgType type, TMsgDl
   label.SetParent(form.get());
   label.SetWordWrap(true);
   label.SetCaption(message);
-  label.SetBounds(left, 16, 320, 32);
+  label.SetBounds(px(left), px(16), px(320), px(32));
 
   const TMsgDlgBtn defaultButton = buttons.Contains(TMsgDlgBtn::mbOK)    ? TMsgDlgBtn::mbOK
                                    : buttons.Contains(TMsgDlgBtn::mbYes) ? TMsgDlgBtn::mbYes
@@ -86,11 +88,11 @@ Owned<TForm> CreateMessageDialog(const String& message, TMsgDlgType type, TMsgDl
     button.SetModalResult(spec.result);
     button.SetDefault(spec.button == defaultButton);
     button.SetCancel(spec.button == cancelButton);
-    button.SetBounds(x, 64, 75, 25);
+    button.SetBounds(px(x), px(64), px(75), px(25));
     x += 83;
   }
-  form->SetClientWidth(std::max(x + 8, left + 336));
-  form->SetClientHeight(105);
+  form->SetClientWidth(px(std::max(x + 8, left + 336)));
+  form->SetClientHeight(px(105));
   return form;
 }
 

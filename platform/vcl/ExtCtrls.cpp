@@ -35,7 +35,8 @@ void TImage::SetAutoSize(bool autoSize) {
 }
 
 void TImage::PictureChanged() {
-  if (autoSize_ && !picture_.Empty()) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+  if (autoSize_ && !picture_.Empty())
+    SetBounds(Left(), Top(), ScaleValue(picture_.Width()), ScaleValue(picture_.Height()));
   Invalidate();
 }
 
@@ -43,7 +44,8 @@ void TImage::Describe(ControlView& view) const {
   TGraphicControl::Describe(view);
   view.kind = u"image";
   view.text = picture_.Graphic() ? picture_.Graphic()->Description() : String();
-  if (const TGraphic* g = picture_.Graphic(); g && !g->Empty()) view.images.push_back(DescribePicture(*g, g->Width(), g->Height()));
+  if (const TGraphic* g = picture_.Graphic(); g && !g->Empty())
+    view.images.push_back(DescribePicture(*g, ScaleValue(g->Width()), ScaleValue(g->Height())));
   if (center_) view.traits.push_back(u"center");
   if (stretch_) view.traits.push_back(u"stretch");
   if (transparent_) view.traits.push_back(u"transparent");

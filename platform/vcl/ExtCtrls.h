@@ -28,7 +28,8 @@ class TPanel : public TWinControl {
   bool parentBackground_ = true;
 };
 
-// Shows a picture; with AutoSize the control takes the picture's size.
+// Shows a picture, at the picture's size scaled to the control (a picture drawn for 96 pixels per
+// inch grows with the form on a denser screen); with AutoSize the control takes that size.
 class TImage : public TGraphicControl {
  public:
   explicit TImage(TComponent* owner);

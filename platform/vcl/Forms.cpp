@@ -67,7 +67,10 @@ void TCustomForm::Paint() {
   Fire(OnPaint, this);
 }
 
-void TCustomForm::AfterConstruction() { Fire(OnCreate, this); }
+void TCustomForm::AfterConstruction() {
+  ScaleBy(Screen().PixelsPerInch(), CurrentPPI());
+  Fire(OnCreate, this);
+}
 
 void TCustomForm::BeforeDestruction() {
   if (Visible()) HideForm();
@@ -83,6 +86,22 @@ void TCustomForm::SetClientHeight(int32_t height) { SetHeight(height + FrameHeig
 
 void TCustomForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
   TWinControl::SetBounds(left, top, constraints_.ClampWidth(width), constraints_.ClampHeight(height));
+}
+
+TRect TCustomForm::ScaledBounds(int32_t m, int32_t d) const {
+  const int32_t width = ScaledLength(ClientWidth(), m, d) + FrameWidth();
+  const int32_t height = ScaledLength(ClientHeight(), m, d) + FrameHeight();
+  return TRect{Left(), Top(), Left() + width, Top() + height};
+}
+
+void TCustomForm::ChangeScale(int32_t m, int32_t d) {
+  if (m == d || m <= 0 || d <= 0) return;
+  constraints_.SetMinWidth(ScaledLength(constraints_.MinWidth(), m, d));
+  constraints_.SetMinHeight(ScaledLength(constraints_.MinHeight(), m, d));
+  constraints_.SetMaxWidth(ScaledLength(constraints_.MaxWidth(), m, d));
+  constraints_.SetMaxHeight(ScaledLength(constraints_.MaxHeight(), m, d));
+  ScaleFont(canvas_.Font(), m, d);
+  TWinControl::ChangeScale(m, d);
 }
 
 const TMonitor* TCustomForm::Monitor() const { return Screen().MonitorFromRect(BoundsRect()); }
@@ -597,6 +616,13 @@ const std::vector<TMonitor>& TScreen::MonitorList() const {
   // Kept while unchanged, so a monitor handed out earlier stays valid.
   if (now != monitors_) monitors_ = std::move(now);
   return monitors_;
+}
+
+int32_t TScreen::PixelsPerInch() const {
+  if (ppi_ > 0) return ppi_;
+  IWindowDriver* const driver = SysGetWindowDriver();
+  const int32_t ppi = driver ? driver->PixelsPerInch() : 96;
+  return ppi > 0 ? ppi : 96;
 }
 
 const std::vector<String>& TScreen::Fonts() const {

@@ -98,6 +98,8 @@ class TCustomForm : public TWinControl {
   explicit TCustomForm(TComponent* owner);
   ~TCustomForm() override;
 
+  // Scales the design to the screen's pixels per inch (Screen().PixelsPerInch(); nothing at 96),
+  // then fires OnCreate, which so sees the form as it will be shown.
   void AfterConstruction() override;
   void BeforeDestruction() override;
 
@@ -120,6 +122,10 @@ class TCustomForm : public TWinControl {
   void SetFormStyle(TFormStyle style) { formStyle_ = style; }
   TBorderIcons BorderIcons() const { return borderIcons_; }
   void SetBorderIcons(TBorderIcons icons) { borderIcons_ = icons; }
+  // Whether the design asks to be scaled to the screen. Every form is scaled to the screen's pixels
+  // per inch when it is made, whatever its design says (see AfterConstruction): a design that says
+  // no was drawn for a screen of 96, and kept at 96 pixels on a denser screen it would be too
+  // small to read and its texts cut by the system's larger frames and fonts.
   bool Scaled() const { return scaled_; }
   void SetScaled(bool scaled) { scaled_ = scaled; }
   // The monitor that holds most of the form (the nearest when none does); null without monitors.
@@ -185,6 +191,10 @@ class TCustomForm : public TWinControl {
 
   void DefaultHandler(TMessage& message) override;
   bool Showing() const override { return Visible(); }
+  // The size constraints and the canvas's font scale with the form; the form keeps its place and
+  // scales its client area (the frame is the system's).
+  void ChangeScale(int32_t m, int32_t d) override;
+  TRect ScaledBounds(int32_t m, int32_t d) const override;
   bool TakesFocus() const override { return false; }
   void Describe(ControlView& view) const override;
 
@@ -297,6 +307,11 @@ class TScreen : public TComponent {
   TRect WorkAreaRect() const;
   TRect DesktopRect() const;
 
+  // The screen's pixels per inch: the driver's (96 for the standard desktop), or the one set; 0
+  // returns to the driver's.
+  int32_t PixelsPerInch() const;
+  void SetPixelsPerInch(int32_t ppi) { ppi_ = ppi; }
+
   // Installed font face names.
   const std::vector<String>& Fonts() const;
   void SetFonts(std::vector<String> fonts);
@@ -317,6 +332,7 @@ class TScreen : public TComponent {
   mutable std::vector<String> fonts_;
   bool monitorsSet_ = false;
   bool fontsSet_ = false;
+  int32_t ppi_ = 0;
   TFont menuFont_;
   std::vector<TCustomForm*> forms_;
   Ref<TCustomForm> activeForm_;

@@ -28,6 +28,15 @@ bool TLabel::DialogChar(char16_t letter) {
   return true;
 }
 
+void TLabel::ChangeScale(int32_t m, int32_t d) {
+  TGraphicControl::ChangeScale(m, d);
+  if (!autoSize_ || wordWrap_) return;
+  // A line of text grows a little faster than the font's height: the label takes its line's.
+  TCanvas measure;
+  measure.Font().Assign(Font());
+  SetBounds(Left(), Top(), Width(), std::max(Height(), measure.TextHeight(Caption())));
+}
+
 void TLabel::Describe(ControlView& view) const {
   TControl::Describe(view);
   view.kind = u"label";

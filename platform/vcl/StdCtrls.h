@@ -35,6 +35,10 @@ class TLabel : public TGraphicControl {
   void Describe(ControlView& view) const override;
   const TPropertyTable& Published() const override;
 
+ protected:
+  // An autosized label of one line stays as high as a line of its scaled font.
+  void ChangeScale(int32_t m, int32_t d) override;
+
  private:
   Ref<TWinControl> focusControl_;
   bool wordWrap_ = false;

@@ -25,6 +25,11 @@ void TCustomComboEdit::Describe(ControlView& view) const {
 
 bool TCustomComboEdit::ClickKeyActive() const { return showButton_ && EffectivelyEnabled(); }
 
+void TCustomComboEdit::ChangeScale(int32_t m, int32_t d) {
+  TCustomEdit::ChangeScale(m, d);
+  buttonWidth_ = ScaledLength(buttonWidth_, m, d);
+}
+
 void TCustomComboEdit::DoKeyDown(uint16_t& key, TShiftState shift) {
   if (clickKey_ != scNone && ShortCut(key, shift) == clickKey_ && ClickKeyActive()) {
     key = 0;

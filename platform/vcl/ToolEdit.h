@@ -52,6 +52,8 @@ class TCustomComboEdit : public TCustomEdit {
   void DoKeyPress(char16_t key) override;
   // Whether the click key clicks the button now (shown and enabled).
   virtual bool ClickKeyActive() const;
+  // The button's width scales with the edit.
+  void ChangeScale(int32_t m, int32_t d) override;
 
  private:
   bool showButton_ = true;

@@ -150,6 +150,33 @@ TEST(plgVycentrujFormular, CentresInTheWorkAreaRoundingTowardsZero) {
   EXPECT_EQ(form.Width(), 301);
 }
 
+// On a low screen (1366 x 768 with a task bar) a form fits the work area as far as its size limits
+// let it, and is centred there.
+TEST(plgVycentrujFormular, ShrinksAFormToTheWorkAreaDownToItsLimits) {
+  Screen().SetMonitors({TMonitor(0, TRect{0, 0, 1366, 768}, TRect{0, 0, 1366, 728}, true)});
+  struct Pripad {
+    TRect navrh;
+    int32_t minSirka, minVyska;
+    TRect ocekavane;
+  };
+  const Pripad pripady[] = {
+      {{0, 0, 628, 700}, 0, 0, {369, 14, 997, 714}},         // fits: only centred
+      {{0, 0, 628, 822}, 452, 720, {369, 0, 997, 728}},      // as high as the area
+      {{0, 0, 628, 822}, 452, 800, {369, 0, 997, 800}},      // its limit is higher: at the top
+      {{0, 0, 1500, 600}, 1400, 0, {0, 64, 1400, 664}},      // wider than the area
+      {{900, 500, 2300, 1100}, 0, 0, {0, 64, 1366, 664}},    // from anywhere
+  };
+  for (const Pripad& p : pripady) {
+    TForm form(nullptr);
+    form.Constraints().SetMinWidth(p.minSirka);
+    form.Constraints().SetMinHeight(p.minVyska);
+    form.SetBounds(p.navrh.Left, p.navrh.Top, p.navrh.Width(), p.navrh.Height());
+    plgVycentrujFormular(form);
+    EXPECT_EQ(form.BoundsRect(), p.ocekavane) << p.navrh.Width() << " x " << p.navrh.Height();
+  }
+  Screen().SetMonitors({TMonitor(0, TRect{0, 0, 1920, 1080}, TRect{0, 0, 1920, 1040}, true)});
+}
+
 TEST(plgMinimalizujAplikaci, OnlyTheMinimiseCommandMinimisesTheHost) {
   TForm form(nullptr);
   Application().Restore();

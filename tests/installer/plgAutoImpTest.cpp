@@ -9,36 +9,18 @@
 #include <fstream>
 #include <memory>
 
-#include "core/plgKonfigBase.h"
 #include "definitions/plgType.h"
 #include "host/ScriptedDriver.h"
 #include "host/ScriptedSession.h"
 #include "installer/plgAutoImp.h"
 #include "rtl/Format.h"
+#include "support/KonfiguraceZkousky.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// A plug-in that ships filters ("Filtry.HFLX", "FiltryN.HFLX", "Filtry07.HFLX") and forms.
-class KonfiguraceSImportem : public TPluginKonfigBase {
- public:
-  String GetPluginVerejneJmeno() const override { return u"Zkouška"; }
-  String PartnerIdentification() const override { return u"Zkouška"; }
-
- protected:
-  void NastavKonfiguraci() override {
-    FPluginClass_ID = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
-    FPluginSystemoveJmeno = u"PlugZkouska";
-    FPluginClassName = u"PlugZkouskaRun";
-    FPluginPrefixTabulek = u"KTab";
-    FPluginMinimalniPozadovanaVerzeOstrelu = (uint64_t{0x200} << 32) | 0x20130501;
-    FPluginMinimalniPozadovanaVerzeSQLServeru = kVychoziMinimalniSQLServer;
-    FPluginAutoImp_FileName_Formulare = u"Formulare";
-    FPluginAutoImp_FileName_Filtry = u"Filtry";
-  }
-};
 
 constexpr StringView kDotazFiltru = u"SELECT DatumDistribFiltru FROM TabPluginInfo WHERE NazevSys=N'PlugZkouska'";
 constexpr StringView kDotazFormularu = u"SELECT DatumDistribTiskForm FROM TabPluginInfo WHERE NazevSys=N'PlugZkouska'";

@@ -18,6 +18,7 @@
 #include "installer/plgInstalace.h"
 #include "installer/plgInstalaceKatalog.h"
 #include "installer/plgVerze.h"
+#include "support/KonfiguraceZkousky.h"
 #include "support/TsqlAssert.h"
 #include "vcl/ComCtrls.h"
 
@@ -65,21 +66,9 @@ class SadaInstalace {
 };
 
 // A configuration whose own installation procedure refuses.
-class KonfiguraceOdmita : public TPluginKonfigBase {
+class KonfiguraceOdmita : public KonfiguraceZkousky {
  public:
-  String GetPluginVerejneJmeno() const override { return u"Zkouška"; }
-  String PartnerIdentification() const override { return u"Zkouška"; }
   bool VlastniInstalacniProcedura(const Ostrel&) const override { return false; }
-
- protected:
-  void NastavKonfiguraci() override {
-    FPluginClass_ID = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
-    FPluginSystemoveJmeno = u"PlugZkouska";
-    FPluginClassName = u"PlugZkouskaRun";
-    FPluginPrefixTabulek = u"KTab";
-    FPluginMinimalniPozadovanaVerzeOstrelu = (uint64_t{0x200} << 32) | 0x20130501;
-    FPluginMinimalniPozadovanaVerzeSQLServeru = kVychoziMinimalniSQLServer;
-  }
 };
 
 class Instalace : public ::testing::Test {

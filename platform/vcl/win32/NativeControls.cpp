@@ -58,6 +58,21 @@ int32_t ComboListHeight(HWND combo, const ControlView& v) {
   return rows * static_cast<int32_t>(item > 0 ? item : 16) + 2;
 }
 
+// A drop-down list's field is as high as its font makes it (anew with every font); it is made as
+// high as the form says. The field's frame is not told (and not the same on every system), so the
+// field is set, the window measured, and the field set again by what is still missing.
+void FitComboField(HWND combo, int32_t height) {
+  LRESULT field = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int attempt = 0; attempt < 3 && field != CB_ERR; ++attempt) {
+    RECT box{};
+    GetWindowRect(combo, &box);
+    const int32_t missing = height - (box.bottom - box.top);
+    if (missing == 0 || field + missing <= 0) return;
+    field += missing;
+    SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+  }
+}
+
 void Place(const NativeControl& c, const ControlView& v) {
   HWND parent = GetParent(c.window);
   int32_t left = v.left;
@@ -77,9 +92,11 @@ void Place(const NativeControl& c, const ControlView& v) {
   SetWindowPos(c.window, nullptr, left, top, std::max(0, width), std::max(0, height),
                SWP_NOZORDER | SWP_NOACTIVATE);
   if (c.button) {
-    const int32_t field = std::max(0, width - kEditButtonWidth);
+    // The button's width is given at 96 pixels per inch and grows with the screen's.
+    const int32_t buttonWidth = MulDiv(kEditButtonWidth, ScreenPixelsPerInch(), 96);
+    const int32_t field = std::max(0, width - buttonWidth);
     SetWindowPos(c.input, nullptr, 0, 0, field, std::max(0, height), SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(c.button, nullptr, field, 0, std::min(width, kEditButtonWidth), std::max(0, height),
+    SetWindowPos(c.button, nullptr, field, 0, std::min(width, buttonWidth), std::max(0, height),
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (c.inner) SetWindowPos(c.inner, HWND_BOTTOM, 0, 0, std::max(0, width), std::max(0, height), SWP_NOACTIVATE);
@@ -356,7 +373,7 @@ bool OnDropDownArrow(const NativeControl& c, int32_t x) {
   if (!c.ownerDrawn || !HasTrait(c.last, u"dropdown")) return false;
   RECT box{};
   GetClientRect(c.window, &box);
-  return x >= box.right - kDropDownArrowWidth;
+  return x >= box.right - MulDiv(kDropDownArrowWidth, ScreenPixelsPerInch(), 96);
 }
 
 HINSTANCE OwnModule() {
@@ -377,6 +394,16 @@ COLORREF ScreenColour(int32_t colour, COLORREF fallback) {
 
 bool HasTrait(const ControlView& view, std::u16string_view trait) {
   return std::find(view.traits.begin(), view.traits.end(), trait) != view.traits.end();
+}
+
+int32_t ScreenPixelsPerInch() {
+  static const int32_t ppi = [] {
+    HDC screen = GetDC(nullptr);
+    const int32_t dots = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dots > 0 ? dots : 96;
+  }();
+  return ppi;
 }
 
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
@@ -470,6 +497,8 @@ void ApplyView(NativeControl& c, const ControlView& v, const std::u16string& cap
       if (w) SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
   }
+  // After the font, which sets the field's height anew.
+  if (k == u"combo") FitComboField(c.window, v.height);
   if (k == u"label" || k == u"button" || k == u"check") {
     if (first || c.caption != caption) SetTextIf(c.window, k == u"label" ? Shown(caption) : caption);
   } else if (k == u"group") {
@@ -616,7 +645,7 @@ void DrawOwnerButton(const NativeControl& c, const DRAWITEMSTRUCT& item, GdiCach
   RECT content = box;
   if (HasTrait(v, u"dropdown")) {
     // The arrow part at the right edge.
-    content.right -= kDropDownArrowWidth;
+    content.right -= MulDiv(kDropDownArrowWidth, ScreenPixelsPerInch(), 96);
     POINT arrow[3] = {{content.right + 3, box.bottom / 2 - 1}, {content.right + 9, box.bottom / 2 - 1},
                       {content.right + 6, box.bottom / 2 + 2}};
     const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));

@@ -51,6 +51,9 @@ COLORREF ScreenColour(int32_t colour, COLORREF fallback);
 // our window classes are registered for it, so two modules of one process never share them.
 HINSTANCE OwnModule();
 bool HasTrait(const ControlView& view, std::u16string_view trait);
+// The screen's pixels per inch as the system gives them to this process (96 where the system
+// scales a process's windows itself), read once: the forms are scaled to it when they are made.
+int32_t ScreenPixelsPerInch();
 const wchar_t* Wide(const std::u16string& text);
 
 struct NativeControl {

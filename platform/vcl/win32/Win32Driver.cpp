@@ -658,6 +658,8 @@ std::vector<std::u16string> Win32Driver::FontNames() {
   return st.fonts;
 }
 
+int32_t Win32Driver::PixelsPerInch() { return ScreenPixelsPerInch(); }
+
 bool Win32Driver::CursorPos(int32_t& x, int32_t& y) {
   POINT point{};
   if (!state_->Interactive() || !GetCursorPos(&point)) return false;

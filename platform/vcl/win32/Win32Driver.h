@@ -89,11 +89,13 @@ class Win32Driver final : public IWindowDriver {
   void TaskWindowsChanged() override;
   // A person's choice from a native popup menu at the position; none under a script or a policy.
   std::vector<int32_t> PopupMenu(const std::vector<MenuItemView>& items, int32_t x, int32_t y) override;
-  // The system's screen: its monitors with their work areas, its fonts (read once), and where the
-  // mouse is (only when a person works the windows; a script's clicks land where it says).
+  // The system's screen: its monitors with their work areas, its fonts (read once), where the
+  // mouse is (only when a person works the windows; a script's clicks land where it says), and
+  // its pixels per inch as the system gives them to this process.
   std::vector<MonitorView> Monitors() override;
   std::vector<std::u16string> FontNames() override;
   bool CursorPos(int32_t& x, int32_t& y) override;
+  int32_t PixelsPerInch() override;
 
   // The window of the newest shown form of a class (for tests), null when none is.
   NativeForm* Native(const std::u16string& className) const;

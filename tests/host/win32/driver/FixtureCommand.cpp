@@ -12,12 +12,16 @@ HRESULT FixtureCommand::Run(int32_t browse, int32_t command, const std::vector<s
   ScriptedSession& session = *sessions_.emplace_back(std::make_unique<ScriptedSession>());
   ApplyFixtureBlock(fixture_, session);
   for (const std::string& setting : settings) ApplySetting(setting, session);
+  Serve(session, fixture_);
+  return RunPluginCommand(session, browse, command, error_);
+}
+
+HRESULT RunPluginCommand(ScriptedSession& session, int32_t browse, int32_t command, String& error) {
   session.browse.id = browse;
   session.browse.command = command;
-  Serve(session, fixture_);
   const ComPtr<IOxPlugin3> plugin = TPluginObject::Create();
   const HRESULT result = plugin->Run(&session);
-  if (FAILED(result)) error_ = TakeErrorText();
+  if (FAILED(result)) error = TakeErrorText();
   return result;
 }
 

@@ -14,6 +14,10 @@
 #include "host/Fixture.h"
 #include "host/ScriptedSession.h"
 
+// Runs command `command` started from browse `browse` on a session the caller prepared, as the
+// host runs a plug-in command (a new plug-in object); the failure's text goes to `error`.
+HRESULT RunPluginCommand(ScriptedSession& session, int32_t browse, int32_t command, String& error);
+
 class FixtureCommand {
  public:
   explicit FixtureCommand(const std::filesystem::path& fixture);

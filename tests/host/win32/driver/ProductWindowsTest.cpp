@@ -6,20 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
-#include "core/plgKonfigBase.h"
 #include "core/plgObjekt.h"
 #include "host/ScriptedSession.h"
 #include "installer/plgAlter.h"
-#include "installer/plgAutoImp.h"
-#include "ostrel/ComError.h"
 #include "rtl/String.h"
 #include "support/TsqlAssert.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
 #include "win32/driver/FixtureCommand.h"
+#include "win32/driver/ImportOffer.h"
 #include "win32/driver/ShownWindows.h"
 #include "win32/driver/WindowChecks.h"
 
@@ -35,11 +32,9 @@ const std::filesystem::path kFixtures = std::filesystem::path(BRENOL_SOURCE_DIR)
 
 // Runs an administration command of the host's plug-in browse on the real windows.
 HRESULT Spust(ScriptedSession& host, int32_t command) {
-  host.browse.id = plgPrehledSpravyPluginu;
-  host.browse.command = command;
-  const ComPtr<IOxPlugin3> plugin = TPluginObject::Create();
-  const HRESULT result = plugin->Run(&host);
-  if (FAILED(result)) ADD_FAILURE() << ToUtf8(TakeErrorText());
+  String chyba;
+  const HRESULT result = RunPluginCommand(host, plgPrehledSpravyPluginu, command, chyba);
+  if (FAILED(result)) ADD_FAILURE() << ToUtf8(chyba);
   return result;
 }
 
@@ -164,39 +159,14 @@ TEST(OknaSpravy, TheConfigurationEditorStandsAtItsBoundsAndSavesWhatWasTicked) {
   ExpectAllValidTsql(command.Sql());
 }
 
-// A plug-in that ships print forms and filters beside its library.
-class KonfiguraceSImportem : public TPluginKonfigBase {
- public:
-  String GetPluginVerejneJmeno() const override { return u"Zkouška"; }
-  String PartnerIdentification() const override { return u"Zkouška"; }
-
- protected:
-  void NastavKonfiguraci() override {
-    FPluginClass_ID = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
-    FPluginSystemoveJmeno = u"PlugZkouska";
-    FPluginClassName = u"PlugZkouskaRun";
-    FPluginPrefixTabulek = u"KTab";
-    FPluginMinimalniPozadovanaVerzeOstrelu = (uint64_t{0x200} << 32) | 0x20130501;
-    FPluginMinimalniPozadovanaVerzeSQLServeru = kVychoziMinimalniSQLServer;
-    FPluginAutoImp_FileName_Formulare = u"Formulare";
-    FPluginAutoImp_FileName_Filtry = u"Filtry";
-  }
-};
-
 // The offer after an installation: both groups are new, a person unticks the forms and confirms;
 // the filters are imported by the host and the declined forms noted.
 TEST(OknaSpravy, TheAutomaticImportStandsAtItsBoundsAndImportsWhatStaysTicked) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "brenol-win32-autoimp";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "Formulare.HFMX") << "export";
-  std::ofstream(folder / "Filtry.HFLX") << "export";
-  const auto konfigurace = TPluginKonfigBase::Create<KonfiguraceSImportem>();
-  ScriptedSession host;
-  host.OnQueryContaining(u"SELECT DatumDistrib").Returns({u"Datum"}, {{Variant::Null()}});
+  ImportOffer nabidka("brenol-win32-autoimp");
+  ScriptedSession& host = nabidka.host;
   {
     ShownWindows windows("untick chbTiskForm\nclick bOK\n");
-    NabidniImport(nullptr, Ostrel(&host), *konfigurace, FromUtf8(folder.string()) + u"\\");
+    nabidka.Offer();
     EXPECT_THAT(windows.shown, ElementsAre("TfrmPlgAutoImport"));
     EXPECT_THAT(windows.misplaced, IsEmpty());
   }
@@ -207,7 +177,6 @@ TEST(OknaSpravy, TheAutomaticImportStandsAtItsBoundsAndImportsWhatStaysTicked) {
   for (const String& batch : host.ExecutedBatches()) batches.push_back(ToUtf8(batch));
   EXPECT_THAT(batches, Contains(HasSubstr("hp_ZapisDoZurnalu")));
   ExpectAllValidTsql(host.ExecutedBatches());
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "rtl/String.h"
 #include "sysrt/WindowDriver.h"
 #include "win32/driver/PictureFiles.h"
+#include "win32/driver/ScreenChecks.h"
 #include "win32/driver/WindowChecks.h"
 
 using win32driver::Win32Driver;
@@ -40,8 +41,9 @@ ShownWindows::ShownWindows(const std::string& script, Win32DriverOptions::Policy
 ShownWindows::~ShownWindows() { SysSetWindowDriver(previous_); }
 
 void ShownWindows::Look(const std::u16string& form) {
-  for (const std::string& wrong : MisplacedControls(*driver_, form)) {
-    const std::string line = ToUtf8(form) + " " + wrong;
-    if (std::find(misplaced.begin(), misplaced.end(), line) == misplaced.end()) misplaced.push_back(line);
-  }
+  const auto note = [](std::vector<std::string>& into, const std::string& line) {
+    if (std::find(into.begin(), into.end(), line) == into.end()) into.push_back(line);
+  };
+  for (const std::string& wrong : MisplacedControls(*driver_, form)) note(misplaced, ToUtf8(form) + " " + wrong);
+  for (const std::string& wrong : ScreenProblems(*driver_, form)) note(problems, wrong);
 }

@@ -1,8 +1,9 @@
 // ShownWindows: the Win32 window driver installed for one test, playing a console script (or
 // answering by a policy), with what a test of real windows looks at: the classes of the windows
-// shown, every control whose native window is not at its form's bounds (looked at when the window
-// is shown and again whenever it is pictured after a change), the pictures taken (kept under
-// BRENOL_PICTURES) and the driver's transcript.
+// shown, every control whose native window is not at its form's bounds and what else a person
+// would see wrong on the screen (ScreenChecks.h; both looked at when the window is shown and again
+// whenever it is pictured after a change), the pictures taken (kept under BRENOL_PICTURES) and the
+// driver's transcript.
 #pragma once
 
 #include <functional>
@@ -26,6 +27,7 @@ class ShownWindows {
 
   std::vector<std::string> shown;      // class names, in the order shown
   std::vector<std::string> misplaced;  // "Class control: where it is, not where it should be"
+  std::vector<std::string> problems;   // texts cut, controls overlapping, small fonts, off the work area
   std::vector<std::string> pictures;   // file names, in the order taken
   // Called with a window's class once it is shown, for a test's own look at it.
   std::function<void(const std::u16string& form)> onShown;
