@@ -206,13 +206,13 @@ HBITMAP DecodePicture(const std::string& bytes, int32_t width, int32_t height) {
   return bitmap;
 }
 
-void DrawPicture(HDC dc, HBITMAP bitmap, int32_t x, int32_t y, int32_t width, int32_t height) {
+void DrawPicture(HDC dc, HBITMAP bitmap, int32_t x, int32_t y, int32_t width, int32_t height, uint8_t opacity) {
   if (!bitmap) return;
   BITMAP info{};
   GetObjectW(bitmap, sizeof info, &info);
   HDC memory = CreateCompatibleDC(dc);
   const HGDIOBJ old = SelectObject(memory, bitmap);
-  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity, AC_SRC_ALPHA};
   AlphaBlend(dc, x, y, width > 0 ? width : info.bmWidth, height > 0 ? height : info.bmHeight, memory, 0, 0,
              info.bmWidth, info.bmHeight, blend);
   SelectObject(memory, old);

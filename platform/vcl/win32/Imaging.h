@@ -27,6 +27,8 @@ bool EncodePng(const Pixels& pixels, std::string& png, std::string& error);
 // size); null when it is no picture.
 HBITMAP DecodePicture(const std::string& bytes, int32_t width, int32_t height);
 // Draws a bitmap of DecodePicture at a position, blending its alpha with what is there.
-void DrawPicture(HDC dc, HBITMAP bitmap, int32_t x, int32_t y, int32_t width, int32_t height);
+// `opacity` below 255 lets the background through (a disabled button's picture is drawn faded).
+void DrawPicture(HDC dc, HBITMAP bitmap, int32_t x, int32_t y, int32_t width, int32_t height,
+                 uint8_t opacity = 255);
 
 }  // namespace win32driver

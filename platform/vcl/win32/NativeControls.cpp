@@ -653,13 +653,15 @@ void DrawOwnerButton(const NativeControl& c, const DRAWITEMSTRUCT& item, GdiCach
     SelectObject(dc, oldBrush);
   }
   const bool captions = HasTrait(v, u"showcaptions") || v.className != u"TToolButton" || c.pictures.empty();
+  // A disabled button's picture is faded into the face, as its caption is greyed.
+  const uint8_t faded = v.enabled ? 255 : 80;
   int32_t textTop = content.top;
   if (HasTrait(v, u"list") && !c.pictures.empty() && !v.images.empty()) {
     // List style: the picture at the left, the caption beside it.
     const ImageView& image = v.images.front();
     const int32_t size = std::min({image.width > 0 ? image.width : 16, static_cast<int32_t>(content.bottom - content.top) - 2});
     const int32_t y = content.top + (content.bottom - content.top - size) / 2;
-    DrawPicture(dc, c.pictures.front(), content.left + 4 + (pushed ? 1 : 0), y + (pushed ? 1 : 0), size, size);
+    DrawPicture(dc, c.pictures.front(), content.left + 4 + (pushed ? 1 : 0), y + (pushed ? 1 : 0), size, size, faded);
     if (captions && !v.text.empty()) {
       const HGDIOBJ old = SelectObject(dc, gdi.Font(v.font));
       SetBkMode(dc, TRANSPARENT);
@@ -679,7 +681,7 @@ void DrawOwnerButton(const NativeControl& c, const DRAWITEMSTRUCT& item, GdiCach
     const int32_t x = content.left + (content.right - content.left - size) / 2;
     const int32_t y = captions && !v.text.empty() && HasTrait(v, u"showcaptions") ? content.top + 2
                                                                                   : content.top + (content.bottom - content.top - size) / 2;
-    DrawPicture(dc, c.pictures.front(), x + (pushed ? 1 : 0), y + (pushed ? 1 : 0), size, size);
+    DrawPicture(dc, c.pictures.front(), x + (pushed ? 1 : 0), y + (pushed ? 1 : 0), size, size, faded);
     textTop = y + size;
   }
   if (captions && !v.text.empty() && !(v.className == u"TToolButton" && !HasTrait(v, u"showcaptions") && !c.pictures.empty())) {

@@ -94,9 +94,15 @@ std::optional<Room> RoomOf(const NativeControl& c, const ControlView& v) {
     const bool caption = v.className != u"TToolButton" || HasTrait(v, u"showcaptions") || v.images.empty();
     if (!caption) return std::nullopt;
     const RECT box = Client(c.window);
-    const int32_t arrow = HasTrait(v, u"dropdown") ? 13 : 0;
+    const int32_t arrow = HasTrait(v, u"dropdown") ? MulDiv(13, ScreenPpi(), 96) : 0;  // the driver's arrow part
+    const std::u16string& text = c.caption.empty() ? v.text : c.caption;
+    // A bar in list style shows the caption beside the picture, another one under it.
+    if (HasTrait(v, u"list")) {
+      const int32_t picture = v.images.empty() ? 0 : v.images.front().width + 8;
+      return Room{c.window, text, box.right - arrow - picture, box.bottom, false};
+    }
     const int32_t picture = v.images.empty() ? 0 : v.images.front().width + 2;
-    return Room{c.window, c.caption.empty() ? v.text : c.caption, box.right - arrow, box.bottom - picture, false};
+    return Room{c.window, text, box.right - arrow, box.bottom - picture, false};
   }
   return std::nullopt;
 }
