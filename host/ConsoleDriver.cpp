@@ -92,16 +92,30 @@ bool IsCommand(StringView verb) {
   return std::find(std::begin(kCommands), std::end(kCommands), verb) != std::end(kCommands);
 }
 
+// A console line in its parts: "verb rest", where rest is "name argument".
+struct CommandLine {
+  String verb;
+  String rest;
+  String name;
+  String argument;
+};
+
+CommandLine SplitCommand(const String& trimmed) {
+  CommandLine c;
+  const size_t space = trimmed.find(u' ');
+  c.verb = trimmed.substr(0, space);
+  c.rest = space == String::npos ? String() : Trim(trimmed.substr(space + 1));
+  const size_t space2 = c.rest.find(u' ');
+  c.name = c.rest.substr(0, space2);
+  c.argument = space2 == String::npos ? String() : Trim(c.rest.substr(space2 + 1));
+  return c;
+}
+
 }  // namespace
 
 std::string EchoedCommand(const IFormView& form, const std::string& line) {
   const String trimmed = Trim(FromUtf8(line));
-  const size_t space = trimmed.find(u' ');
-  const String verb = trimmed.substr(0, space);
-  const String rest = space == String::npos ? String() : Trim(trimmed.substr(space + 1));
-  const size_t space2 = rest.find(u' ');
-  const String name = rest.substr(0, space2);
-  const String argument = space2 == String::npos ? String() : Trim(rest.substr(space2 + 1));
+  const auto [verb, rest, name, argument] = SplitCommand(trimmed);
   const bool known = trimmed.starts_with(u"#") || IsCommand(verb);
   const std::optional<ControlView> target = verb == u"type" ? form.Control(name) : std::nullopt;
   const bool password =
@@ -188,12 +202,7 @@ bool ConsoleDriver::Command(IFormView& form) {
   if (const LineRead read = ReadLine(line); read != LineRead::Line) return read == LineRead::TooLong;
   const String text = FromUtf8(line);
   const String trimmed = Trim(text);
-  const size_t space = trimmed.find(u' ');
-  const String verb = trimmed.substr(0, space);
-  const String rest = space == String::npos ? String() : Trim(trimmed.substr(space + 1));
-  const size_t space2 = rest.find(u' ');
-  const String name = rest.substr(0, space2);
-  const String argument = space2 == String::npos ? String() : Trim(rest.substr(space2 + 1));
+  const auto [verb, rest, name, argument] = SplitCommand(trimmed);
   // A script's commands are shown as a person's typing would be (a terminal shows them itself).
   if (!FromTerminal()) out_ << EchoedCommand(form, line) << "\n";
   if (trimmed.starts_with(u"#")) return true;  // a comment of the script

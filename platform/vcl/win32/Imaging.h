@@ -18,6 +18,9 @@ struct Pixels {
   bool operator==(const Pixels&) const = default;
 };
 
+// A 32-bit top-down bitmap of the size (blue, green, red, alpha; all zero: transparent), its pixels
+// at `bits`; null when the system has none to give.
+HBITMAP CreatePixelBitmap(int32_t width, int32_t height, void** bits);
 // What the screen shows in `rect` (screen coordinates) now; empty when it cannot be read.
 Pixels CaptureScreen(const RECT& rect);
 // The PNG file of the pixels; false with the reason in `error`.

@@ -105,14 +105,8 @@ void Place(const NativeControl& c, const ControlView& v) {
 
 // A transparent square bitmap.
 HBITMAP BlankBitmap(int32_t size) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = size;
-  info.bmiHeader.biHeight = -size;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  return CreatePixelBitmap(size, size, &bits);
 }
 
 // The image list slot of a picture of the view, decoded and added on first use.

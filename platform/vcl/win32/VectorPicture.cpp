@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/win32/Imaging.h"
+
 namespace win32driver {
 
 namespace {
@@ -236,14 +238,8 @@ void DrawChildren(HDC dc, const pugi::xml_node& parent, const Scale& s) {
 class Canvas {
  public:
   Canvas(int32_t width, int32_t height) : dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bitmap_ = CreatePixelBitmap(width, height, &bits);
     bits_ = static_cast<uint32_t*>(bits);
     if (dc_ && bitmap_) old_ = SelectObject(dc_, bitmap_);
   }

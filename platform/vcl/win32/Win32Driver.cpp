@@ -181,6 +181,13 @@ struct Win32Driver::State {
 
   Win32DriverOptions options;
   std::vector<std::unique_ptr<Shown>> forms;
+  // A form that shows now, as a native window owned by the window below it.
+  Shown& Add(IFormView& form) {
+    auto shown = std::make_unique<Shown>();
+    shown->view = &form;
+    shown->native = std::make_unique<NativeForm>(form, Owner());
+    return *forms.emplace_back(std::move(shown));
+  }
   std::vector<std::unique_ptr<NativeForm>> graveyard;
   int numbered = 0;
   int pictures = 0;
@@ -450,11 +457,7 @@ int32_t Win32Driver::MessageBox(const char16_t* text, const char16_t* caption, u
 
 void Win32Driver::RunModal(IFormView& form) {
   State& st = *state_;
-  auto shown = std::make_unique<State::Shown>();
-  shown->view = &form;
-  shown->native = std::make_unique<NativeForm>(form, st.Owner());
-  State::Shown& s = *shown;
-  st.forms.push_back(std::move(shown));
+  State::Shown& s = st.Add(form);
   st.SyncAll();  // the form library disabled the other windows
   s.native->Show();
   if (st.options.shown) st.options.shown(form.ClassName());
@@ -567,11 +570,7 @@ bool Win32Driver::SaveFile(SaveFileRequest& request, std::u16string& chosen) {
 
 void Win32Driver::FormShown(IFormView& form) {
   State& st = *state_;
-  auto shown = std::make_unique<State::Shown>();
-  shown->view = &form;
-  shown->native = std::make_unique<NativeForm>(form, st.Owner());
-  State::Shown& s = *shown;
-  st.forms.push_back(std::move(shown));
+  State::Shown& s = st.Add(form);
   s.native->Show();
   st.SyncAll();
   if (st.options.shown) st.options.shown(form.ClassName());
