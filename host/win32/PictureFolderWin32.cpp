@@ -11,11 +11,11 @@
 
 #include "host/PictureFolder.h"
 #include "rtl/FileSystem.h"
+#include "rtl/win32/FileHandle.h"
 #include "rtl/win32/SystemError.h"
+#include "rtl/win32/WideText.h"
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) { return ToPath(FromUtf8(utf8)).wstring(); }
 
 // What stands at `path` (not followed), for a message; empty when nothing does.
 std::string WhatIsThere(const std::wstring& path) {
@@ -43,29 +43,11 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
          CSTR_EQUAL;
 }
 
-// A handle closed when it goes out of scope.
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() {
-    if (valid()) CloseHandle(handle_);
-  }
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
 
 }  // namespace
 
 struct PictureFolder::Opened {
-  HANDLE handle = INVALID_HANDLE_VALUE;
-  ~Opened() {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
+  FileHandle handle;
 };
 
 PictureFolder::PictureFolder(std::unique_ptr<Opened> folder, std::filesystem::path path)
@@ -88,9 +70,10 @@ std::optional<PictureFolder> PictureFolder::Open(const std::filesystem::path& fo
   }
   auto opened = std::make_unique<Opened>();
   // Shared for reading and writing, not for deleting: the folder stays where it is while open.
-  opened->handle = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (opened->handle == INVALID_HANDLE_VALUE) {
+  opened->handle = FileHandle(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                          nullptr));
+  if (!opened->handle.valid()) {
     error = made ? made.message() : SystemErrorText(GetLastError());
     return std::nullopt;
   }
@@ -98,7 +81,7 @@ std::optional<PictureFolder> PictureFolder::Open(const std::filesystem::path& fo
 }
 
 bool PictureFolder::WriteNew(const std::string& name, std::string_view bytes, std::string& error) const {
-  const std::wstring path = (path_ / Wide(name)).wstring();
+  const std::wstring path = (path_ / WideText(name)).wstring();
   HANDLE const file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -123,7 +106,7 @@ bool PictureFolder::WriteNew(const std::string& name, std::string_view bytes, st
 }
 
 bool PictureFolder::RemoveFile(const std::string& name, std::string& error) const {
-  const std::wstring path = (path_ / Wide(name)).wstring();
+  const std::wstring path = (path_ / WideText(name)).wstring();
   const FileHandle file(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -143,8 +126,8 @@ bool PictureFolder::RemoveFile(const std::string& name, std::string& error) cons
     error = "it is " + WhatIsThere(path);
     return false;
   }
-  const std::wstring folder = FinalPath(folder_->handle);
-  if (folder.empty() || !SamePath(FinalPath(file.get()), folder + L"\\" + Wide(name))) {
+  const std::wstring folder = FinalPath(folder_->handle.get());
+  if (folder.empty() || !SamePath(FinalPath(file.get()), folder + L"\\" + WideText(name))) {
     error = "it is a link to a file elsewhere";
     return false;
   }

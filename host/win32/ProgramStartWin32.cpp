@@ -10,18 +10,7 @@
 #include <string>
 
 #include "host/ProgramStart.h"
-
-namespace {
-
-std::string Utf8(const wchar_t* text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(n > 0 ? static_cast<size_t>(n) : 1, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), n, nullptr, nullptr);
-  bytes.resize(bytes.size() - 1);
-  return bytes;
-}
-
-}  // namespace
+#include "rtl/win32/WideText.h"
 
 void PrepareProgramProcess() {
   _setmode(_fileno(stdin), _O_BINARY);
@@ -36,7 +25,7 @@ std::vector<std::string> ProgramArguments(int, char**) {
   int count = 0;
   wchar_t** const arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> result;
-  for (int i = 0; arguments != nullptr && i < count; ++i) result.push_back(Utf8(arguments[i]));
+  for (int i = 0; arguments != nullptr && i < count; ++i) result.push_back(Utf8Text(arguments[i]));
   if (arguments != nullptr) LocalFree(arguments);
   return result;
 }

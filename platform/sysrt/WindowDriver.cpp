@@ -29,10 +29,7 @@ int32_t UnattendedAnswer(uint32_t flags) {
 
 std::u16string_view OrEmpty(const char16_t* text) { return text != nullptr ? text : u""; }
 
-}  // namespace
-
-namespace {
-
+// The maker of the module's native driver (SysSetNativeWindowDriver).
 std::atomic<IWindowDriver* (*)()> nativeDriver{nullptr};
 
 }  // namespace

@@ -230,10 +230,7 @@ bool TListView::WantsKey(uint16_t key) const { return key == VK_UP || key == VK_
 
 void TListView::DoKeyDown(uint16_t& key, TShiftState) {
   if (ItemCount() == 0) return;
-  if (key == VK_DOWN) SetItemIndex(std::min(ItemIndex() + 1, ItemCount() - 1));
-  if (key == VK_UP) SetItemIndex(std::max(ItemIndex() - 1, 0));
-  if (key == VK_HOME) SetItemIndex(0);
-  if (key == VK_END) SetItemIndex(ItemCount() - 1);
+  if (const std::optional<int32_t> row = ListKeyTarget(key, ItemIndex(), ItemCount())) SetItemIndex(*row);
 }
 
 String TListView::UserChoose(const String& caption) {
@@ -483,19 +480,13 @@ void TTreeView::DoKeyDown(uint16_t& key, TShiftState shift) {
   TTreeNode* const current = selected_;
   const auto at = std::find(shown.begin(), shown.end(), current);
   const bool has = at != shown.end();
+  const int32_t index = has ? static_cast<int32_t>(at - shown.begin()) : -1;
+  if (const std::optional<int32_t> to = ListKeyTarget(key, index, static_cast<int32_t>(shown.size()))) {
+    SetSelected(shown[static_cast<size_t>(*to)]);
+    key = 0;
+    return;
+  }
   switch (key) {
-    case VK_DOWN:
-      SetSelected(!has ? shown.front() : std::next(at) == shown.end() ? current : *std::next(at));
-      break;
-    case VK_UP:
-      SetSelected(!has ? shown.front() : at == shown.begin() ? current : *std::prev(at));
-      break;
-    case VK_HOME:
-      SetSelected(shown.front());
-      break;
-    case VK_END:
-      SetSelected(shown.back());
-      break;
     case VK_RIGHT:
       if (!has || !current->HasChildren()) break;
       if (!current->Expanded()) {

@@ -141,6 +141,27 @@ int32_t ScaledLength(int32_t value, int32_t m, int32_t d) {
 
 void ScaleFont(TFont& font, int32_t m, int32_t d) { font.SetHeight(ScaledLength(font.Height(), m, d)); }
 
+std::optional<int32_t> ListKeyTarget(uint16_t key, int32_t current, int32_t count, int32_t page) {
+  switch (key) {
+    case VK_DOWN:
+      return current < 0 ? 0 : std::min(current + 1, count - 1);
+    case VK_UP:
+      return current < 0 ? 0 : std::max(current - 1, 0);
+    case VK_HOME:
+      return 0;
+    case VK_END:
+      return count - 1;
+    case VK_NEXT:
+      if (page > 0) return std::min(std::max(current, 0) + page, count - 1);
+      return std::nullopt;
+    case VK_PRIOR:
+      if (page > 0) return std::max(current - page, 0);
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
 FontView DescribeFont(const TFont& font) {
   FontView view;
   view.name = font.Name();

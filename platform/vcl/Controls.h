@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "rtl/String.h"
@@ -402,6 +403,11 @@ FontView DescribeFont(const TFont& font);
 int32_t ScaledLength(int32_t value, int32_t m, int32_t d);
 // Scales a font's height by m / d.
 void ScaleFont(TFont& font, int32_t m, int32_t d);
+// Where a list's keys move its selection among `count` items (more than none) from `current`
+// (-1: none): Down and Up to the next and previous item (the first when none is selected), Home and
+// End to the first and last, and where `page` is given Page Down and Page Up that many items away;
+// nullopt for any other key.
+std::optional<int32_t> ListKeyTarget(uint16_t key, int32_t current, int32_t count, int32_t page = 0);
 
 // Removes "&" accelerator marks ("&&" stands for one "&").
 String StripHotkey(StringView caption);

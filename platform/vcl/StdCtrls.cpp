@@ -465,32 +465,10 @@ void TComboBox::DoKeyDown(uint16_t& key, TShiftState shift) {
   const int32_t count = items_.Count();
   if (shift.ctrl || shift.alt || count == 0) return;
   const int32_t current = ItemIndex();
-  const int32_t page = std::max(1, dropDownCount_ - 1);
-  int32_t next = current;
-  switch (key) {
-    case VK_DOWN:
-      next = current < 0 ? 0 : std::min(current + 1, count - 1);
-      break;
-    case VK_UP:
-      next = current < 0 ? 0 : std::max(current - 1, 0);
-      break;
-    case VK_NEXT:
-      next = std::min(std::max(current, 0) + page, count - 1);
-      break;
-    case VK_PRIOR:
-      next = std::max(current - page, 0);
-      break;
-    case VK_HOME:
-      next = 0;
-      break;
-    case VK_END:
-      next = count - 1;
-      break;
-    default:
-      return;
-  }
+  const std::optional<int32_t> next = ListKeyTarget(key, current, count, std::max(1, dropDownCount_ - 1));
+  if (!next) return;
   key = 0;
-  if (next != current) Choose(next);
+  if (*next != current) Choose(*next);
 }
 
 void TComboBox::DoKeyPress(char16_t key) {

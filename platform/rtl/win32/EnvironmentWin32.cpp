@@ -7,27 +7,17 @@
 #include <windows.h>
 
 #include "rtl/Environment.h"
-#include "rtl/String.h"
-
-namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  const String text = FromUtf8(utf8);
-  return std::wstring(text.begin(), text.end());
-}
-
-}  // namespace
+#include "rtl/win32/WideText.h"
 
 std::optional<std::string> EnvironmentValue(const char* name) {
-  const wchar_t* value = _wgetenv(Wide(name).c_str());
+  const wchar_t* value = _wgetenv(WideText(name).c_str());
   if (value == nullptr) return std::nullopt;
-  const std::wstring_view wide(value);
-  return ToUtf8(String(wide.begin(), wide.end()));
+  return Utf8Text(value);
 }
 
 void SetEnvironmentValue(const char* name, const std::optional<std::string>& value) {
-  const std::wstring wideName = Wide(name);
-  const std::wstring wideValue = value ? Wide(*value) : std::wstring();
+  const std::wstring wideName = WideText(name);
+  const std::wstring wideValue = value ? WideText(*value) : std::wstring();
   // The C runtime takes an empty value as "remove".
   _wputenv_s(wideName.c_str(), wideValue.c_str());
   SetEnvironmentVariableW(wideName.c_str(), value ? wideValue.c_str() : nullptr);

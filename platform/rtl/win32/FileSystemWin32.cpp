@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "rtl/FileSystem.h"
+#include "rtl/win32/FileHandle.h"
 #include "rtl/win32/SystemError.h"
 
 namespace {
@@ -21,27 +22,6 @@ const wchar_t* W(const std::filesystem::path& path) { return path.c_str(); }
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY;
 
-// A handle closed when it goes out of scope.
-class Handle {
- public:
-  explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
-  Handle(Handle&& other) noexcept : h_(std::exchange(other.h_, INVALID_HANDLE_VALUE)) {}
-  Handle& operator=(Handle&& other) noexcept {
-    if (this != &other) {
-      Close();
-      h_ = std::exchange(other.h_, INVALID_HANDLE_VALUE);
-    }
-    return *this;
-  }
-  Handle(const Handle&) = delete;
-  ~Handle() { Close(); }
-  HANDLE get() const { return h_; }
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  bool Close() { return h_ == INVALID_HANDLE_VALUE || CloseHandle(std::exchange(h_, INVALID_HANDLE_VALUE)) != FALSE; }
-
- private:
-  HANDLE h_;
-};
 
 }  // namespace
 
@@ -53,7 +33,7 @@ std::filesystem::path PathFromText(std::string_view text) { return ToPath(FromUt
 struct ReplacementFile::Platform {
   std::filesystem::path real;       // the file replaced: the target with its links followed
   std::filesystem::path temporary;  // empty once renamed or removed
-  Handle file;
+  FileHandle file;
   DWORD writeError = 0;
 
   void Discard() {
@@ -94,7 +74,7 @@ std::optional<ReplacementFile> ReplacementFile::Create(const std::filesystem::pa
   auto platform = std::make_unique<Platform>();
   for (int attempt = 0; attempt < 16 && !platform->file.valid(); ++attempt) {
     platform->temporary = folder / (L"." + real.filename().wstring() + L"." + std::to_wstring(random()) + L".tmp");
-    platform->file = Handle(CreateFileW(W(platform->temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW, kept, nullptr));
+    platform->file = FileHandle(CreateFileW(W(platform->temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW, kept, nullptr));
     if (!platform->file.valid() && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (!platform->file.valid()) {
@@ -149,7 +129,7 @@ FileContents ReadRegularFile(const std::filesystem::path& path, size_t limit) {
   const DWORD attributes = GetFileAttributesW(W(path));
   if (attributes == INVALID_FILE_ATTRIBUTES) return {Outcome::CannotRead, {}, SystemErrorText(GetLastError())};
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return {Outcome::NotRegular, {}, {}};
-  const Handle in(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  const FileHandle in(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!in.valid()) return {Outcome::CannotRead, {}, SystemErrorText(GetLastError())};
   if (GetFileType(in.get()) != FILE_TYPE_DISK) return {Outcome::NotRegular, {}, {}};

@@ -17,26 +17,11 @@
 #include <mutex>
 #include <string>
 
+#include "rtl/win32/WideText.h"
 #include "soap/HttpTransport.h"
 #include "soap/SoapLimits.h"
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring text(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), n);
-  return text;
-}
-
-std::string Utf8(const wchar_t* text, size_t length) {
-  if (length == 0) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), bytes.data(), n, nullptr, nullptr);
-  return bytes;
-}
 
 // The system's text for a WinHTTP or Win32 error code.
 std::string ErrorText(DWORD code) {
@@ -45,7 +30,7 @@ std::string ErrorText(DWORD code) {
   HMODULE const winhttp = GetModuleHandleW(L"winhttp.dll");
   if (code >= WINHTTP_ERROR_BASE && code <= WINHTTP_ERROR_LAST && winhttp != nullptr) flags |= FORMAT_MESSAGE_FROM_HMODULE;
   const DWORD length = FormatMessageW(flags, winhttp, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string result = length != 0 ? Utf8(text, length) : std::string();
+  std::string result = length != 0 ? Utf8Text(std::wstring_view(text, length)) : std::string();
   if (text != nullptr) LocalFree(text);
   while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == ' ')) result.pop_back();
   const std::string number = "WinHTTP error " + std::to_string(code);
@@ -92,7 +77,7 @@ struct Url {
 };
 
 bool Crack(const std::string& address, Url& url) {
-  const std::wstring text = Wide(address);
+  const std::wstring text = WideText(address);
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;
   parts.dwHostNameLength = static_cast<DWORD>(-1);
@@ -261,7 +246,7 @@ class WinHttpTransport final : public HttpTransport {
       : scheme_(options.scheme == "https" ? INTERNET_SCHEME_HTTPS : INTERNET_SCHEME_HTTP),
         timeout_(options.timeout),
         limit_(options.answerLimit),
-        session_(WinHttpOpen(Wide(options.userAgent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+        session_(WinHttpOpen(WideText(options.userAgent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                              WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC)) {
     if (session_.get() == nullptr) Fail(GetLastError());
   }
@@ -277,7 +262,7 @@ class WinHttpTransport final : public HttpTransport {
     DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
     WinHttpSetOption(request.get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
 
-    const std::wstring& header = request.exchange().KeepHeaders(L"Content-Type: " + Wide(contentType));
+    const std::wstring& header = request.exchange().KeepHeaders(L"Content-Type: " + WideText(contentType));
     const std::string& sent = request.exchange().KeepBody(body);
     Bound(request.get(), deadline);
     if (!WinHttpSendRequest(request.get(), header.c_str(), static_cast<DWORD>(header.size()),
@@ -326,7 +311,7 @@ class WinHttpTransport final : public HttpTransport {
     std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
     if (!WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, text.data(), &size, WINHTTP_NO_HEADER_INDEX))
       return {};
-    return Utf8(text.data(), size / sizeof(wchar_t));
+    return Utf8Text(std::wstring_view(text.data(), size / sizeof(wchar_t)));
   }
 
   std::string Body(const Request& request, Clock::time_point deadline) const {
@@ -372,7 +357,7 @@ class WinHttpTransport final : public HttpTransport {
 std::optional<HttpOrigin> HttpOriginOf(const std::string& address) {
   Url url;
   if (!Crack(address, url)) return std::nullopt;
-  HttpOrigin origin{url.scheme == INTERNET_SCHEME_HTTPS ? "https" : "http", Utf8(url.host.data(), url.host.size()),
+  HttpOrigin origin{url.scheme == INTERNET_SCHEME_HTTPS ? "https" : "http", Utf8Text(url.host),
                     std::to_string(url.port)};
   for (char& c : origin.host) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return origin;

@@ -623,6 +623,22 @@ void PaintPicture(const NativeControl& c, HDC dc, GdiCache& gdi) {
   PaintDrawings(v, c.pictures, dc, gdi);
 }
 
+namespace {
+
+// An owner-drawn button's caption on one line in `box`, greyed when the button is disabled;
+// `align` places it across the box.
+void DrawButtonCaption(const NativeControl& c, HDC dc, GdiCache& gdi, RECT box, UINT align) {
+  const ControlView& v = c.last;
+  const HGDIOBJ old = SelectObject(dc, gdi.Font(v.font));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(v.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  const std::u16string caption = c.caption.empty() ? v.text : c.caption;
+  DrawTextW(dc, Wide(caption), -1, &box, align | DT_VCENTER | DT_SINGLELINE);
+  SelectObject(dc, old);
+}
+
+}  // namespace
+
 void DrawOwnerButton(const NativeControl& c, const DRAWITEMSTRUCT& item, GdiCache& gdi) {
   const ControlView& v = c.last;
   RECT box = item.rcItem;
@@ -657,14 +673,9 @@ void DrawOwnerButton(const NativeControl& c, const DRAWITEMSTRUCT& item, GdiCach
     const int32_t y = content.top + (content.bottom - content.top - size) / 2;
     DrawPicture(dc, c.pictures.front(), content.left + 4 + (pushed ? 1 : 0), y + (pushed ? 1 : 0), size, size, faded);
     if (captions && !v.text.empty()) {
-      const HGDIOBJ old = SelectObject(dc, gdi.Font(v.font));
-      SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, GetSysColor(v.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
       RECT text = content;
       text.left += 4 + size + 4;
-      std::u16string caption = c.caption.empty() ? v.text : c.caption;
-      DrawTextW(dc, Wide(caption), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-      SelectObject(dc, old);
+      DrawButtonCaption(c, dc, gdi, text, DT_LEFT);
     }
     return;
   }
@@ -679,14 +690,9 @@ void DrawOwnerButton(const NativeControl& c, const DRAWITEMSTRUCT& item, GdiCach
     textTop = y + size;
   }
   if (captions && !v.text.empty() && !(v.className == u"TToolButton" && !HasTrait(v, u"showcaptions") && !c.pictures.empty())) {
-    const HGDIOBJ old = SelectObject(dc, gdi.Font(v.font));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(v.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     RECT text = content;
     if (textTop > content.top) text.top = textTop;
-    std::u16string caption = c.caption.empty() ? v.text : c.caption;
-    DrawTextW(dc, Wide(caption), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, old);
+    DrawButtonCaption(c, dc, gdi, text, DT_CENTER);
   }
   if ((item.itemState & ODS_FOCUS) != 0 && !flat) {
     RECT focus = box;

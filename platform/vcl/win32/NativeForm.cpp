@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "sysrt/MessageText.h"
 #include "vcl/win32/Imaging.h"
 
 namespace win32driver {
@@ -369,12 +370,8 @@ void NativeForm::UpdateTip(NativeControl& c, const ControlView& v) {
   if (!c.tip.empty()) SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   c.tip = v.hint;
   if (c.tip.empty()) return;
-  // The form separates a hint's lines with a CR; the tooltip breaks on CR LF.
-  std::u16string text;
-  for (size_t i = 0; i < c.tip.size(); ++i) {
-    text += c.tip[i];
-    if (c.tip[i] == u'\r' && (i + 1 == c.tip.size() || c.tip[i + 1] != u'\n')) text += u'\n';
-  }
+  // The form separates a hint's lines with a CR, as its messages do; the tooltip breaks on CR LF.
+  const std::u16string text = sysrt::MessageBoxText(c.tip);
   tool.lpszText = const_cast<wchar_t*>(Wide(text));
   SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rtl/win32/WideText.h"
 #include "vcl/win32/Imaging.h"
 
 namespace win32driver {
@@ -67,14 +68,6 @@ std::optional<COLORREF> Paint(std::string_view text) {
 std::optional<COLORREF> PaintOf(const pugi::xml_node& node, const char* name, std::optional<COLORREF> fallback) {
   const pugi::xml_attribute a = node.attribute(name);
   return a ? Paint(a.as_string()) : fallback;
-}
-
-std::wstring Wide(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(std::max(size, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
 }
 
 // A GDI object selected into a device context for the length of a scope, then deleted.
@@ -199,7 +192,7 @@ std::wstring FirstFamily(std::string_view families) {
   while (!first.empty() && (std::isspace(static_cast<unsigned char>(first.back())) || first.back() == '"' ||
                             first.back() == '\''))
     first.remove_suffix(1);
-  return first.empty() ? std::wstring(L"Tahoma") : Wide(first);
+  return first.empty() ? std::wstring(L"Tahoma") : WideText(first);
 }
 
 void DrawText(HDC dc, const pugi::xml_node& text, const Scale& s) {
@@ -215,7 +208,7 @@ void DrawText(HDC dc, const pugi::xml_node& text, const Scale& s) {
   SetTextColor(dc, *fill);
   SetTextAlign(dc, TA_BASELINE | TA_LEFT);
   SetTextCharacterExtra(dc, static_cast<int>(std::lround(Number(text, "letter-spacing", 0) * s.x)));
-  const std::wstring shown = Wide(text.child_value());
+  const std::wstring shown = WideText(text.child_value());
   TextOutW(dc, s.X(Number(text, "x", 0)), s.Y(Number(text, "y", 0)), shown.c_str(), static_cast<int>(shown.size()));
   SetTextCharacterExtra(dc, 0);
 }
