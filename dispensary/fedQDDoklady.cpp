@@ -141,6 +141,11 @@ TfedQDDoklady::TfedQDDoklady(TComponent* aOwner, const Ostrel& aOstrel, TplgAkce
   cbPrijmeniKOs = combo(gbKontOs, u"cbPrijmeniKOs", u"Prijmeni", 106, 250);
   edJmenoKOs = jenCteni(gbKontOs, u"edJmenoKOs", u"Jmeno", 362, 214);
 
+  // The name fields reach to their group's right edge and stretch with it when the window is sized.
+  for (TControl* jmeno : std::initializer_list<TControl*>{cbFirma, cbNazevZakazky, cbNazevStrediska, cbNazevPracoviste,
+                                                          edOperace, edJmenoZam, edJmenoKOs})
+    jmeno->SetAnchors(akLeft | akTop | akRight);
+
   btPolozky = qdPridejOvladac<TButton>(*this, strana, u"btPolozky", 8, kPrvniSkupina + kTlacitkoZaSkupinami, 280, 25);
   btPolozky->OnClick = [this](TObject*) { Polozky(); };
   lbPoznamka = qdPridejOvladac<TLabel>(*this, strana, u"lbPoznamka", 8, 0, 200, 13);

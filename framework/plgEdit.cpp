@@ -157,9 +157,12 @@ TfrmPlgEditor::TfrmPlgEditor(TComponent* aOwner, const Ostrel& aOstrel, TplgAkce
   EditProFocusPredButtonOK->SetBounds(230, 6, 0, 21);
   EditProFocusPredButtonOK->SetTabStop(true);
   EditProFocusPredButtonOK->OnEnter = [this](TObject*) { EditProFocusPredButtonOKEnter(); };
+  // The buttons stand at the right and stay there when the window is sized.
+  EditProFocusPredButtonOK->SetAnchors(akTop | akRight);
   const auto tlacitko = [this](StringView jmeno, int32_t vlevo, TModalResult vysledek) {
     TButton& b = Pridej<TButton>(*this, PanelEdit, jmeno);
     b.SetBounds(vlevo, 5, 75, 25);
+    b.SetAnchors(akTop | akRight);
     b.SetModalResult(vysledek);
     b.SetTabStop(true);
     b.OnExit = [this](TObject*) { ButtonOKExit(); };

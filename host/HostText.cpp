@@ -61,3 +61,9 @@ std::string Printable(StringView text) {
 }
 
 std::string Printable(std::string_view utf8) { return Printable(StringView(FromUtf8(utf8))); }
+
+std::string HexCode(int32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
+  return text;
+}

@@ -33,6 +33,9 @@ ParsedInteger ParseHostInteger(std::string_view text) {
 // "'<text>' is not an integer" or "<text> is out of range", for a message.
 std::string DescribeIntegerProblem(std::string_view text, IntegerProblem problem);
 
+// A result code as the host prints it: "0x" and eight hexadecimal digits.
+std::string HexCode(int32_t code);
+
 // One line for the terminal: CR, LF and tab as \r, \n and \t, the other control characters
 // (below U+0020, DEL and U+0080..U+009F) as \xNN; everything else as UTF-8.
 std::string Printable(StringView text);

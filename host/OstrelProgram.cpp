@@ -2,9 +2,6 @@
 #include "host/OstrelProgram.h"
 
 #include <algorithm>
-#include <deque>
-#include <memory>
-#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +10,7 @@
 #include "host/ConsoleDriver.h"
 #include "host/Fixture.h"
 #include "host/HostText.h"
+#include "host/NestedRuns.h"
 #include "host/RealWindows.h"
 #include "host/ScriptedSession.h"
 #include "host/SqlSkript.h"
@@ -50,15 +48,9 @@ namespace {
 
 constexpr const char* kDefaultProgID = "PlugKorvex2Brenol.PlugKorvex2BrenolRun";
 
-std::string Hex(HRESULT result) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(result));
-  return text;
-}
-
 // "failed: HRESULT 0x...: <text>" of a failed call, with the pending error text.
 int Failure(std::ostream& err, const std::string& what, HRESULT result) {
-  err << "ostrel: " << Printable(what) << " failed: HRESULT " << Hex(result);
+  err << "ostrel: " << Printable(what) << " failed: HRESULT " << HexCode(result);
   if (const String text = TakeErrorText(); !text.empty()) err << ": " << Printable(text);
   err << "\n";
   return kOstrelFailed;
@@ -225,84 +217,6 @@ bool PrepareSession(const RunOptions& options, ScriptedSession& session, Fixture
   return true;
 }
 
-// The commands the host runs in sessions of their own when the plug-in opens a browse or a record
-// (the fixture's "when" blocks), and what they printed. A nested command is another run of the
-// plug-in, created as the host creates it for every command; its calls are printed under the call
-// that started it.
-class NestedRuns {
- public:
-  NestedRuns(const FixtureBlock& fixture, const RunOptions& options, const GUID& clsid)
-      : fixture_(fixture), options_(options), clsid_(clsid) {}
-
-  // Serves the nested commands of `block` for the calls of `session`.
-  void Install(ScriptedSession& session, const FixtureBlock& block) {
-    session.onOpenBrowse = [this, &session, &block](int32_t browse, const String&) {
-      Start(session, block, "OpenBrowse", browse);
-    };
-    session.onEditRecord = [this, &session, &block](int32_t browse, const String&) {
-      Start(session, block, "EditRecord", browse);
-    };
-  }
-
-  // Prints the session's calls, each followed by the nested commands it started.
-  void Print(const ScriptedSession& session, const std::string& indent, std::ostream& out) const {
-    for (size_t i = 0; i < session.Calls().size(); ++i) {
-      const HostCall& call = session.Calls()[i];
-      out << indent << Printable(call.Text()) << "\n";
-      if (FAILED(call.result)) out << indent << "  failed: " << Printable(call.error) << "\n";
-      for (const Run& run : runs_) {
-        if (run.owner != &session || run.call != i) continue;
-        out << indent << "  > command " << run.command->command << " on browse " << run.command->browse << ":\n";
-        Print(*run.session, indent + "    ", out);
-        if (FAILED(run.result))
-          out << indent << "  > failed: HRESULT " << Hex(run.result) << ": " << Printable(run.error) << "\n";
-        else
-          out << indent << "  > succeeded.\n";
-      }
-    }
-    for (const String& violation : session.Violations()) out << indent << "unexpected: " << Printable(violation) << "\n";
-  }
-
- private:
-  struct Run {
-    const ScriptedSession* owner;
-    size_t call;
-    const NestedCommand* command;
-    std::unique_ptr<ScriptedSession> session;
-    HRESULT result = S_OK;
-    String error;
-  };
-
-  void Start(ScriptedSession& owner, const FixtureBlock& block, std::string_view operation, int32_t browse) {
-    const size_t call = owner.Calls().size() - 1;
-    for (const NestedCommand& command : block.nested) {
-      if (command.operation != operation || command.browse != browse || started_.contains(&command)) continue;
-      started_.insert(&command);
-      auto session = std::make_unique<ScriptedSession>();
-      ApplyFixtureBlock(fixture_, *session, true);
-      ApplyFixtureBlock(command.block, *session);
-      if (options_.strict) session->StrictQueries();
-      if (options_.defaultYes) session->SetDefaultYesNo(*options_.defaultYes);
-      session->browse.id = command.browse;
-      session->browse.command = command.command;
-      session->browse.sessionId = owner.browse.sessionId + 1;
-      session->SetOwner(&owner);
-      Install(*session, command.block);
-      Run& run = runs_.emplace_back(Run{&owner, call, &command, std::move(session), S_OK, String()});
-      ComPtr<IOxPlugin3> plugin;
-      run.result = CoCreateInstance(clsid_, nullptr, IID_IOxPlugin3, reinterpret_cast<void**>(plugin.Put()));
-      if (SUCCEEDED(run.result)) run.result = plugin->Run(run.session.get());
-      if (FAILED(run.result)) run.error = TakeErrorText();
-    }
-  }
-
-  const FixtureBlock& fixture_;
-  const RunOptions& options_;
-  const GUID clsid_;
-  std::deque<Run> runs_;
-  std::set<const NestedCommand*> started_;
-};
-
 // The plug-in's settings that live in the process's environment, set for the length of a run.
 class EnvironmentForRun {
  public:
@@ -362,7 +276,7 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
   HRESULT result = S_OK;
   String errorText;
   bool picturesWritten = true;
-  NestedRuns nested(fixture, *options, clsid);
+  NestedRuns nested(fixture, NestedRunOptions{options->strict, options->defaultYes}, clsid);
   nested.Install(session, fixture);
   const auto runPlugin = [&] {
     result = plugin->Run(&session);
@@ -388,7 +302,7 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
 
   nested.Print(session, "  ", out);
   if (FAILED(result)) {
-    out << "Run failed: HRESULT " << Hex(result) << "\n" << Printable(errorText) << "\n";
+    out << "Run failed: HRESULT " << HexCode(result) << "\n" << Printable(errorText) << "\n";
     return kOstrelFailed;
   }
   out << "Run succeeded.\n";
@@ -658,7 +572,7 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
         << Printable(PathText(std::filesystem::absolute(options->script))) << "\n";
   else
     err << "ostrel: the script " << Printable(PathText(options->script)) << " cannot be written: " << reason << "\n";
-  if (FAILED(result)) out << "Run failed: HRESULT " << Hex(result) << "\n" << Printable(errorText) << "\n";
+  if (FAILED(result)) out << "Run failed: HRESULT " << HexCode(result) << "\n" << Printable(errorText) << "\n";
   const bool finished = PrintSummary(LastRecordedVersion(session), SUCCEEDED(result), written, out);
   return finished && picturesWritten ? kOstrelOk : kOstrelFailed;
 }

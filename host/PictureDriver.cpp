@@ -39,6 +39,9 @@ class WatchedForm final : public IFormView {
   std::u16string TypeText(const std::u16string& t) override { return After(form_.TypeText(t)); }
   std::u16string TypeKeystrokes(const std::u16string& t) override { return After(form_.TypeKeystrokes(t)); }
   std::u16string PressKey(uint16_t s) override { return After(form_.PressKey(s)); }
+  std::u16string KeyDown(uint16_t s, bool& taken) override { return After(form_.KeyDown(s, taken)); }
+  std::u16string KeyUp(uint16_t s) override { return After(form_.KeyUp(s)); }
+  std::u16string TypeCharacters(const std::u16string& t) override { return After(form_.TypeCharacters(t)); }
   std::u16string Click(const std::u16string& c) override { return After(form_.Click(c)); }
   std::u16string DoubleClick(const std::u16string& c) override { return After(form_.DoubleClick(c)); }
   std::u16string Tick(const std::u16string& c, bool on) override { return After(form_.Tick(c, on)); }
@@ -58,6 +61,7 @@ class WatchedForm final : public IFormView {
   bool ModalDone() override { return form_.ModalDone(); }
   int32_t ModalResult() const override { return form_.ModalResult(); }
   void RunUnattended() override { form_.RunUnattended(); }
+  void Abandon() override { form_.Abandon(); }
 
  private:
   std::u16string After(std::u16string result) {

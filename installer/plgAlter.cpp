@@ -3,6 +3,7 @@
 #include "installer/plgAlter.h"
 
 #include <any>
+#include <initializer_list>
 #include <utility>
 
 #include "core/plgHlasky.h"
@@ -191,6 +192,18 @@ TsqAlterForm::TsqAlterForm(TComponent* owner, const Ostrel& ostrel, const std::v
   ButtonStorno = &NovyButton(*this, u"ButtonStorno", 342, 498, plgHlaska(kTxtStorno));
   ButtonStorno->SetCancel(true);
   ButtonStorno->SetModalResult(mrCancel);
+
+  // Sized by a person, the tree takes the room; what stands below it keeps to the bottom, the
+  // buttons to the bottom right corner.
+  Label1->SetAnchors(akLeft | akTop | akRight);
+  TreeView1->SetAnchors(akLeft | akTop | akRight | akBottom);
+  for (TControl* dole : std::initializer_list<TControl*>{ProgressBar, PanelZaloha, MemoSkript})
+    dole->SetAnchors(akLeft | akRight | akBottom);
+  B_Zal->SetAnchors(akTop | akRight);
+  Label3->SetAnchors(akLeft | akBottom);
+  lbVerze->SetAnchors(akLeft | akBottom);
+  ButtonProvest->SetAnchors(akRight | akBottom);
+  ButtonStorno->SetAnchors(akRight | akBottom);
 
   // The database-change picture of the icon set in the top left corner.
   OnPaint = [this](TObject*) { plgNakresliIkonu(Canvas(), 16, 1, plgIkony().iiDBChange); };

@@ -23,8 +23,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:ha
   run_suite asan -DCMAKE_BUILD_TYPE=Debug -DBRENOL_SANITIZE=ON -DBRENOL_BENCH=OFF
 echo "== Windows build under Wine"
 # The Windows programs run under Wine (scripts/wine-run.sh, CTest's emulator for this build, keeps
-# a 32-bit prefix in build/win32/wine) with an X display of their own; the prefix's Wine server
-# ends with the suite.
+# a 32-bit prefix in build/win32/wine) on a virtual X display of their own with a window manager,
+# as a desk has (scripts/desktop.sh); the prefix's Wine server ends with the suite.
 # It also runs the same commands through this build's ostrel.exe and the plain build's ostrel and
 # compares their output (windows_equals_linux), and installs, upgrades and removes the build's
 # Windows Installer package in a prefix of its own (msi_package).
@@ -32,5 +32,4 @@ cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
   -DBRENOL_LINUX_BUILD="$PWD/build/test" >/dev/null
 cmake --build build/win32 -j"$jobs"
 trap 'WINEPREFIX="$PWD/build/win32/wine" wineserver -k 2>/dev/null || true' EXIT
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build/win32 --output-on-failure -j"$jobs" --timeout 600
+scripts/desktop.sh ctest --test-dir build/win32 --output-on-failure -j"$jobs" --timeout 600

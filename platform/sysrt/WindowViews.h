@@ -181,6 +181,16 @@ class IFormView {
   virtual std::u16string TypeKeystrokes(const std::u16string& text) = 0;
   // Presses and releases a key given as a shortcut value (virtual key + shift bits).
   virtual std::u16string PressKey(uint16_t shortcut) = 0;
+  // A key goes down or up on a system whose keyboard layout makes the characters itself (real
+  // windows): shortcuts, dialog keys and key handlers run, and only the characters that no layout
+  // decides (Enter, Escape, Backspace) are typed with the key; the layout's characters come with
+  // TypeCharacters. `taken` tells whether a shortcut, a dialog key or a handler took the key, so
+  // that the character the system made of it is not typed as well.
+  virtual std::u16string KeyDown(uint16_t shortcut, bool& taken) = 0;
+  virtual std::u16string KeyUp(uint16_t shortcut) = 0;
+  // Types characters as the system's keyboard layout or input method made them: no key events,
+  // only the characters (a character outside the basic plane as its two UTF-16 units).
+  virtual std::u16string TypeCharacters(const std::u16string& text) = 0;
   // Clicks a button, check box, speed or tool button, label, list, tree, or menu item.
   virtual std::u16string Click(const std::u16string& control) = 0;
   virtual std::u16string DoubleClick(const std::u16string& control) = 0;
@@ -219,6 +229,9 @@ class IFormView {
   virtual int32_t ModalResult() const = 0;
   // Runs the rest of the loop as an unattended host does: posted messages, then Cancel.
   virtual void RunUnattended() = 0;
+  // The window that presented the form is gone (destroyed from outside, with its owner): the loop
+  // ends as with Cancel at once, without asking the form, as nothing can be shown any more.
+  virtual void Abandon() = 0;
 };
 
 // The system's save-file dialog as a driver is asked for it. `filter` is pairs of a description
@@ -279,6 +292,14 @@ class IWindowDriver {
   // The screen's pixels per inch (96 is the standard desktop's; 120 and 144 are the usual larger
   // settings). The form library scales the forms, which are designed at 96, to it.
   virtual int32_t PixelsPerInch() { return 96; }
+  // The frame and caption a form's window has around its client area, in pixels, for a form whose
+  // frame the traits describe (its "border-…" trait and "nosysmenu", "nominimize", "nomaximize",
+  // as Self() gives them). False for the standard desktop's, which the form library then assumes;
+  // a driver that shows real windows tells the system's, so that a form's outer size (its bounds,
+  // its size constraints, the bounds it saves) is its window's.
+  virtual bool FrameSize(const std::vector<std::u16string>& /*traits*/, int32_t& /*width*/, int32_t& /*height*/) {
+    return false;
+  }
 
   // Shows a system message box and returns the answer (IDOK, IDCANCEL, IDYES, IDNO).
   virtual int32_t MessageBox(const char16_t* text, const char16_t* caption, uint32_t flags) = 0;

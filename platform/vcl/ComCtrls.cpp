@@ -73,6 +73,14 @@ const TPropertyTable& TTabSheet::Published() const {
 
 // --- TPageControl
 
+TRect TPageControl::AlignArea() const {
+  // The standard tabs' height and frame at the control's pixels per inch (the system's own tabs
+  // give the real ones to the windows that show them).
+  const int32_t side = ScaleValue(2);
+  const int32_t tabs = ScaleValue(23);
+  return TRect{side, tabs, std::max(side, ClientWidth() - side), std::max(tabs, ClientHeight() - side)};
+}
+
 int32_t TPageControl::PageCount() const {
   int32_t count = 0;
   for (int i = 0; i < ControlCount(); ++i) count += dynamic_cast<TTabSheet*>(Controls(i)) ? 1 : 0;

@@ -28,9 +28,11 @@ class TPageControl;
 
 // --- Page control
 
+// A sheet fills its page control's display area below the tabs (it is aligned to it), so that
+// what stands on it is laid out again when a person sizes the window.
 class TTabSheet : public TWinControl {
  public:
-  explicit TTabSheet(TComponent* owner) : TWinControl(owner) {}
+  explicit TTabSheet(TComponent* owner) : TWinControl(owner) { SetAlign(TAlign::alClient); }
   TPageControl* PageControl() const;
   // Makes the sheet a page of `control` (its parent).
   void SetPageControl(TPageControl* control);
@@ -71,6 +73,8 @@ class TPageControl : public TWinControl {
   String UserChoose(const String& item) override;
   void Describe(ControlView& view) const override;
   const TPropertyTable& Published() const override;
+  // Below the tabs, inside the frame the pages stand in.
+  TRect AlignArea() const override;
 
  private:
   Ref<TTabSheet> active_;

@@ -338,7 +338,7 @@ void TWinControl::Realign(int32_t widthChange, int32_t heightChange) {
       c->SetBounds(left, top, width, height);
   }
   // Then the aligned ones, edges before the rest, each in the order of its position.
-  TRect rest{0, 0, ClientWidth(), ClientHeight()};
+  TRect rest = AlignArea();
   const auto aligned = [&](TAlign align) {
     std::vector<TControl*> list;
     for (TControl* c : controls_)

@@ -344,6 +344,8 @@ class TWinControl : public TControl {
   // Lays out the aligned children in the client area and moves the anchored ones by the change
   // of the client size.
   void Realign(int32_t widthChange, int32_t heightChange);
+  // The part of the client area the aligned children share (a page control's below its tabs).
+  virtual TRect AlignArea() const { return TRect{0, 0, ClientWidth(), ClientHeight()}; }
 
   const TPropertyTable& Published() const override;
   static const TPropertyTable& StaticProperties();

@@ -222,6 +222,34 @@ std::u16string FormView::PressKey(uint16_t shortcut) {
   });
 }
 
+std::u16string FormView::KeyDown(uint16_t shortcut, bool& taken) {
+  taken = false;
+  if (auto why = Refused(); !why.empty()) return why;
+  return Guarded(&form_, [&] {
+    taken = form_.KeyDownInput(ShortCutKey(shortcut), ShortCutShift(shortcut)) == 0;
+    return std::u16string();
+  });
+}
+
+std::u16string FormView::KeyUp(uint16_t shortcut) {
+  if (auto why = Refused(); !why.empty()) return why;
+  return Guarded(&form_, [&] {
+    form_.KeyUpInput(ShortCutKey(shortcut), ShortCutShift(shortcut));
+    return std::u16string();
+  });
+}
+
+std::u16string FormView::TypeCharacters(const std::u16string& text) {
+  if (auto why = Refused(); !why.empty()) return why;
+  for (const char16_t c : text) {
+    Guarded(&form_, [&] {
+      form_.TypeChar(c);
+      return std::u16string();
+    });
+  }
+  return std::u16string();
+}
+
 std::u16string FormView::Click(const std::u16string& name) {
   if (auto why = Refused(); !why.empty()) return why;
   TComponent* c = Find(name, true);
@@ -341,3 +369,4 @@ bool FormView::ProcessMessages() { return Application().ProcessMessages(); }
 bool FormView::ModalDone() { return form_.TryEndModal(); }
 int32_t FormView::ModalResult() const { return form_.ModalResult(); }
 void FormView::RunUnattended() { form_.RunUnattended(); }
+void FormView::Abandon() { form_.Abandon(); }

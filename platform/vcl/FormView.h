@@ -32,6 +32,9 @@ class FormView final : public IFormView {
   std::u16string TypeText(const std::u16string& text) override;
   std::u16string TypeKeystrokes(const std::u16string& text) override;
   std::u16string PressKey(uint16_t shortcut) override;
+  std::u16string KeyDown(uint16_t shortcut, bool& taken) override;
+  std::u16string KeyUp(uint16_t shortcut) override;
+  std::u16string TypeCharacters(const std::u16string& text) override;
   std::u16string Click(const std::u16string& control) override;
   std::u16string DoubleClick(const std::u16string& control) override;
   std::u16string Tick(const std::u16string& control, bool checked) override;
@@ -48,6 +51,7 @@ class FormView final : public IFormView {
   bool ModalDone() override;
   int32_t ModalResult() const override;
   void RunUnattended() override;
+  void Abandon() override;
 
  private:
   std::vector<TComponent*> Components() const;

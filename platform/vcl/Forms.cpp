@@ -77,8 +77,26 @@ void TCustomForm::BeforeDestruction() {
   Fire(OnDestroy, this);
 }
 
-int32_t TCustomForm::FrameWidth() const { return borderStyle_ == TFormBorderStyle::bsNone ? 0 : 16; }
-int32_t TCustomForm::FrameHeight() const { return borderStyle_ == TFormBorderStyle::bsNone ? 0 : 39; }
+std::vector<std::u16string> TCustomForm::FrameTraits() const {
+  static const char16_t* const kBorders[] = {u"border-none", u"border-single", u"border-sizeable",
+                                             u"border-dialog", u"border-tool", u"border-tool"};
+  std::vector<std::u16string> traits{kBorders[static_cast<int>(borderStyle_)]};
+  if (!borderIcons_.systemMenu) traits.push_back(u"nosysmenu");
+  if (!borderIcons_.minimize) traits.push_back(u"nominimize");
+  if (!borderIcons_.maximize) traits.push_back(u"nomaximize");
+  return traits;
+}
+
+TPoint TCustomForm::Frame() const {
+  if (borderStyle_ == TFormBorderStyle::bsNone) return TPoint{0, 0};
+  // The standard desktop's frame, unless the windows are the system's own.
+  TPoint frame{16, 39};
+  if (IWindowDriver* driver = SysGetWindowDriver()) driver->FrameSize(FrameTraits(), frame.X, frame.Y);
+  return frame;
+}
+
+int32_t TCustomForm::FrameWidth() const { return Frame().X; }
+int32_t TCustomForm::FrameHeight() const { return Frame().Y; }
 int32_t TCustomForm::ClientWidth() const { return Width() - FrameWidth(); }
 int32_t TCustomForm::ClientHeight() const { return Height() - FrameHeight(); }
 void TCustomForm::SetClientWidth(int32_t width) { SetWidth(width + FrameWidth()); }
@@ -231,6 +249,11 @@ bool TCustomForm::TryEndModal() {
   }
   modalDone_ = true;
   return true;
+}
+
+void TCustomForm::Abandon() {
+  modalResult_ = mrCancel;
+  modalDone_ = true;
 }
 
 void TCustomForm::RunUnattended() {
@@ -438,26 +461,59 @@ bool TCustomForm::DialogKey(TWinControl& target, uint16_t key, TShiftState shift
   return false;
 }
 
-void TCustomForm::KeyInput(uint16_t key, TShiftState shift) {
-  TWinControl* focused = activeControl_.get();
-  const Ref<TWinControl> target = focused ? focused : this;
-  if (IsShortCut(ShortCut(key, shift))) return;
-  if (!target) return;
-  if (!target->WantsKey(key) && DialogKey(*target.get(), key, shift)) return;
+namespace {
+
+// The characters a key types whatever the keyboard layout: Enter, Escape and Backspace.
+char16_t LayoutFreeChar(uint16_t key, TShiftState shift) {
+  if (shift.ctrl || shift.alt) return 0;
+  return key == VK_RETURN ? u'\r' : key == VK_ESCAPE ? char16_t{0x1B} : key == VK_BACK ? u'\b' : char16_t{0};
+}
+
+}  // namespace
+
+// Steps 1-3 of a key on `target` (the focused control or the form); the key left afterwards.
+uint16_t TCustomForm::KeyDownOn(const Ref<TWinControl>& target, uint16_t key, TShiftState shift) {
+  if (IsShortCut(ShortCut(key, shift))) return 0;
+  if (!target) return 0;
+  if (!target->WantsKey(key) && DialogKey(*target.get(), key, shift)) return 0;
   uint16_t k = key;
   if (keyPreview_ && target.get() != this) {
     KeyDown(k, shift);
-    if (k == 0) return;
+    if (k == 0) return 0;
   }
   if (TWinControl* t = target.get()) t->KeyDown(k, shift);
-  if (k == 0) return;
-  if (const char16_t c = KeyChar(k, shift)) TypeChar(c);
-  uint16_t up = k;
+  return k;
+}
+
+void TCustomForm::KeyUpOn(const Ref<TWinControl>& target, uint16_t key, TShiftState shift) {
+  uint16_t up = key;
   if (keyPreview_ && target.get() != this) KeyUp(up, shift);
   if (up != 0) {
     if (TWinControl* t = target.get()) t->KeyUp(up, shift);
   }
 }
+
+Ref<TWinControl> TCustomForm::KeyTarget() {
+  TWinControl* focused = activeControl_.get();
+  return Ref<TWinControl>(focused ? focused : this);
+}
+
+void TCustomForm::KeyInput(uint16_t key, TShiftState shift) {
+  const Ref<TWinControl> target = KeyTarget();
+  const uint16_t k = KeyDownOn(target, key, shift);
+  if (k == 0) return;
+  if (const char16_t c = KeyChar(k, shift)) TypeChar(c);
+  KeyUpOn(target, k, shift);
+}
+
+uint16_t TCustomForm::KeyDownInput(uint16_t key, TShiftState shift) {
+  const uint16_t k = KeyDownOn(KeyTarget(), key, shift);
+  if (k == 0) return 0;
+  if (const char16_t c = LayoutFreeChar(k, shift)) TypeChar(c);
+  return k;
+}
+
+void TCustomForm::KeyUpInput(uint16_t key, TShiftState shift) { KeyUpOn(KeyTarget(), key, shift); }
 
 void TCustomForm::TypeChar(char16_t character) {
   TWinControl* focused = activeControl_.get();
@@ -498,15 +554,12 @@ void TCustomForm::DefaultHandler(TMessage& message) {
 void TCustomForm::Describe(ControlView& view) const {
   TWinControl::Describe(view);
   view.kind = u"form";
-  static const char16_t* const kBorders[] = {u"border-none", u"border-single", u"border-sizeable",
-                                             u"border-dialog", u"border-tool", u"border-tool"};
-  view.traits.push_back(kBorders[static_cast<int>(borderStyle_)]);
+  const std::vector<std::u16string> frame = FrameTraits();
+  view.traits.push_back(frame.front());
   if (formStyle_ == TFormStyle::fsStayOnTop) view.traits.push_back(u"stayontop");
   if (modal_) view.traits.push_back(u"modal");
   if (windowState_ == TWindowState::wsMaximized) view.traits.push_back(u"maximized");
-  if (!borderIcons_.systemMenu) view.traits.push_back(u"nosysmenu");
-  if (!borderIcons_.minimize) view.traits.push_back(u"nominimize");
-  if (!borderIcons_.maximize) view.traits.push_back(u"nomaximize");
+  view.traits.insert(view.traits.end(), frame.begin() + 1, frame.end());
   view.minWidth = constraints_.MinWidth();
   view.minHeight = constraints_.MinHeight();
   view.maxWidth = constraints_.MaxWidth();

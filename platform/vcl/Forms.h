@@ -27,6 +27,9 @@
 //  3. OnKeyDown of the form when KeyPreview, then of the focused control; a key zeroed there stops;
 //  4. the key's character (Enter #13, Escape #27, letters and digits) to OnKeyPress likewise;
 //  5. OnKeyUp likewise.
+// Where the system's keyboard layout makes the characters (real windows), the key goes down and up
+// as two inputs (KeyDownInput, KeyUpInput) and the characters the layout made arrive on their own
+// (TypeChar); only the characters no layout decides (Enter, Escape, Backspace) come with the key.
 // Exceptions escaping handlers during input or message dispatch go to Application's exception
 // hook (TApplication::HandleException); the loop goes on.
 #pragma once
@@ -182,6 +185,11 @@ class TCustomForm : public TWinControl {
 
   // --- Keys (see the file comment) and shortcuts.
   void KeyInput(uint16_t key, TShiftState shift);
+  // Steps 1-3 of a key, and step 4 for Enter, Escape and Backspace; the key left afterwards (0 when
+  // a shortcut, a dialog key or a key handler took it).
+  uint16_t KeyDownInput(uint16_t key, TShiftState shift);
+  // Step 5 of a key.
+  void KeyUpInput(uint16_t key, TShiftState shift);
   // Types one character into the focused control (OnKeyPress, preview first).
   void TypeChar(char16_t character);
   virtual bool IsShortCut(TShortCut shortCut);
@@ -219,14 +227,24 @@ class TCustomForm : public TWinControl {
 
  private:
   friend class FormView;
+  // The frame around the client area: its border trait and frame buttons as a driver reads them,
+  // and its width and height (the system's where the windows are real).
+  std::vector<std::u16string> FrameTraits() const;
+  TPoint Frame() const;
   int32_t FrameWidth() const;
   int32_t FrameHeight() const;
   void ApplyPosition();
   bool DialogKey(TWinControl& target, uint16_t key, TShiftState shift);
   bool DialogChar(char16_t letter) override;
+  // Where keys go: the focused control, else the form.
+  Ref<TWinControl> KeyTarget();
+  uint16_t KeyDownOn(const Ref<TWinControl>& target, uint16_t key, TShiftState shift);
+  void KeyUpOn(const Ref<TWinControl>& target, uint16_t key, TShiftState shift);
   // The modal loop's end test: a set result and a form that agrees to close.
   bool TryEndModal();
   void RunUnattended();
+  // The loop ends with Cancel without asking the form (its window is gone).
+  void Abandon();
 
   TSizeConstraints constraints_;
   TPosition position_ = TPosition::poDesigned;

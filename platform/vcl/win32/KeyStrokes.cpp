@@ -13,10 +13,11 @@ std::vector<KeyStroke> StrokesForText(const std::u16string& text) {
     KeyStroke stroke;
     if (c == u'\r') {
       stroke.key = VK_RETURN;
-    } else if (const std::optional<TKeyStroke> key = KeyForChar(c, layout)) {
-      stroke.key = key->key;
-      stroke.shift = key->shift;
     } else {
+      if (const std::optional<TKeyStroke> key = KeyForChar(c, layout)) {
+        stroke.key = key->key;
+        stroke.shift = key->shift;
+      }
       stroke.character = c;
     }
     strokes.push_back(stroke);
@@ -28,7 +29,9 @@ std::optional<KeyStroke> StrokeForKeyName(const std::u16string& name) {
   const std::optional<TShortCut> shortcut = TextToShortCut(name);
   if (!shortcut) return std::nullopt;
   const TShiftState shift = ShortCutShift(*shortcut);
-  return KeyStroke{ShortCutKey(*shortcut), shift.shift, shift.ctrl, shift.alt, 0};
+  const uint16_t key = ShortCutKey(*shortcut);
+  const char16_t c = CharForKey(key, shift, ActiveKeyboardLayout());
+  return KeyStroke{key, shift.shift, shift.ctrl, shift.alt, c >= 0x20 ? c : char16_t{0}};
 }
 
 }  // namespace win32driver

@@ -79,7 +79,9 @@ void Place(const NativeControl& c, const ControlView& v) {
   int32_t top = v.top;
   int32_t width = v.width;
   int32_t height = v.height;
-  if (Is(v, u"page") && (width <= 0 || height <= 0) && parent) {
+  // A sheet stands where the system's tabs leave room for it (the form library assumes the
+  // standard tabs' height).
+  if (Is(v, u"page") && parent) {
     const RECT area = PageArea(parent);
     left = area.left;
     top = area.top;

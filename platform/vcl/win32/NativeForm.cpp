@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "rtl/Exceptions.h"
+#include "rtl/String.h"
+#include "rtl/win32/SystemError.h"
 #include "sysrt/MessageText.h"
 #include "vcl/win32/Imaging.h"
 
@@ -34,6 +37,20 @@ FormStyle StyleOf(const ControlView& self) {
   s.exStyle |= WS_EX_CONTROLPARENT;
   return s;
 }
+
+}  // namespace
+
+void SystemFrame(const std::vector<std::u16string>& traits, int32_t& width, int32_t& height) {
+  ControlView form;
+  form.traits = traits;
+  const FormStyle style = StyleOf(form);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, style.style, FALSE, style.exStyle);
+  width = frame.right - frame.left;
+  height = frame.bottom - frame.top;
+}
+
+namespace {
 
 bool IsModifier(WPARAM key) {
   return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_LSHIFT || key == VK_RSHIFT ||
@@ -75,6 +92,29 @@ bool TrackModifier(UINT message, WPARAM key) {
   if (key == VK_CONTROL || key == VK_LCONTROL || key == VK_RCONTROL) held.ctrl = down;
   if (key == VK_MENU || key == VK_LMENU || key == VK_RMENU) held.alt = down;
   return true;
+}
+
+// A code point as UTF-16.
+std::u16string Utf16Of(uint32_t codePoint) {
+  if (codePoint < 0x10000) return std::u16string(1, static_cast<char16_t>(codePoint));
+  codePoint -= 0x10000;
+  return {static_cast<char16_t>(0xD800 + (codePoint >> 10)), static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF))};
+}
+
+// Whether the system has queued a printable character for the key whose message flags these are
+// (TranslateMessage queues it before the key is dispatched); `drop` removes it.
+bool PendingCharacter(HWND window, LPARAM keyFlags, bool drop) {
+  const auto scanOf = [](LPARAM flags) { return (static_cast<uint32_t>(flags) >> 16) & 0x1FF; };
+  bool found = false;
+  for (const UINT first : {static_cast<UINT>(WM_CHAR), static_cast<UINT>(WM_SYSCHAR)}) {
+    MSG pending;
+    // WM_CHAR/WM_DEADCHAR and WM_SYSCHAR/WM_SYSDEADCHAR lie in two ranges of two.
+    if (!PeekMessageW(&pending, window, first, first + 1, PM_NOREMOVE) || scanOf(pending.lParam) != scanOf(keyFlags))
+      continue;
+    found = found || (pending.message == WM_CHAR && pending.wParam >= 0x20 && pending.wParam != 0x7F);
+    if (drop) PeekMessageW(&pending, window, first, first + 1, PM_REMOVE);
+  }
+  return found;
 }
 
 bool IsKeyOrCharacter(UINT message) {
@@ -137,6 +177,13 @@ NativeForm::NativeForm(IFormView& view, HWND owner) : view_(&view) {
   const FormStyle style = StyleOf(self_);
   window_ = CreateWindowExW(style.exStyle, kFormClass, Wide(self_.text), style.style, CW_USEDEFAULT, CW_USEDEFAULT,
                             100, 100, owner, nullptr, OwnModule(), nullptr);
+  // Out of window handles or desktop heap, or a hook of the host's refused it: the form cannot
+  // be shown, and the code that shows it hears so (nobody would ever close a window not there).
+  if (!window_) {
+    const DWORD error = GetLastError();
+    throw Exception(u"The window of " + view.ClassName() + u" cannot be created: " +
+                    FromUtf8(SystemErrorText(error ? error : ERROR_CANNOT_MAKE)));
+  }
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   view.AttachWindow(static_cast<int64_t>(reinterpret_cast<intptr_t>(window_)));
   tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
@@ -148,7 +195,7 @@ NativeForm::NativeForm(IFormView& view, HWND owner) : view_(&view) {
 
 NativeForm::~NativeForm() {
   view_ = nullptr;
-  if (tips_) DestroyWindow(tips_);
+  if (tips_ && IsWindow(tips_)) DestroyWindow(tips_);
   if (window_) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
@@ -160,7 +207,13 @@ NativeForm::~NativeForm() {
 void NativeForm::Detach() {
   if (view_) view_->AttachWindow(0);
   view_ = nullptr;
-  if (window_) ShowWindow(window_, SW_HIDE);
+  if (!window_) return;
+  // As the system's dialogs close: the owner is enabled before the window goes, so that the
+  // system gives it the activation (a disabled owner cannot take it, and the host would fall
+  // behind another program). The form library enables it too, once the window is gone.
+  if (const HWND owner = GetWindow(window_, GW_OWNER); owner && GetActiveWindow() == window_)
+    EnableWindow(owner, TRUE);
+  ShowWindow(window_, SW_HIDE);
 }
 
 void NativeForm::Show() {
@@ -169,6 +222,17 @@ void NativeForm::Show() {
   SetForegroundWindow(window_);
   UpdateWindow(window_);
   SyncFocus();
+}
+
+void NativeForm::Gone() {
+  SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  window_ = nullptr;
+  tips_ = nullptr;
+  controls_.clear();
+  byWindow_.clear();
+  gone_ = true;
+  input_ = true;
+  dirty_ = false;
 }
 
 bool NativeForm::TakeInput() {
@@ -301,7 +365,7 @@ void NativeForm::ApplyBounds(const ControlView& self, bool first) {
 }
 
 bool NativeForm::Sync() {
-  if (!view_ || syncing_) return false;
+  if (!view_ || syncing_ || gone_) return false;
   syncing_ = true;
   dirty_ = false;
   bool changed = !synced_;
@@ -344,7 +408,7 @@ bool NativeForm::Sync() {
 }
 
 void NativeForm::SyncFocus() {
-  if (!view_ || !IsWindowEnabled(window_) || GetActiveWindow() != window_) return;
+  if (!view_ || !window_ || !IsWindowEnabled(window_) || GetActiveWindow() != window_) return;
   const bool was = syncing_;
   syncing_ = true;
   const std::u16string focused = view_->FocusedControl();
@@ -440,19 +504,26 @@ NativeControl* NativeForm::ControlOf(HWND window) const {
 
 // --- Messages
 
-bool NativeForm::Key(UINT message, WPARAM key, LPARAM flags) {
+bool NativeForm::Key(HWND window, UINT message, WPARAM key, LPARAM flags) {
   Modifiers& held = HeldModifiers();
   const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
   if (TrackModifier(message, key)) return true;
-  if (!down) return true;
+  // A character typed without a key (VK_PACKET) or a key an input method is composing with brings
+  // its characters by itself: the form sees no key.
+  if (key == VK_PACKET || key == VK_PROCESSKEY) return true;
   const bool shift = held.shift || GetKeyState(VK_SHIFT) < 0;
   const bool ctrl = held.ctrl || GetKeyState(VK_CONTROL) < 0;
   const bool alt = held.alt || (flags & (1 << 29)) != 0;
-  if (alt && key == VK_F4) {
+  const auto shortcut = static_cast<uint16_t>((key & 0xFF) | (shift ? kShift : 0) | (ctrl ? kCtrl : 0) | (alt ? kAlt : 0));
+  if (!down) {
+    Input([shortcut](IFormView& form) { return form.KeyUp(shortcut); });
+    return true;
+  }
+  if (alt && !ctrl && key == VK_F4) {
     Input([](IFormView& form) { return form.Close(); });
     return true;
   }
-  if (alt && key == VK_SPACE) {
+  if (alt && !ctrl && key == VK_SPACE) {
     // The window's system menu, as the system opens it.
     if (GetWindowLongPtrW(window_, GWL_STYLE) & WS_SYSMENU) PostMessageW(window_, WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
     return true;
@@ -462,8 +533,13 @@ bool NativeForm::Key(UINT message, WPARAM key, LPARAM flags) {
     PopUpMenu(ControlOf(focus), focus ? focus : window_, -1, -1);
     return true;
   }
-  const auto shortcut = static_cast<uint16_t>((key & 0xFF) | (shift ? kShift : 0) | (ctrl ? kCtrl : 0) | (alt ? kAlt : 0));
-  Input([shortcut](IFormView& form) { return form.PressKey(shortcut); });
+  // Ctrl+Alt is also AltGr, with which the layout types characters ("@" on a Czech keyboard): a key
+  // the layout made a character of is that character, not a shortcut.
+  if (ctrl && alt && PendingCharacter(window, flags, false)) return true;
+  bool taken = false;
+  Input([shortcut, &taken](IFormView& form) { return form.KeyDown(shortcut, taken); });
+  // What a shortcut, a dialog key or a handler took types nothing.
+  if (taken) PendingCharacter(window, flags, true);
   return true;
 }
 
@@ -627,8 +703,9 @@ LRESULT CALLBACK NativeForm::FormProc(HWND window, UINT message, WPARAM wParam, 
   if (!self) return DefWindowProcW(window, message, wParam, lParam);
   ++self->busy_;
   LRESULT result = 0;
+  lParam = self->TakeComposition(window, message, lParam);
   bool handled = self->ParentMessage(window, message, wParam, lParam, result);
-  if (!handled) handled = self->TakeKeyboard(message, wParam, lParam);
+  if (!handled) handled = self->TakeKeyboard(window, message, wParam, lParam, result);
   if (!handled) {
     handled = true;
     switch (message) {
@@ -652,7 +729,14 @@ LRESULT CALLBACK NativeForm::FormProc(HWND window, UINT message, WPARAM wParam, 
         break;
       }
       case WM_ACTIVATE:
+        // Keys released while another window was active never reach this one.
+        if (LOWORD(wParam) == WA_INACTIVE) HeldModifiers() = Modifiers{};
         self->dirty_ = true;
+        handled = false;
+        break;
+      case WM_EXITMENULOOP:
+        // The menu took the keys while it was open, Alt's release among them.
+        HeldModifiers() = Modifiers{};
         handled = false;
         break;
       case WM_GETMINMAXINFO:
@@ -668,6 +752,11 @@ LRESULT CALLBACK NativeForm::FormProc(HWND window, UINT message, WPARAM wParam, 
       case WM_SETFOCUS:
         // The window got the focus back (activation): the form's focused control takes it.
         if (!self->syncing_) self->dirty_ = true;
+        break;
+      case WM_NCDESTROY:
+        // Destroyed from outside (with its owner): the form hears of it, its windows are gone.
+        self->Gone();
+        handled = false;
         break;
       default:
         handled = false;
@@ -706,23 +795,56 @@ LRESULT CALLBACK NativeForm::FrameProc(HWND window, UINT message, WPARAM wParam,
   return result;
 }
 
-bool NativeForm::TakeKeyboard(UINT message, WPARAM wParam, LPARAM lParam) {
+bool NativeForm::TakeKeyboard(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  result = 0;
   switch (message) {
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
-      Key(message, wParam, lParam);
+      Key(window, message, wParam, lParam);
       return true;
     case WM_CHAR:
-    case WM_SYSCHAR: {
-      const std::u16string text(1, static_cast<char16_t>(wParam));
-      Input([text](IFormView& form) { return form.TypeText(text); });
+    case WM_IME_CHAR:
+      // Control characters are keys the form has had already (Enter, Escape, Backspace, Ctrl+letter).
+      if (wParam >= 0x20 && wParam != 0x7F) TypeCharacters(std::u16string(1, static_cast<char16_t>(wParam)));
       return true;
-    }
+    case WM_UNICHAR:
+      if (wParam == UNICODE_NOCHAR) {
+        result = TRUE;
+      } else if (wParam >= 0x20 && wParam != 0x7F && wParam <= 0x10FFFF) {
+        TypeCharacters(Utf16Of(static_cast<uint32_t>(wParam)));
+      }
+      return true;
+    case WM_SYSCHAR:
+    case WM_DEADCHAR:
+    case WM_SYSDEADCHAR:
+      // Alt+letter acts when its key goes down; a dead key only waits for the next one.
+      return true;
     default:
       return false;
   }
+}
+
+void NativeForm::TypeCharacters(const std::u16string& text) {
+  if (text.empty()) return;
+  Input([text](IFormView& form) { return form.TypeCharacters(text); });
+}
+
+LPARAM NativeForm::TakeComposition(HWND window, UINT message, LPARAM lParam) {
+  if (message != WM_IME_COMPOSITION || !(lParam & GCS_RESULTSTR)) return lParam;
+  std::u16string text;
+  if (HIMC context = ImmGetContext(window)) {
+    const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+    if (bytes > 0) {
+      text.resize(static_cast<size_t>(bytes) / sizeof(wchar_t));
+      ImmGetCompositionStringW(context, GCS_RESULTSTR, text.data(), static_cast<DWORD>(bytes));
+    }
+    ImmReleaseContext(window, context);
+  }
+  TypeCharacters(text);
+  // Without its result, the message no longer makes the system type the text as characters too.
+  return lParam & ~static_cast<LPARAM>(GCS_RESULTSTR);
 }
 
 LRESULT CALLBACK NativeForm::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -739,9 +861,10 @@ LRESULT CALLBACK NativeForm::SubclassProc(HWND window, UINT message, WPARAM wPar
     --self->busy_;
     return result;
   }
-  if (self->TakeKeyboard(message, wParam, lParam)) {
+  lParam = self->TakeComposition(window, message, lParam);
+  if (self->TakeKeyboard(window, message, wParam, lParam, result)) {
     --self->busy_;
-    return 0;
+    return result;
   }
   switch (message) {
     // The text changes only through the form: no pasting, cutting or undoing in the control.
@@ -774,6 +897,13 @@ LRESULT CALLBACK NativeForm::SubclassProc(HWND window, UINT message, WPARAM wPar
         self->Input([name](IFormView& form) { return form.Focus(name); });
       }
       break;
+    case WM_KILLFOCUS: {
+      // The focus leaves the form's windows: keys released meanwhile never reach them.
+      const auto to = reinterpret_cast<HWND>(wParam);
+      if (to != self->window_ && !self->ControlOf(to)) HeldModifiers() = Modifiers{};
+      result = DefSubclassProc(window, message, wParam, lParam);
+      break;
+    }
     default:
       result = DefSubclassProc(window, message, wParam, lParam);
   }

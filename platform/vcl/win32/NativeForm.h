@@ -4,9 +4,9 @@
 //    showing component as its native control at its bounds (NativeControls.h), the caption, the
 //    client size, the enabled state and the focus. It reports whether the form looks different.
 //  - What a person does to the windows becomes the form's input, never a change of the native
-//    control alone: keys go to IFormView::PressKey (the form library types the character on its
-//    keyboard layout, runs shortcuts, dialog keys and the controls' key handlers), a character
-//    without a key to TypeText, a click on a button or check box to Click, a focus change to
+//    control alone: keys go down and up through IFormView::KeyDown and KeyUp (shortcuts, dialog
+//    keys and the controls' key handlers), the characters the system's keyboard layout or input
+//    method made of them through TypeCharacters, a click on a button or check box to Click, a focus change to
 //    Focus, a chosen combo item, list row or page to Choose, a tree node to ClickNode, the close
 //    box and the system menu to Close and SystemCommand. The next Sync shows what the form made
 //    of it (a refused focus move puts the focus back, a redirected one elsewhere).
@@ -53,6 +53,9 @@ class NativeForm {
   void Detach();
   // A message of one of this form's windows is being handled.
   bool Busy() const { return busy_ > 0; }
+  // The window was destroyed from outside (with its owner, the host's window): the form can take
+  // no input any more, and its loop is to end.
+  bool IsGone() const { return gone_; }
 
   // The native control of a component, found by name (without regard to case) or, failing that
   // and when asked, by its caption without "&" marks; null when none.
@@ -71,6 +74,8 @@ class NativeForm {
   void ApplyBounds(const ControlView& self, bool first);
   // The control's tooltip shows its hint (none when the hint is empty).
   void UpdateTip(NativeControl& control, const ControlView& view);
+  // The window is being destroyed from outside: nothing of it is touched any more.
+  void Gone();
   // A person moved or sized the window: the form takes its new bounds.
   void Placed();
   // The least and greatest size a person may give the window, from the form's constraints.
@@ -85,10 +90,16 @@ class NativeForm {
   void Input(const std::function<std::u16string(IFormView&)>& input);
 
   // Message handling shared by the form and its frames.
-  bool Key(UINT message, WPARAM wParam, LPARAM lParam);
-  // Key strokes and typed characters of the form's windows go through the form's own keyboard
-  // handling; true when the message was one.
-  bool TakeKeyboard(UINT message, WPARAM wParam, LPARAM lParam);
+  // A key going down or up in one of the form's windows: the form's keys, shortcuts and dialog
+  // keys; its characters come with the system's character messages.
+  bool Key(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Key strokes and the characters the system's keyboard layout or an input method made of them go
+  // to the form; true when the message was one (`result` is its answer).
+  bool TakeKeyboard(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void TypeCharacters(const std::u16string& text);
+  // Types the text an input method finished (WM_IME_COMPOSITION with a result); returns the
+  // message's flags without the result, for the default handling of the rest.
+  LPARAM TakeComposition(HWND window, UINT message, LPARAM lParam);
   // The keys a combo box's list takes as the system's does: F4, Alt+Down and Alt+Up open and close
   // it, and while it is open every key goes to it. True when the message was handled here.
   bool ComboKeys(NativeControl& combo, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -113,12 +124,16 @@ class NativeForm {
   bool applying_ = false;  // the form's own bounds are being given to the window
   bool input_ = false;
   bool dirty_ = false;
+  bool gone_ = false;
   int busy_ = 0;
   // Where the left button last went down on one of the form's controls (its client coordinates).
   HWND pressedIn_ = nullptr;
   POINT pressedAt_{};
   std::u16string refusal_;
 };
+
+// The frame and caption the system gives the window of a form whose frame the traits describe.
+void SystemFrame(const std::vector<std::u16string>& traits, int32_t& width, int32_t& height);
 
 // The modifier keys held, as the key messages this thread handled say (posted input included)
 // and as the system's key state says.

@@ -43,12 +43,17 @@ void PostKey(HWND window, UINT message, WPARAM key, bool alt, bool up) {
   PostMessageW(window, message, key, flags);
 }
 
+void PostCharacter(HWND window, const KeyStroke& stroke) {
+  const UINT scan = stroke.key ? MapVirtualKeyW(stroke.key, MAPVK_VK_TO_VSC) : 0;
+  PostMessageW(window, WM_CHAR, stroke.character, 1 | (static_cast<LPARAM>(scan) << 16));
+}
+
 // One stroke to the window that has the focus now, modifiers pressed around it.
 void PostStroke(HWND fallback, const KeyStroke& stroke, const PumpMessages& pump) {
   HWND target = GetFocus();
   if (!target) target = fallback;
   if (stroke.key == 0) {
-    PostMessageW(target, WM_CHAR, stroke.character, 1);
+    PostCharacter(target, stroke);
     pump();
     return;
   }
@@ -58,6 +63,8 @@ void PostStroke(HWND fallback, const KeyStroke& stroke, const PumpMessages& pump
   if (stroke.alt) PostKey(target, WM_SYSKEYDOWN, VK_MENU, true, false);
   if (stroke.shift) PostKey(target, down, VK_SHIFT, stroke.alt, false);
   PostKey(target, down, stroke.key, stroke.alt, false);
+  // The character goes where the key went, as the system's translation of the key sends it.
+  if (stroke.character) PostCharacter(target, stroke);
   pump();
   // The key's own release goes wherever the focus went meanwhile.
   if (HWND now = GetFocus()) target = now;

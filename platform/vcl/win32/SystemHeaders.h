@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <imm.h>
 #include <uxtheme.h>
 
 #undef MessageBox

@@ -237,9 +237,11 @@ struct Win32Driver::State {
   }
 
   void Dispatch(MSG& message) {
-    // Keys go to the form as keys; the form types their characters on its own keyboard layout.
-    // Only a character sent without a key (VK_PACKET) needs the system to make it one.
-    if (!IsKeyMessage(message.message) || message.wParam == VK_PACKET) TranslateMessage(&message);
+    // A person's keys become characters through the system's keyboard layout (AltGr, dead keys,
+    // Caps Lock, the keypad, input methods), as in every loop of the system. The keys a script or
+    // a policy posts carry their characters with them: the system's key state knows nothing of
+    // them, and would make them characters of the wrong case.
+    if (Interactive() || !IsKeyMessage(message.message)) TranslateMessage(&message);
     ++dispatching;
     DispatchMessageW(&message);
     --dispatching;
@@ -300,7 +302,7 @@ struct Win32Driver::State {
   }
 
   void Picture(Shown& s) {
-    if (!options.picture || !s.changed || !s.native->View()) return;
+    if (!options.picture || !s.changed || !s.native->View() || s.native->IsGone()) return;
     s.changed = false;
     Take(s.native->Window(), s.view->ClassName(), s.view);
   }
@@ -481,6 +483,12 @@ void Win32Driver::RunModal(IFormView& form) {
     if (!refused.empty() && st.Out()) *st.Out() << "! " << ToUtf8(refused) << "\n";
   }
   while (!form.ModalDone()) {
+    // Its window went with its owner (the host destroyed its main window): nothing can be shown
+    // or given any more, and the code that showed it goes on as after Cancel.
+    if (s.native->IsGone()) {
+      form.Abandon();
+      break;
+    }
     if (form.ProcessMessages()) {
       st.SyncAll();
       continue;
@@ -659,6 +667,11 @@ std::vector<std::u16string> Win32Driver::FontNames() {
 
 int32_t Win32Driver::PixelsPerInch() { return ScreenPixelsPerInch(); }
 
+bool Win32Driver::FrameSize(const std::vector<std::u16string>& traits, int32_t& width, int32_t& height) {
+  SystemFrame(traits, width, height);
+  return true;
+}
+
 bool Win32Driver::CursorPos(int32_t& x, int32_t& y) {
   POINT point{};
   if (!state_->Interactive() || !GetCursorPos(&point)) return false;
@@ -679,7 +692,7 @@ bool Win32Driver::Idle(bool waiting) {
   if (waiting && !acted) {
     State::Shown* target = nullptr;
     for (auto it = st.forms.rbegin(); it != st.forms.rend() && !target; ++it)
-      if ((*it)->view->IsEnabled() && !(*it)->view->IsModal()) target = it->get();
+      if ((*it)->view->IsEnabled() && !(*it)->view->IsModal() && !(*it)->native->IsGone()) target = it->get();
     if (target) {
       if (!st.Interactive()) st.Describe(*target->view);
       if (st.Scripted()) {

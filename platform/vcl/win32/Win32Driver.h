@@ -96,6 +96,7 @@ class Win32Driver final : public IWindowDriver {
   std::vector<std::u16string> FontNames() override;
   bool CursorPos(int32_t& x, int32_t& y) override;
   int32_t PixelsPerInch() override;
+  bool FrameSize(const std::vector<std::u16string>& traits, int32_t& width, int32_t& height) override;
 
   // The window of the newest shown form of a class (for tests), null when none is.
   NativeForm* Native(const std::u16string& className) const;

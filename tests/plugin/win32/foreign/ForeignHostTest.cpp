@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,16 +64,56 @@ class HostWindow {
     const HWND label = CreateWindowExW(0, L"STATIC", L"Přehled: Zápůjčky nářadí", WS_CHILD | WS_VISIBLE, 16, 16, 400,
                                        20, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    // The system's own edit field, into which a person types the same keys as into the plug-in's.
+    edit_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 16, 44,
+                            600, 24, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
     UpdateWindow(window_);
   }
-  ~HostWindow() { DestroyWindow(window_); }
+  ~HostWindow() {
+    if (IsWindow(window_)) DestroyWindow(window_);
+  }
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;
   HWND Handle() const { return window_; }
+  HWND Edit() const { return edit_; }
 
  private:
   HWND window_ = nullptr;
+  HWND edit_ = nullptr;
 };
+
+// Delivers the host thread's messages for a while, as its own loop would.
+void PumpFor(std::chrono::milliseconds time) {
+  for (const auto until = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < until;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
+// Whether the window is the host thread's active window and has the keyboard focus (itself or
+// one of its controls), as a person expects of the window they come back to.
+bool ActiveAndFocused(HWND window, std::string& why) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
+    why = "no thread information";
+    return false;
+  }
+  if (info.hwndActive != window) {
+    why = info.hwndActive ? "another window is active" : "no window is active";
+    return false;
+  }
+  if (info.hwndFocus != window && !IsChild(window, info.hwndFocus)) {
+    why = info.hwndFocus ? "the keyboard focus is elsewhere" : "nothing has the keyboard focus";
+    return false;
+  }
+  return true;
+}
 
 // --- A person at the screen.
 
@@ -228,6 +274,19 @@ std::function<std::string(HWND)> ExpectField(int field, std::wstring text) {
   };
 }
 
+// What the window's edit field of that number shows ends with the text.
+std::function<std::string(HWND)> ExpectFieldEndingWith(int field, std::wstring text) {
+  return [field, text](HWND window) {
+    const HWND edit = ChildOf(window, L"Edit", field);
+    if (!edit) return std::string("no edit field ") + std::to_string(field);
+    const std::wstring shown = TextOf(edit);
+    if (shown.size() >= text.size() && shown.compare(shown.size() - text.size(), text.size(), text) == 0)
+      return std::string();
+    return "the field shows \"" + std::string(shown.begin(), shown.end()) + "\", which does not end with \"" +
+           std::string(text.begin(), text.end()) + "\"";
+  };
+}
+
 // Several things a person does to one window, in turn.
 std::function<std::string(HWND)> Then(std::vector<std::function<std::string(HWND)>> acts) {
   return [acts](HWND window) {
@@ -237,6 +296,160 @@ std::function<std::string(HWND)> Then(std::vector<std::function<std::string(HWND
     }
     return std::string();
   };
+}
+
+// The mouse moved to a point of the screen (its pointer goes there as a person's hand takes it).
+void MoveMouseTo(int32_t x, int32_t y) {
+  const int32_t width = GetSystemMetrics(SM_CXSCREEN);
+  const int32_t height = GetSystemMetrics(SM_CYSCREEN);
+  Send({Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x * 65535 / (width - 1), y * 65535 / (height - 1))});
+}
+
+// A point of the window's frame on which the system says the part lies (HTCLOSE, HTBOTTOMRIGHT),
+// searched from the top right or the bottom right corner of the window inwards.
+bool PointOn(HWND window, LRESULT part, bool top, POINT& point) {
+  RECT box{};
+  GetWindowRect(window, &box);
+  for (int32_t inward = 0; inward < 80; ++inward) {
+    for (int32_t along = 0; along <= inward; ++along) {
+      for (const POINT p : {POINT{box.right - 1 - inward, top ? box.top + along : box.bottom - 1 - along},
+                            POINT{box.right - 1 - along, top ? box.top + inward : box.bottom - 1 - inward}}) {
+        if (SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) == part) {
+          point = p;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// The person clicks the window's close box.
+std::function<std::string(HWND)> ClickCloseBox() {
+  return [](HWND window) {
+    POINT box{};
+    if (!PointOn(window, HTCLOSE, true, box)) return std::string("the window has no close box");
+    SetForegroundWindow(window);
+    std::this_thread::sleep_for(100ms);
+    MoveMouseTo(box.x, box.y);
+    std::this_thread::sleep_for(50ms);
+    Send({Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)});
+    return std::string();
+  };
+}
+
+// The person takes the window's bottom right corner and drags it by (dx, dy), as one does to make
+// a window larger or smaller.
+std::function<std::string(HWND)> DragCorner(int32_t dx, int32_t dy) {
+  return [dx, dy](HWND window) {
+    POINT corner{};
+    if (!PointOn(window, HTBOTTOMRIGHT, false, corner)) return std::string("the window has no corner to size it by");
+    SetForegroundWindow(window);
+    std::this_thread::sleep_for(100ms);
+    MoveMouseTo(corner.x, corner.y);
+    std::this_thread::sleep_for(100ms);
+    Send({Mouse(MOUSEEVENTF_LEFTDOWN)});
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step) {
+      std::this_thread::sleep_for(40ms);
+      MoveMouseTo(corner.x + dx * step / kSteps, corner.y + dy * step / kSteps);
+    }
+    std::this_thread::sleep_for(150ms);
+    Send({Mouse(MOUSEEVENTF_LEFTUP)});
+    return std::string();
+  };
+}
+
+// --- Keys as the keyboard sends them: by scan code, whatever the layout makes of them.
+
+struct ScanKey {
+  WORD scan = 0;
+  bool extended = false;
+};
+
+INPUT KeyByScan(ScanKey key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wScan = key.scan;
+  input.ki.dwFlags = KEYEVENTF_SCANCODE | (key.extended ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
+  return input;
+}
+
+// The scan code of a key named by what it shows on a US keyboard ("a", "7", "=", "`"), or by
+// name: SPACE, CAPS, NUM (Num Lock), KP0..KP9, KP. KP+ KP* (the numeric keypad), SHIFT, ALTGR
+// (the right Alt key), ALT.
+std::optional<ScanKey> ScanOf(const std::string& key) {
+  static const std::string rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'", "zxcvbnm,./"};
+  static const WORD firsts[] = {0x02, 0x10, 0x1E, 0x2C};
+  if (key.size() == 1) {
+    for (size_t r = 0; r < 4; ++r)
+      if (const size_t at = rows[r].find(key[0]); at != std::string::npos) return ScanKey{static_cast<WORD>(firsts[r] + at)};
+    if (key == "`") return ScanKey{0x29};
+    if (key == "\\") return ScanKey{0x2B};
+  }
+  static const std::map<std::string, ScanKey> named = {
+      {"SPACE", {0x39}}, {"CAPS", {0x3A}}, {"NUM", {0x45}}, {"SHIFT", {0x2A}}, {"ALT", {0x38}}, {"ALTGR", {0x38, true}},
+      {"KP7", {0x47}},   {"KP8", {0x48}},  {"KP9", {0x49}}, {"KP4", {0x4B}},   {"KP5", {0x4C}}, {"KP6", {0x4D}},
+      {"KP1", {0x4F}},   {"KP2", {0x50}},  {"KP3", {0x51}}, {"KP0", {0x52}},   {"KP.", {0x53}}, {"KP+", {0x4E}},
+      {"KP*", {0x37}},   {"TAB", {0x0F}},  {"ESC", {0x01}}};
+  if (const auto found = named.find(key); found != named.end()) return found->second;
+  return std::nullopt;
+}
+
+// The inputs of a sequence of keys written as words separated by blanks: "h e l l o", a key held
+// while another is pressed joined by "+" ("SHIFT+z", "ALTGR+v").
+std::vector<INPUT> KeysOf(const std::string& keys) {
+  std::vector<INPUT> inputs;
+  std::istringstream words(keys);
+  for (std::string word; words >> word;) {
+    std::vector<ScanKey> chord;
+    for (size_t start = 0, plus; start <= word.size(); start = plus + 1) {
+      plus = word.find('+', start + 1);
+      if (plus == std::string::npos) plus = word.size();
+      const std::optional<ScanKey> key = ScanOf(word.substr(start, plus - start));
+      if (!key) throw std::invalid_argument("no key " + word);
+      chord.push_back(*key);
+    }
+    for (const ScanKey& key : chord) inputs.push_back(KeyByScan(key, false));
+    for (auto key = chord.rbegin(); key != chord.rend(); ++key) inputs.push_back(KeyByScan(*key, true));
+  }
+  return inputs;
+}
+
+// The person types the keys on the keyboard, one after another at a typist's pace.
+std::function<std::string(HWND)> TypeKeys(std::string keys) {
+  return [keys](HWND window) {
+    SetForegroundWindow(window);
+    std::this_thread::sleep_for(100ms);
+    const std::vector<INPUT> inputs = KeysOf(keys);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      Send({inputs[i]});
+      std::this_thread::sleep_for(15ms);
+    }
+    return std::string();
+  };
+}
+
+// What the person expects of a window after a step: why not, or empty.
+std::function<std::string(HWND)> Expect(std::function<std::string(HWND)> check) {
+  return [check](HWND window) {
+    // The window takes a moment to settle after what the person did.
+    std::string why;
+    for (const auto until = std::chrono::steady_clock::now() + 3s; std::chrono::steady_clock::now() < until;) {
+      why = check(window);
+      if (why.empty()) return why;
+      std::this_thread::sleep_for(100ms);
+    }
+    return why;
+  };
+}
+
+// The window is active and has the keyboard focus.
+std::function<std::string(HWND)> ExpectActive() {
+  return Expect([](HWND window) {
+    std::string why;
+    return ActiveAndFocused(window, why) ? std::string() : "the window is not active and focused: " + why;
+  });
 }
 
 // One window the person expects, by its window class and a part of its caption, and what they do
@@ -449,7 +662,18 @@ class ForeignHost : public ::testing::Test {
     EXPECT_EQ(result.hresult, 0) << result.error;
     EXPECT_TRUE(IsWindowEnabled(host_.Handle())) << "the host's window is left disabled";
     EXPECT_EQ(LeftOver(GetCurrentThreadId(), host_.Handle()), nullptr) << "a window of the plug-in is left on the screen";
+    if (owner_) ExpectHostActiveAgain();
     return result;
+  }
+
+  // The host's window is active again, with the keyboard focus, once the plug-in's windows are
+  // gone: the person goes on working in it without a click.
+  void ExpectHostActiveAgain() {
+    std::string why;
+    for (const auto until = std::chrono::steady_clock::now() + 3s;
+         !ActiveAndFocused(host_.Handle(), why) && std::chrono::steady_clock::now() < until;)
+      PumpFor(50ms);
+    EXPECT_TRUE(ActiveAndFocused(host_.Handle(), why)) << "after the run the host's window is not active: " << why;
   }
 
   HostWindow host_;
@@ -514,7 +738,9 @@ std::vector<WindowCase> Cases() {
   return {
       {"About, closed with Escape", Command(about, 871, -2), {{kForm, L"O pluginu", Press(VK_ESCAPE)}}},
       {"About, closed with its OK button", Command(about, 871, -2), {{kForm, L"O pluginu", ClickOn(L"OK")}}},
+      {"About, closed with its close box", Command(about, 871, -2), {{kForm, L"O pluginu", ClickCloseBox()}}},
       {"the installation, cancelled with Storno", Command("", 871, -1), {{kForm, L"", ClickOn(L"Storno")}}},
+      {"the installation, cancelled with Escape", Command("", 871, -1), {{kForm, L"", Press(VK_ESCAPE)}}},
       {"the translation window, closed with Escape", Command(about, 871, -6), {{kForm, L"", Press(VK_ESCAPE)}}},
       {"a message box over the translation window: the host cannot show an error",
        Failing(Command(about, 871, -6), "ShowError", 2),
@@ -528,10 +754,18 @@ std::vector<WindowCase> Cases() {
       {"the realization's result window, closed with Escape",
        Command((kSource / "host/fixtures/realizace.fix").string(), 100002, 41),
        {{kForm, L"Realizace", Press(VK_ESCAPE)}}},
+      {"the realization's result window, closed with its close box",
+       Command((kSource / "host/fixtures/realizace.fix").string(), 100002, 41),
+       {{kForm, L"Realizace", ClickCloseBox()}}},
       {"About's system menu opened with Alt+Space, then the window closed",
        Command(about, 871, -2),
        {{kForm, L"O pluginu", PressWith(VK_MENU, VK_SPACE)}, {kMenu, L"", Press(VK_ESCAPE)},
         {kForm, L"O pluginu", ClickOn(L"OK")}}},
+      {"the translation window typed in after its system menu was opened with Alt+Space and closed with Escape",
+       Command(about, 871, -6),
+       {{kForm, L"", Then({TypeInto(1, L""), PressWith(VK_MENU, VK_SPACE)})},
+        {kMenu, L"", Press(VK_ESCAPE)},
+        {kForm, L"", Then({TypeKeys("z a SHIFT+v"), Expect(ExpectFieldEndingWith(1, L"zaV")), TypeKeys("ESC")})}}},
       {"the alteration window's popup menu opened with a right click in its tree",
        Command("", 871, -1),
        {{kForm, L"", ClickOn(L"Spustit")},
@@ -554,7 +788,305 @@ TEST_P(ForeignHostWindows, AppearOwnedByTheHostWindowWhichIsUsableAgainWhenTheyC
   ExpectOwnedAndModal(seen, host_.Handle(), c.steps.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, ForeignHostWindows, ::testing::Range(0, static_cast<int>(Cases().size())));
+// Each case named by what it does ("About_closed_with_Escape"), so a run can pick cases by name.
+std::string CaseName(const ::testing::TestParamInfo<int>& info) {
+  std::string name;
+  for (const char c : std::string(Cases()[static_cast<size_t>(info.param)].what)) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      name += c;
+    } else if (!name.empty() && name.back() != '_') {
+      name += '_';
+    }
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ForeignHostWindows, ::testing::Range(0, static_cast<int>(Cases().size())), CaseName);
+
+// The storekeeper's loan document of the day (host/fixtures/den, step 3), opened for editing.
+PluginCommand LoanDocument() {
+  PluginCommand c = Command((kSource / "host/fixtures/den/03-naradi.fix").string(), 100002, 72);
+  c.settings.push_back("browse.currentId = 1");
+  return c;
+}
+
+// Windows over windows: the line editor and the bar-code window open over the document editor
+// (F12 opens the lines, whose "Nový" the host runs as further runs of the plug-in), and when they
+// close the document editor is the active window again, with the keyboard focus, so that the
+// person types on without a click.
+TEST_F(ForeignHost, TheDocumentEditorIsActiveAgainWhenTheWindowsOverItClose) {
+  std::vector<Sighting> seen;
+  Run(LoanDocument(),
+      {{kForm, L"Doklad Brenolu", Press(VK_F12)},
+       {kForm, L"Položka Brenolu", ClickOn(L"OK")},
+       {kForm, L"Výběr položky čárovým kódem", Then({TypeInto(0, L"8595001234567"), Press(VK_RETURN)})},
+       {kForm, L"Položka Brenolu", ClickOn(L"OK")},
+       {kForm, L"Doklad Brenolu", Then({ExpectActive(), ClickOn(L"OK")})}},
+      seen);
+  ExpectOwnedAndModal(seen, host_.Handle(), 5);
+}
+
+// Where a window's controls stand on the screen, for what a person sees after sizing it.
+struct Placed {
+  RECT client{};  // the window's client area on the screen
+  RECT ok{};
+  RECT storno{};
+  RECT note{};  // the document's note (the one field of several lines)
+  RECT window{};
+};
+
+BOOL CALLBACK FindNote(HWND child, LPARAM data) {
+  if (IsWindowVisible(child) && ClassOf(child) == L"Edit" && (GetWindowLongPtrW(child, GWL_STYLE) & ES_MULTILINE)) {
+    GetWindowRect(child, reinterpret_cast<RECT*>(data));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+Placed PlacedIn(HWND window) {
+  Placed p;
+  GetWindowRect(window, &p.window);
+  GetClientRect(window, &p.client);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&p.client), 2);
+  for (const auto& [caption, box] : {std::pair<std::wstring, RECT*>{L"OK", &p.ok}, {L"Storno", &p.storno}}) {
+    FoundButton found{caption};
+    EnumChildWindows(window, FindButton, reinterpret_cast<LPARAM>(&found));
+    if (found.button) GetWindowRect(found.button, box);
+  }
+  EnumChildWindows(window, FindNote, reinterpret_cast<LPARAM>(&p.note));
+  return p;
+}
+
+std::string Describe(const RECT& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
+}
+
+// OK and Storno stand inside the window at its bottom right, as designed (Storno 8 pixels from the
+// right edge), and the note keeps its designed distance to the right edge.
+std::string LaidOut(HWND window, const Placed& designed) {
+  const Placed now = PlacedIn(window);
+  const auto right = [](const Placed& p, const RECT& r) { return p.client.right - r.right; };
+  const auto bottom = [](const Placed& p, const RECT& r) { return p.client.bottom - r.bottom; };
+  if (now.storno.right > now.client.right || now.storno.bottom > now.client.bottom || now.ok.left < now.client.left)
+    return "OK and Storno are not inside the window: " + Describe(now.ok) + " " + Describe(now.storno) + " in " +
+           Describe(now.client);
+  if (right(now, now.storno) != right(designed, designed.storno) || right(now, now.ok) != right(designed, designed.ok) ||
+      bottom(now, now.storno) != bottom(designed, designed.storno))
+    return "OK and Storno left the bottom right corner: " + Describe(now.ok) + " " + Describe(now.storno) + " in " +
+           Describe(now.client);
+  if (right(now, now.note) != right(designed, designed.note) || bottom(now, now.note) != bottom(designed, designed.note))
+    return "the note does not follow the window's edges: " + Describe(now.note) + " in " + Describe(now.client);
+  return std::string();
+}
+
+// A person makes the document editor narrower and wider by its corner: OK and Storno stay at the
+// bottom right and the note stretches; dragged much smaller it stops at the form's least size,
+// 436 x 720; the bounds it saves when it closes are the window's, and the next time the editor
+// opens exactly there.
+TEST_F(ForeignHost, ADocumentEditorSizedByItsCornerLaysOutItsControlsAndReopensWhereItWasLeft) {
+  Placed designed;
+  RECT left{};
+  const auto look = [&designed](HWND window) {
+    designed = PlacedIn(window);
+    return std::string();
+  };
+  const auto keep = [&left](HWND window) {
+    GetWindowRect(window, &left);
+    return std::string();
+  };
+  const auto laidOut = [&designed](HWND window) { return LaidOut(window, designed); };
+  const auto least = [](HWND window) {
+    RECT box{};
+    GetWindowRect(window, &box);
+    const HDC screen = GetDC(nullptr);
+    const int32_t dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    const int32_t width = MulDiv(436, dpi, 96);
+    const int32_t height = MulDiv(720, dpi, 96);
+    if (box.right - box.left == width && box.bottom - box.top == height) return std::string();
+    return "the least size is " + std::to_string(box.right - box.left) + " x " + std::to_string(box.bottom - box.top) +
+           ", not " + std::to_string(width) + " x " + std::to_string(height);
+  };
+  std::vector<Sighting> seen;
+  const PluginResult first =
+      Run(AnsweringNo(LoanDocument()),
+          {{kForm, L"Doklad Brenolu",
+            Then({look, DragCorner(-150, 0), Expect(laidOut), DragCorner(250, 40), Expect(laidOut),
+                  DragCorner(-900, -900), Expect(least), Expect(laidOut), DragCorner(60, 20), keep,
+                  Press(VK_ESCAPE)})}},
+          seen);
+  const std::regex saved(R"(FormLeft=(-?\d+),\rFormTop=(-?\d+),\rFormWidth=(\d+),\rFormHeight=(\d+),)");
+  std::smatch bounds;
+  ASSERT_TRUE(std::any_of(first.executed.begin(), first.executed.end(),
+                          [&](const std::string& sql) { return std::regex_search(sql, bounds, saved); }))
+      << "the editor saved no bounds";
+  EXPECT_EQ(std::stoi(bounds[1]), left.left);
+  EXPECT_EQ(std::stoi(bounds[2]), left.top);
+  EXPECT_EQ(std::stoi(bounds[3]), left.right - left.left);
+  EXPECT_EQ(std::stoi(bounds[4]), left.bottom - left.top);
+
+  // The next time the host answers with those bounds.
+  PluginCommand again = LoanDocument();
+  again.moreFixture = "query containing FROM TabVelikostEditOkna\n  columns FormLeft | FormTop | FormWidth | FormHeight | "
+                      "Maximized\n  row " +
+                      bounds[1].str() + " | " + bounds[2].str() + " | " + bounds[3].str() + " | " + bounds[4].str() +
+                      " | 0\nend\n";
+  const auto reopened = [&left](HWND window) {
+    RECT box{};
+    GetWindowRect(window, &box);
+    return EqualRect(&box, &left) ? std::string() : "it reopens at " + Describe(box) + ", not at " + Describe(left);
+  };
+  Run(AnsweringNo(again), {{kForm, L"Doklad Brenolu", Then({Expect(reopened), Press(VK_ESCAPE)})}}, seen);
+}
+
+// The host destroys its main window while a window of the plug-in is up (the host is closed from
+// outside): the plug-in's window goes with it, as an owned window does, and Run returns at once
+// instead of waiting for a window that no longer exists.
+TEST_F(ForeignHost, RunReturnsWhenTheHostDestroysItsWindowUnderAPluginWindow) {
+  PluginCommand c = Command((kFixtures / "installed.fix").string(), 871, -2);
+  c.applicationWindow = static_cast<int64_t>(reinterpret_cast<intptr_t>(host_.Handle()));
+  const HWND host = host_.Handle();
+  Person person(host, GetCurrentThreadId(),
+                {{kForm, L"O pluginu", [host](HWND) {
+                    PostMessageW(host, WM_CLOSE, 0, 0);
+                    return std::string();
+                  }}},
+                TestName());
+  const auto started = std::chrono::steady_clock::now();
+  const PluginResult result = foreign_host::RunPluginCommand(c);
+  const auto took = std::chrono::steady_clock::now() - started;
+  person.RunEnded();
+  for (const std::string& problem : person.problems) ADD_FAILURE() << problem;
+  EXPECT_FALSE(IsWindow(host));
+  EXPECT_LT(took, 20s);
+  EXPECT_EQ(LeftOver(GetCurrentThreadId(), nullptr), nullptr) << "a window of the plug-in is left on the screen";
+  (void)result;
+}
+
+// A hook of the host that refuses the plug-in's windows (as a window that cannot be made, out of
+// handles or desktop heap): the run fails with a text the host shows, and nothing waits for a
+// window that never came.
+thread_local bool refusing = false;
+LRESULT CALLBACK RefuseOurWindows(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && refusing && ClassOf(reinterpret_cast<HWND>(wParam)) == kForm) return 1;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(ForeignHost, AWindowThatCannotBeMadeFailsTheRunInsteadOfHangingIt) {
+  const HHOOK hook = SetWindowsHookExW(WH_CBT, RefuseOurWindows, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  refusing = true;
+  PluginCommand c = Command((kFixtures / "installed.fix").string(), 871, -2);
+  c.applicationWindow = static_cast<int64_t>(reinterpret_cast<intptr_t>(host_.Handle()));
+  const auto started = std::chrono::steady_clock::now();
+  const PluginResult result = foreign_host::RunPluginCommand(c);
+  const auto took = std::chrono::steady_clock::now() - started;
+  refusing = false;
+  UnhookWindowsHookEx(hook);
+  EXPECT_NE(result.hresult, 0);
+  EXPECT_NE(result.error.find("cannot be created"), std::string::npos) << result.error;
+  EXPECT_LT(took, 20s);
+  EXPECT_TRUE(IsWindowEnabled(host_.Handle())) << "the host's window is left disabled";
+  EXPECT_EQ(LeftOver(GetCurrentThreadId(), host_.Handle()), nullptr);
+}
+
+// --- Typing on the keyboard layout of the desk.
+
+// The X keyboard layout the suite set on the display (run-desks.sh), "us" when none was.
+std::string KeyboardLayout() {
+  const char* layout = std::getenv("BRENOL_KEYBOARD");
+  return layout && *layout ? layout : "us";
+}
+
+BOOL CALLBACK FindNoteWindow(HWND child, LPARAM data) {
+  if (IsWindowVisible(child) && ClassOf(child) == L"Edit" && (GetWindowLongPtrW(child, GWL_STYLE) & ES_MULTILINE)) {
+    *reinterpret_cast<HWND*>(data) = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND NoteOf(HWND window) {
+  HWND note = nullptr;
+  EnumChildWindows(window, FindNoteWindow, reinterpret_cast<LPARAM>(&note));
+  return note;
+}
+
+// The physical keys a person presses on each layout, and what that layout types of them: letters
+// with Shift and Caps Lock, the digits' row, the numeric keypad with Num Lock (its decimal key
+// types the layout's separator), AltGr's characters and a dead key with the letter after it.
+struct Typing {
+  const char* layout;
+  const char* keys;
+  const wchar_t* text;
+};
+
+const Typing kTypings[] = {
+    {"us", "SHIFT+z a h r a d a SPACE 1 SHIFT+4 SPACE NUM KP1 KP. KP2 NUM SPACE KP+ KP* SPACE CAPS a b CAPS c SPACE ` e",
+     L"Zahrada 1$ 1.2 +* ABc `e"},
+    {"cz", "SHIFT+z a h r a d a SPACE 2 3 SPACE NUM KP1 KP. KP2 NUM SPACE KP+ SPACE CAPS a b CAPS c SPACE ALTGR+v SPACE "
+           "ALTGR+e SPACE = e SPACE SHIFT+= c",
+     L"Zahrada ěš 1,2 + ABc @ € é č"},
+    {"sk", "SHIFT+z a h r a d a SPACE 2 3 SPACE NUM KP1 KP. KP2 NUM SPACE CAPS a b CAPS c SPACE ALTGR+v SPACE = e SPACE "
+           "SHIFT+= c",
+     L"Zahrada ľš 1,2 ABc @ é č"},
+    {"de", "SHIFT+y a h r a d a SPACE SHIFT+3 SPACE NUM KP1 KP. KP2 NUM SPACE CAPS a b CAPS c SPACE ALTGR+q SPACE ALTGR+e "
+           "SPACE ` e SPACE [",
+     L"Zahrada § 1,2 ABc @ € ê ü"},
+    {"pl", "SHIFT+z a h r a d a SPACE NUM KP1 KP. KP2 NUM SPACE CAPS a b CAPS c SPACE ALTGR+a ALTGR+l SPACE SHIFT+ALTGR+z",
+     L"Zahrada 1,2 ABc ął Ż"},
+};
+
+// A person types on the keyboard of their desk (the display's layout, set by the suite with
+// setxkbmap): into the system's own edit field of the host and into the note of the loan document,
+// the same keys by scan code. The note shows what the system's field shows, which is what the
+// layout types, and that is what the document saves.
+TEST_F(ForeignHost, TypingOnTheDesksKeyboardGivesWhatTheLayoutTypes) {
+  const std::string layout = KeyboardLayout();
+  const auto typing = std::find_if(std::begin(kTypings), std::end(kTypings),
+                                   [&](const Typing& t) { return t.layout == layout; });
+  ASSERT_NE(typing, std::end(kTypings)) << "no keys for the layout " << layout;
+  SCOPED_TRACE("keyboard layout " + layout);
+
+  // The host's own field first.
+  SetForegroundWindow(host_.Handle());
+  SetFocus(host_.Edit());
+  PumpFor(300ms);
+  for (const INPUT& input : KeysOf(typing->keys)) {
+    Send({input});
+    PumpFor(15ms);
+  }
+  PumpFor(300ms);
+  const std::wstring reference = TextOf(host_.Edit());
+  EXPECT_EQ(reference, typing->text) << "the system's own field";
+
+  std::wstring noted;
+  const auto readNote = [&noted](HWND window) {
+    const HWND note = NoteOf(window);
+    if (!note) return std::string("no note");
+    noted = TextOf(note);
+    return std::string();
+  };
+  const auto clickNote = [](HWND window) {
+    const HWND note = NoteOf(window);
+    if (!note) return std::string("no note");
+    ClickInMiddle(window, note, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    return std::string();
+  };
+  std::vector<Sighting> seen;
+  const PluginResult result = Run(
+      LoanDocument(),
+      {{kForm, L"Doklad Brenolu", Then({clickNote, TypeKeys(typing->keys), readNote, ClickOn(L"OK")})}}, seen);
+  EXPECT_TRUE(noted.size() >= reference.size() &&
+              noted.compare(noted.size() - reference.size(), reference.size(), reference) == 0)
+      << "the note shows \"" << foreign_host::Narrow(noted) << "\"";
+  const std::string saved = "Poznamka=N'Montáž linky 3" + foreign_host::Narrow(reference) + "'";
+  EXPECT_TRUE(std::any_of(result.executed.begin(), result.executed.end(),
+                          [&](const std::string& sql) { return sql.find(saved) != std::string::npos; }))
+      << "no batch saved " << saved;
+}
 
 TEST_F(ForeignHost, WithoutAHostWindowTheWindowsAppearUnowned) {
   owner_ = nullptr;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "host/Fixture.h"
+#include "host/NestedRuns.h"
 #include "host/ScriptedSession.h"
 #include "ostrel/ComError.h"
 #include "ostrel/Interfaces.h"
@@ -52,7 +53,10 @@ void UnregisterPlugin() {
 PluginResult RunPluginCommand(const PluginCommand& command) {
   PluginResult result;
   ScriptedSession session;
-  if (!command.fixture.empty()) ApplyFixtureFile(command.fixture, session);
+  FixtureBlock fixture;
+  if (!command.fixture.empty()) fixture = ParseFixture(ReadFixtureFile(command.fixture), command.fixture);
+  ApplyFixtureBlock(fixture, session);
+  if (!command.moreFixture.empty()) ApplyFixtureBlock(ParseFixture(command.moreFixture, "the test"), session);
   for (const std::string& setting : command.settings) ApplySetting(setting, session);
   session.browse.id = command.browse;
   session.browse.command = command.command;
@@ -69,11 +73,20 @@ PluginResult RunPluginCommand(const PluginCommand& command) {
     result.error = "the plug-in cannot be created: " + ToUtf8(TakeErrorText());
     return result;
   }
+  // The fixture's nested commands (a record the plug-in asks the host to edit) run as the host
+  // runs them: further runs of the plug-in over the window that asked.
+  NestedRuns nested(fixture, NestedRunOptions{}, clsid);
+  nested.Install(session, fixture);
   result.hresult = plugin->Run(&session);
   if (FAILED(result.hresult)) result.error = ToUtf8(TakeErrorText());
   plugin->Release();
   for (const HostCall& call : session.Calls()) result.methods.push_back(ToUtf8(call.method));
+  for (const String& batch : session.ExecutedBatches()) result.executed.push_back(ToUtf8(batch));
   return result;
+}
+
+std::string Narrow(const std::wstring& text) {
+  return ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
 
 }  // namespace foreign_host

@@ -15,6 +15,7 @@ struct PluginCommand {
   int32_t browse = 0;
   int32_t command = 0;
   std::vector<std::string> settings;  // "KEY=VALUE", as ostrel's --set
+  std::string moreFixture;            // fixture lines applied after the file (later answers win)
   int64_t applicationWindow = 0;      // the host's main window, 0 for none
   // Host operations whose first `failures` calls fail, as a host whose window cannot show them.
   std::string failingOperation;
@@ -27,6 +28,7 @@ struct PluginResult {
   int32_t hresult = 0;
   std::string error;                 // the error information of a failed run
   std::vector<std::string> methods;  // the host operations the plug-in called, in order
+  std::vector<std::string> executed;  // the batches it executed (ExecSql), in order
 };
 
 // Registers the built plug-in DLL (its DllRegisterServer, as regsvr32 calls it); false with the
@@ -34,5 +36,7 @@ struct PluginResult {
 bool RegisterPlugin(std::string& error);
 void UnregisterPlugin();
 PluginResult RunPluginCommand(const PluginCommand& command);
+// UTF-16 text of the system as UTF-8, for messages and comparisons with the host's batches.
+std::string Narrow(const std::wstring& text);
 
 }  // namespace foreign_host
