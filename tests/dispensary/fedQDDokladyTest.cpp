@@ -358,6 +358,53 @@ TEST_F(EditorDokladu, ItOpensAtItsDesignSizeAndKeepsItsOwnSmallerMinimum) {
   EXPECT_EQ(minimum, std::make_pair(436, 720));
 }
 
+// Made narrower by a person, the editor keeps OK and Storno at its right edge and its name fields
+// and note stretch with the groups; made wider, they follow again.
+TEST_F(EditorDokladu, SizedByAPersonItKeepsItsButtonsAtTheRightAndStretchesItsFields) {
+  Doklad({});
+  struct Misto {
+    int32_t okVpravo, stornoVpravo, jmenoVpravo, poznamkaVpravo;
+  };
+  const auto vpravo = [](IFormView& f, const char16_t* ovladac, int32_t sirka) {
+    const ControlView c = *f.Control(ovladac);
+    return sirka - (c.left + c.width);
+  };
+  std::vector<Misto> mista;
+  const auto zmer = [&](IFormView& f) {
+    // The right margins within each control's parent.
+    const int32_t panel = f.Control(u"PanelEdit")->width;
+    const int32_t skupina = f.Control(u"gbZamestnanec")->width;
+    const int32_t strana = f.Control(u"TabSheetEdit1")->width;
+    mista.push_back({vpravo(f, u"ButtonOK", panel), vpravo(f, u"ButtonStorno", panel),
+                     vpravo(f, u"edJmenoZam", skupina), vpravo(f, u"mePoznamka", strana)});
+  };
+  int32_t uzsi = 0;
+  EXPECT_THAT(Prikaz([&](auto& s) {
+                s.Check(zmer)
+                    .Check([&](IFormView& f) {
+                      const ControlView okno = f.Self();
+                      EXPECT_EQ(f.Place(okno.left, okno.top, okno.width - 150, okno.height), u"");
+                      uzsi = f.Control(u"edJmenoZam")->width;
+                    })
+                    .Check(zmer)
+                    .Check([&](IFormView& f) {
+                      const ControlView okno = f.Self();
+                      EXPECT_EQ(f.Place(okno.left, okno.top, okno.width + 250, okno.height + 40), u"");
+                    })
+                    .Check(zmer)
+                    .Click(u"ButtonStorno");
+              }),
+              IsEmpty());
+  ASSERT_EQ(mista.size(), 3u);
+  for (const Misto& m : mista) {
+    EXPECT_EQ(m.okVpravo, mista[0].okVpravo);
+    EXPECT_EQ(m.stornoVpravo, mista[0].stornoVpravo);
+    EXPECT_EQ(m.jmenoVpravo, mista[0].jmenoVpravo);
+    EXPECT_EQ(m.poznamkaVpravo, mista[0].poznamkaVpravo);
+  }
+  EXPECT_EQ(uzsi, 214 - 150);
+}
+
 // "Položky" (F12) writes the header context and opens the document's lines; with the automatic
 // start and no line yet the line editor for a new line comes first. The editor then counts as
 // changed.

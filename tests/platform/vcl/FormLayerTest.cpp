@@ -295,6 +295,35 @@ TEST(Alignment, AlignedAndAnchoredControlsFollowTheirParent) {
   EXPECT_EQ(ok.BoundsRect(), (TRect{310, 8, 390, 33}));
 }
 
+// A page control's sheets fill it below its tabs, and what stands on a sheet follows the sheet
+// when the window is sized: a button anchored right moves, a field anchored on both sides stretches.
+TEST(Alignment, SheetsFillTheirPageControlAndLayTheirControlsOutAgain) {
+  const Owned<TForm> form = Make<TForm>(nullptr);
+  form->SetBorderStyle(TFormBorderStyle::bsNone);
+  form->SetBounds(0, 0, 300, 200);
+  TPageControl& stranky = New<TPageControl>(*form);
+  stranky.SetParent(form.get());
+  stranky.SetAlign(TAlign::alClient);
+  TTabSheet& prvni = New<TTabSheet>(*form);
+  prvni.SetPageControl(&stranky);
+  TTabSheet& druha = New<TTabSheet>(*form);
+  druha.SetPageControl(&stranky);
+  EXPECT_EQ(prvni.BoundsRect(), (TRect{2, 23, 298, 198}));
+  EXPECT_EQ(druha.BoundsRect(), (TRect{2, 23, 298, 198}));
+  TEdit& pole = New<TEdit>(*form);
+  pole.SetParent(&prvni);
+  pole.SetBounds(8, 8, 200, 21);
+  pole.SetAnchors(akLeft | akTop | akRight);
+  TButton& tlacitko = New<TButton>(*form);
+  tlacitko.SetParent(&prvni);
+  tlacitko.SetBounds(210, 140, 75, 25);
+  tlacitko.SetAnchors(akRight | akBottom);
+  form->SetBounds(0, 0, 250, 260);
+  EXPECT_EQ(prvni.BoundsRect(), (TRect{2, 23, 248, 258}));
+  EXPECT_EQ(pole.BoundsRect(), (TRect{8, 8, 158, 29}));
+  EXPECT_EQ(tlacitko.BoundsRect(), (TRect{160, 200, 235, 225}));
+}
+
 TEST(Canvas, TextWidthGrowsWithTheTextAndTheFont) {
   TCanvas platno;
   platno.Font().SetHeight(-11);

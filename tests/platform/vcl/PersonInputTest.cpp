@@ -188,6 +188,96 @@ TEST_F(PersonInput, TheViewCarriesHintsToShowTheFramesButtonsAndTheSizeConstrain
   EXPECT_EQ(self.maxWidth, 0);
 }
 
+// A form with a field and a default button, as a record form has them.
+class TPsaciOkno : public TForm {
+ public:
+  explicit TPsaciOkno(TComponent* owner) : TForm(owner) {
+    SetName(u"PsaciOkno");
+    SetBounds(100, 50, 300, 200);
+    Pole = &New<TEdit>(*this);
+    Pole->SetName(u"edPole");
+    Pole->SetParent(this);
+    Pole->SetBounds(8, 8, 200, 21);
+    Pole->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { downs.push_back(key); };
+    Pole->OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) { ups.push_back(key); };
+    Ok = &New<TButton>(*this);
+    Ok->SetName(u"bOK");
+    Ok->SetParent(this);
+    Ok->SetBounds(200, 160, 75, 25);
+    Ok->SetDefault(true);
+    Ok->OnClick = [this](TObject*) { ++clicks; };
+  }
+  TEdit* Pole;
+  TButton* Ok;
+  std::vector<uint16_t> downs;
+  std::vector<uint16_t> ups;
+  int clicks = 0;
+};
+
+// On real windows the system's keyboard layout makes the characters: a key going down runs the
+// handlers, shortcuts and dialog keys but types only what no layout decides (Backspace here), and
+// the layout's characters arrive on their own, once, whatever key made them (AltGr's "@").
+TEST(RealWindowKeys, AKeyTypesOnlyWhatNoLayoutDecidesAndTheLayoutsCharactersComeOnTheirOwn) {
+  const Owned<TPsaciOkno> form = Make<TPsaciOkno>(nullptr);
+  form->ShowForm();
+  FormView view{*form};
+  form->SetActiveControl(form->Pole);
+  bool taken = true;
+  EXPECT_EQ(view.KeyDown('V', taken), u"");
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(form->Pole->Text(), u"") << "the key typed a character of its own";
+  EXPECT_EQ(view.TypeCharacters(u"v@ř"), u"");
+  EXPECT_EQ(view.KeyUp('V'), u"");
+  EXPECT_EQ(form->Pole->Text(), u"v@ř");
+  EXPECT_THAT(form->downs, ElementsAre('V'));
+  EXPECT_THAT(form->ups, ElementsAre('V'));
+  EXPECT_EQ(view.KeyDown(VK_BACK, taken), u"");
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(form->Pole->Text(), u"v@");
+  // Enter presses the default button: the key is taken and types nothing.
+  EXPECT_EQ(view.KeyDown(VK_RETURN, taken), u"");
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(form->clicks, 1);
+  EXPECT_EQ(form->Pole->Text(), u"v@");
+  form->HideForm();
+}
+
+// The frame a driver of real windows gives a form's window is the form's own: the client size
+// stays as designed and the outer size (bounds, constraints, what is saved) is the window's.
+class FramingDriver : public IWindowDriver {
+ public:
+  FramingDriver() { SysSetWindowDriver(this); }
+  ~FramingDriver() { SysSetWindowDriver(nullptr); }
+  FramingDriver(const FramingDriver&) = delete;
+  FramingDriver& operator=(const FramingDriver&) = delete;
+  int32_t MessageBox(const char16_t*, const char16_t*, uint32_t) override { return IDOK; }
+  bool FrameSize(const std::vector<std::u16string>& traits, int32_t& width, int32_t& height) override {
+    seen = traits;
+    width = 8;
+    height = 27;
+    return true;
+  }
+  std::vector<std::u16string> seen;
+};
+
+TEST(RealWindowFrame, AFormsOuterSizeIsItsClientSizeInTheSystemsFrame) {
+  FramingDriver driver;
+  const Owned<TForm> form = Make<TForm>(nullptr);
+  form->SetBorderStyle(TFormBorderStyle::bsSizeable);
+  form->SetBorderIcons({.systemMenu = true, .minimize = false, .maximize = true});
+  form->SetClientWidth(612);
+  form->SetClientHeight(783);
+  EXPECT_EQ(form->Width(), 620);
+  EXPECT_EQ(form->Height(), 810);
+  EXPECT_THAT(driver.seen, ElementsAre(u"border-sizeable", u"nominimize"));
+  FormView view{*form};
+  EXPECT_EQ(view.Place(10, 20, 500, 740), u"");
+  EXPECT_EQ(form->ClientWidth(), 492);
+  EXPECT_EQ(form->ClientHeight(), 713);
+  EXPECT_EQ(view.Self().width, 500);
+  EXPECT_EQ(view.Self().height, 740);
+}
+
 // A bar of tool buttons laid out side by side: each as wide as its image and caption need.
 TEST(ToolBarLayout, ButtonsStandSideBySideAsWideAsTheirImagesAndCaptions) {
   const Owned<TForm> form = Make<TForm>(nullptr);
