@@ -365,19 +365,29 @@ std::function<std::string(HWND)> DragCorner(int32_t dx, int32_t dy) {
 struct ScanKey {
   WORD scan = 0;
   bool extended = false;
+  // The keypad's keys (and Num Lock) as the keyboard sends them with Num Lock on: the keyboard, not
+  // the layout, decides that they are digits; 0: the layout's key for the scan code.
+  WORD keypad = 0;
 };
 
 INPUT KeyByScan(ScanKey key, bool up) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
   input.ki.wScan = key.scan;
-  input.ki.dwFlags = KEYEVENTF_SCANCODE | (key.extended ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
+  input.ki.dwFlags = (key.extended ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
+  if (key.keypad) {
+    input.ki.wVk = key.keypad;
+  } else {
+    // The system takes the key by its scan code; its virtual key is the layout's for that code.
+    input.ki.wVk = static_cast<WORD>(MapVirtualKeyW(key.scan | (key.extended ? 0xE000u : 0u), MAPVK_VSC_TO_VK_EX));
+    input.ki.dwFlags |= KEYEVENTF_SCANCODE;
+  }
   return input;
 }
 
 // The scan code of a key named by what it shows on a US keyboard ("a", "7", "=", "`"), or by
-// name: SPACE, CAPS, NUM (Num Lock), KP0..KP9, KP. KP+ KP* (the numeric keypad), SHIFT, ALTGR
-// (the right Alt key), ALT.
+// name: SPACE, CAPS, NUM (Num Lock), KP0..KP3, KPDOT, KPPLUS, KPSTAR (the numeric keypad), SHIFT, ALTGR
+// (the right Alt key), ALT, TAB, ESC.
 std::optional<ScanKey> ScanOf(const std::string& key) {
   static const std::string rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'", "zxcvbnm,./"};
   static const WORD firsts[] = {0x02, 0x10, 0x1E, 0x2C};
@@ -388,21 +398,33 @@ std::optional<ScanKey> ScanOf(const std::string& key) {
     if (key == "\\") return ScanKey{0x2B};
   }
   static const std::map<std::string, ScanKey> named = {
-      {"SPACE", {0x39}}, {"CAPS", {0x3A}}, {"NUM", {0x45}}, {"SHIFT", {0x2A}}, {"ALT", {0x38}}, {"ALTGR", {0x38, true}},
-      {"KP7", {0x47}},   {"KP8", {0x48}},  {"KP9", {0x49}}, {"KP4", {0x4B}},   {"KP5", {0x4C}}, {"KP6", {0x4D}},
-      {"KP1", {0x4F}},   {"KP2", {0x50}},  {"KP3", {0x51}}, {"KP0", {0x52}},   {"KP.", {0x53}}, {"KP+", {0x4E}},
-      {"KP*", {0x37}},   {"TAB", {0x0F}},  {"ESC", {0x01}}};
+      {"SPACE", {0x39}},
+      {"CAPS", {0x3A}},
+      {"SHIFT", {0x2A}},
+      {"ALT", {0x38}},
+      {"ALTGR", {0x38, true}},
+      {"TAB", {0x0F}},
+      {"ESC", {0x01}},
+      {"NUM", {0x45, false, VK_NUMLOCK}},
+      {"KP0", {0x52, false, VK_NUMPAD0}},
+      {"KP1", {0x4F, false, VK_NUMPAD1}},
+      {"KP2", {0x50, false, VK_NUMPAD2}},
+      {"KP3", {0x51, false, VK_NUMPAD3}},
+      {"KPDOT", {0x53, false, VK_DECIMAL}},
+      {"KPPLUS", {0x4E, false, VK_ADD}},
+      {"KPSTAR", {0x37, false, VK_MULTIPLY}},
+  };
   if (const auto found = named.find(key); found != named.end()) return found->second;
   return std::nullopt;
 }
 
-// The inputs of a sequence of keys written as words separated by blanks: "h e l l o", a key held
-// while another is pressed joined by "+" ("SHIFT+z", "ALTGR+v").
-std::vector<INPUT> KeysOf(const std::string& keys) {
-  std::vector<INPUT> inputs;
+// A sequence of keys written as words separated by blanks ("h e l l o"), a key held while another
+// is pressed joined by "+" ("SHIFT+z", "ALTGR+v"): the chords in order.
+std::vector<std::vector<ScanKey>> ChordsOf(const std::string& keys) {
+  std::vector<std::vector<ScanKey>> chords;
   std::istringstream words(keys);
   for (std::string word; words >> word;) {
-    std::vector<ScanKey> chord;
+    std::vector<ScanKey>& chord = chords.emplace_back();
     for (size_t start = 0, plus; start <= word.size(); start = plus + 1) {
       plus = word.find('+', start + 1);
       if (plus == std::string::npos) plus = word.size();
@@ -410,23 +432,58 @@ std::vector<INPUT> KeysOf(const std::string& keys) {
       if (!key) throw std::invalid_argument("no key " + word);
       chord.push_back(*key);
     }
-    for (const ScanKey& key : chord) inputs.push_back(KeyByScan(key, false));
-    for (auto key = chord.rbegin(); key != chord.rend(); ++key) inputs.push_back(KeyByScan(*key, true));
   }
-  return inputs;
+  return chords;
 }
 
-// The person types the keys on the keyboard, one after another at a typist's pace.
+bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+// The keys pressed on the keyboard, as a person's fingers press them, while `wait` serves the
+// caller's windows. On Windows they go in by scan code (SendInput); under Wine they go in at the X
+// server (xdotool, by key code: scan code + 8), where the X keyboard layout makes them characters as
+// it does for a person's keyboard (Wine's own injection does not apply a layout's AltGr, dead keys
+// or characters beyond Latin-1). The system's keyboard layout then gives the characters either way.
+std::string PressKeys(const std::string& keys, const std::function<void()>& wait) {
+  const std::vector<std::vector<ScanKey>> chords = ChordsOf(keys);
+  if (!UnderWine()) {
+    for (const std::vector<ScanKey>& chord : chords) {
+      for (const ScanKey& key : chord) Send({KeyByScan(key, false)});
+      for (auto key = chord.rbegin(); key != chord.rend(); ++key) Send({KeyByScan(*key, true)});
+      wait();
+    }
+    return std::string();
+  }
+  // The X key code of a scan code (the extended right Alt is its own key).
+  const auto code = [](const ScanKey& key) { return std::to_string(key.extended ? 108 : key.scan + 8); };
+  std::wstring command = L"/usr/bin/xdotool";
+  for (const std::vector<ScanKey>& chord : chords) {
+    std::string part;
+    for (size_t i = 0; i + 1 < chord.size(); ++i) part += " keydown " + code(chord[i]);
+    part += " key " + code(chord.back());
+    for (size_t i = chord.size() - 1; i-- > 0;) part += " keyup " + code(chord[i]);
+    command += std::wstring(part.begin(), part.end());
+  }
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(L"Z:\\usr\\bin\\xdotool", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start,
+                      &process))
+    return "the keys cannot be pressed: xdotool does not start (error " + std::to_string(GetLastError()) + ")";
+  while (WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT) wait();
+  DWORD exit = 0;
+  GetExitCodeProcess(process.hProcess, &exit);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  wait();
+  return exit == 0 ? std::string() : "xdotool failed with " + std::to_string(exit);
+}
+
+// The person types the keys on the keyboard, at a typist's pace.
 std::function<std::string(HWND)> TypeKeys(std::string keys) {
   return [keys](HWND window) {
     SetForegroundWindow(window);
-    std::this_thread::sleep_for(100ms);
-    const std::vector<INPUT> inputs = KeysOf(keys);
-    for (size_t i = 0; i < inputs.size(); ++i) {
-      Send({inputs[i]});
-      std::this_thread::sleep_for(15ms);
-    }
-    return std::string();
+    std::this_thread::sleep_for(150ms);
+    return PressKeys(keys, [] { std::this_thread::sleep_for(15ms); });
   };
 }
 
@@ -1015,8 +1072,9 @@ HWND NoteOf(HWND window) {
 }
 
 // The physical keys a person presses on each layout, and what that layout types of them: letters
-// with Shift and Caps Lock, the digits' row, the numeric keypad with Num Lock (its decimal key
-// types the layout's separator), AltGr's characters and a dead key with the letter after it.
+// with Shift and Caps Lock (Y and Z swap places on the QWERTZ layouts), the digits' row, the numeric
+// keypad with Num Lock (its decimal key types the layout's: a comma on the German and Polish
+// keyboards), AltGr's characters and a dead key with the letter after it.
 struct Typing {
   const char* layout;
   const char* keys;
@@ -1024,18 +1082,18 @@ struct Typing {
 };
 
 const Typing kTypings[] = {
-    {"us", "SHIFT+z a h r a d a SPACE 1 SHIFT+4 SPACE NUM KP1 KP. KP2 NUM SPACE KP+ KP* SPACE CAPS a b CAPS c SPACE ` e",
+    {"us", "SHIFT+z a h r a d a SPACE 1 SHIFT+4 SPACE NUM KP1 KPDOT KP2 NUM SPACE KPPLUS KPSTAR SPACE CAPS a b CAPS c SPACE ` e",
      L"Zahrada 1$ 1.2 +* ABc `e"},
-    {"cz", "SHIFT+z a h r a d a SPACE 2 3 SPACE NUM KP1 KP. KP2 NUM SPACE KP+ SPACE CAPS a b CAPS c SPACE ALTGR+v SPACE "
+    {"cz", "SHIFT+y a h r a d a SPACE 2 3 SPACE NUM KP1 KPDOT KP2 NUM SPACE KPPLUS SPACE CAPS a b CAPS c SPACE ALTGR+v SPACE "
            "ALTGR+e SPACE = e SPACE SHIFT+= c",
-     L"Zahrada ěš 1,2 + ABc @ € é č"},
-    {"sk", "SHIFT+z a h r a d a SPACE 2 3 SPACE NUM KP1 KP. KP2 NUM SPACE CAPS a b CAPS c SPACE ALTGR+v SPACE = e SPACE "
+     L"Zahrada ěš 1.2 + ABc @ € é č"},
+    {"sk", "SHIFT+y a h r a d a SPACE 2 3 SPACE NUM KP1 KPDOT KP2 NUM SPACE CAPS a b CAPS c SPACE ALTGR+v SPACE = e SPACE "
            "SHIFT+= c",
-     L"Zahrada ľš 1,2 ABc @ é č"},
-    {"de", "SHIFT+y a h r a d a SPACE SHIFT+3 SPACE NUM KP1 KP. KP2 NUM SPACE CAPS a b CAPS c SPACE ALTGR+q SPACE ALTGR+e "
+     L"Zahrada ľš 1.2 ABc @ é č"},
+    {"de", "SHIFT+y a h r a d a SPACE SHIFT+3 SPACE NUM KP1 KPDOT KP2 NUM SPACE CAPS a b CAPS c SPACE ALTGR+q SPACE ALTGR+e "
            "SPACE ` e SPACE [",
      L"Zahrada § 1,2 ABc @ € ê ü"},
-    {"pl", "SHIFT+z a h r a d a SPACE NUM KP1 KP. KP2 NUM SPACE CAPS a b CAPS c SPACE ALTGR+a ALTGR+l SPACE SHIFT+ALTGR+z",
+    {"pl", "SHIFT+z a h r a d a SPACE NUM KP1 KPDOT KP2 NUM SPACE CAPS a b CAPS c SPACE ALTGR+a ALTGR+l SPACE SHIFT+ALTGR+z",
      L"Zahrada 1,2 ABc ął Ż"},
 };
 
@@ -1050,16 +1108,26 @@ TEST_F(ForeignHost, TypingOnTheDesksKeyboardGivesWhatTheLayoutTypes) {
   ASSERT_NE(typing, std::end(kTypings)) << "no keys for the layout " << layout;
   SCOPED_TRACE("keyboard layout " + layout);
 
-  // The host's own field first.
+  // The host's own field first, once it has the keyboard focus.
   SetForegroundWindow(host_.Handle());
+  for (const auto until = std::chrono::steady_clock::now() + 3s;
+       GetForegroundWindow() != host_.Handle() && std::chrono::steady_clock::now() < until;)
+    PumpFor(50ms);
   SetFocus(host_.Edit());
-  PumpFor(300ms);
-  for (const INPUT& input : KeysOf(typing->keys)) {
-    Send({input});
-    PumpFor(15ms);
+  PumpFor(200ms);
+  ASSERT_EQ(GetFocus(), host_.Edit()) << "the host's field has no keyboard focus";
+  const std::string pressed = PressKeys(typing->keys, [] { PumpFor(15ms); });
+  ASSERT_EQ(pressed, "");
+  // The X server hands the keys on as it goes: the text is what it shows once it stops changing.
+  std::wstring reference = TextOf(host_.Edit());
+  for (auto still = std::chrono::steady_clock::now(), until = still + 10s; std::chrono::steady_clock::now() < until &&
+                                                                          std::chrono::steady_clock::now() - still < 700ms;) {
+    PumpFor(50ms);
+    if (const std::wstring now = TextOf(host_.Edit()); now != reference) {
+      reference = now;
+      still = std::chrono::steady_clock::now();
+    }
   }
-  PumpFor(300ms);
-  const std::wstring reference = TextOf(host_.Edit());
   EXPECT_EQ(reference, typing->text) << "the system's own field";
 
   std::wstring noted;
@@ -1067,6 +1135,14 @@ TEST_F(ForeignHost, TypingOnTheDesksKeyboardGivesWhatTheLayoutTypes) {
     const HWND note = NoteOf(window);
     if (!note) return std::string("no note");
     noted = TextOf(note);
+    for (auto still = std::chrono::steady_clock::now(), until = still + 10s; std::chrono::steady_clock::now() < until &&
+                                                                            std::chrono::steady_clock::now() - still < 700ms;) {
+      std::this_thread::sleep_for(50ms);
+      if (const std::wstring now = TextOf(note); now != noted) {
+        noted = now;
+        still = std::chrono::steady_clock::now();
+      }
+    }
     return std::string();
   };
   const auto clickNote = [](HWND window) {
@@ -1085,7 +1161,11 @@ TEST_F(ForeignHost, TypingOnTheDesksKeyboardGivesWhatTheLayoutTypes) {
   const std::string saved = "Poznamka=N'Montáž linky 3" + foreign_host::Narrow(reference) + "'";
   EXPECT_TRUE(std::any_of(result.executed.begin(), result.executed.end(),
                           [&](const std::string& sql) { return sql.find(saved) != std::string::npos; }))
-      << "no batch saved " << saved;
+      << "no batch saved " << saved << "; executed:\n" << [&] {
+           std::string all;
+           for (const std::string& sql : result.executed) all += sql + "\n";
+           return all;
+         }();
 }
 
 TEST_F(ForeignHost, WithoutAHostWindowTheWindowsAppearUnowned) {

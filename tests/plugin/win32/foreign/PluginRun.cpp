@@ -82,6 +82,7 @@ PluginResult RunPluginCommand(const PluginCommand& command) {
   plugin->Release();
   for (const HostCall& call : session.Calls()) result.methods.push_back(ToUtf8(call.method));
   for (const String& batch : session.ExecutedBatches()) result.executed.push_back(ToUtf8(batch));
+  for (const String& query : session.OpenedQueries()) result.executed.push_back(ToUtf8(query));
   return result;
 }
 

@@ -28,7 +28,7 @@ struct PluginResult {
   int32_t hresult = 0;
   std::string error;                 // the error information of a failed run
   std::vector<std::string> methods;  // the host operations the plug-in called, in order
-  std::vector<std::string> executed;  // the batches it executed (ExecSql), in order
+  std::vector<std::string> executed;  // the batches (ExecSql), then the queries (OpenSql) it sent
 };
 
 // Registers the built plug-in DLL (its DllRegisterServer, as regsvr32 calls it); false with the

@@ -21,8 +21,8 @@ status=0
 
 echo "== without a window manager"
 wineserver -k 2>/dev/null || true
-activation='EveryKind/ForeignHostWindows.About_*:EveryKind/ForeignHostWindows.the_installation_*'
-activation+=':EveryKind/ForeignHostWindows.the_realization_*:ForeignHost.TheDocumentEditorIsActiveAgain*'
+activation='EveryKind/ForeignHostWindows.*/About_*:EveryKind/ForeignHostWindows.*/the_installation_*'
+activation+=':EveryKind/ForeignHostWindows.*/the_realization_*:ForeignHost.TheDocumentEditorIsActiveAgain*'
 activation+=':ForeignHost.RunReturnsWhenTheHostDestroys*:ForeignHost.ADocumentEditorSized*'
 "$desktop" --bare "$wine_run" "$program" --gtest_brief=1 --gtest_filter="$activation" || status=1
 
