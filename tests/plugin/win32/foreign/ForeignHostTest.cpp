@@ -152,7 +152,10 @@ INPUT Mouse(DWORD flags, int32_t x = 0, int32_t y = 0) {
 // The person presses a key in the window.
 std::function<std::string(HWND)> Press(WORD key) {
   return [key](HWND window) {
-    SetForegroundWindow(window);
+    // An open menu has the keyboard while it is up; any other window is brought to the front.
+    wchar_t kind[16] = {};
+    GetClassNameW(window, kind, 16);
+    if (lstrcmpW(kind, L"#32768") != 0) SetForegroundWindow(window);
     std::this_thread::sleep_for(100ms);
     Send({Key(key, false), Key(key, true)});
     return std::string();
@@ -439,13 +442,13 @@ std::vector<std::vector<ScanKey>> ChordsOf(const std::string& keys) {
 bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
 // The keys pressed on the keyboard, as a person's fingers press them, while `wait` serves the
-// caller's windows. On Windows they go in by scan code (SendInput); under Wine they go in at the X
-// server (xdotool, by key code: scan code + 8), where the X keyboard layout makes them characters as
-// it does for a person's keyboard (Wine's own injection does not apply a layout's AltGr, dead keys
-// or characters beyond Latin-1). The system's keyboard layout then gives the characters either way.
-std::string PressKeys(const std::string& keys, const std::function<void()>& wait) {
+// caller's windows: by scan code (SendInput), which the system makes keys of its keyboard layout.
+// Under Wine, `atTheKeyboard` presses them at the X server instead (xdotool, by key code: scan code
+// + 8), where the X keyboard layout makes them characters as it does for a person's keyboard: Wine's
+// own injection does not apply a layout's AltGr, dead keys or characters beyond Latin-1.
+std::string PressKeys(const std::string& keys, const std::function<void()>& wait, bool atTheKeyboard = false) {
   const std::vector<std::vector<ScanKey>> chords = ChordsOf(keys);
-  if (!UnderWine()) {
+  if (!atTheKeyboard || !UnderWine()) {
     for (const std::vector<ScanKey>& chord : chords) {
       for (const ScanKey& key : chord) Send({KeyByScan(key, false)});
       for (auto key = chord.rbegin(); key != chord.rend(); ++key) Send({KeyByScan(*key, true)});
@@ -478,12 +481,12 @@ std::string PressKeys(const std::string& keys, const std::function<void()>& wait
   return exit == 0 ? std::string() : "xdotool failed with " + std::to_string(exit);
 }
 
-// The person types the keys on the keyboard, at a typist's pace.
-std::function<std::string(HWND)> TypeKeys(std::string keys) {
-  return [keys](HWND window) {
+// The person types the keys (see PressKeys), at a typist's pace.
+std::function<std::string(HWND)> TypeKeys(std::string keys, bool atTheKeyboard = false) {
+  return [keys, atTheKeyboard](HWND window) {
     SetForegroundWindow(window);
     std::this_thread::sleep_for(150ms);
-    return PressKeys(keys, [] { std::this_thread::sleep_for(15ms); });
+    return PressKeys(keys, [] { std::this_thread::sleep_for(15ms); }, atTheKeyboard);
   };
 }
 
@@ -818,11 +821,13 @@ std::vector<WindowCase> Cases() {
        Command(about, 871, -2),
        {{kForm, L"O pluginu", PressWith(VK_MENU, VK_SPACE)}, {kMenu, L"", Press(VK_ESCAPE)},
         {kForm, L"O pluginu", ClickOn(L"OK")}}},
+      // Escape closes the system menu; a second one leaves the menu, as in every window of the
+      // system; then the keys are the window's again.
       {"the translation window typed in after its system menu was opened with Alt+Space and closed with Escape",
        Command(about, 871, -6),
        {{kForm, L"", Then({TypeInto(1, L""), PressWith(VK_MENU, VK_SPACE)})},
         {kMenu, L"", Press(VK_ESCAPE)},
-        {kForm, L"", Then({TypeKeys("z a SHIFT+v"), Expect(ExpectFieldEndingWith(1, L"zaV")), TypeKeys("ESC")})}}},
+        {kForm, L"", Then({TypeKeys("ESC z a SHIFT+v"), Expect(ExpectFieldEndingWith(1, L"zaV")), TypeKeys("ESC")})}}},
       {"the alteration window's popup menu opened with a right click in its tree",
        Command("", 871, -1),
        {{kForm, L"", ClickOn(L"Spustit")},
@@ -1116,7 +1121,7 @@ TEST_F(ForeignHost, TypingOnTheDesksKeyboardGivesWhatTheLayoutTypes) {
   SetFocus(host_.Edit());
   PumpFor(200ms);
   ASSERT_EQ(GetFocus(), host_.Edit()) << "the host's field has no keyboard focus";
-  const std::string pressed = PressKeys(typing->keys, [] { PumpFor(15ms); });
+  const std::string pressed = PressKeys(typing->keys, [] { PumpFor(15ms); }, true);
   ASSERT_EQ(pressed, "");
   // The X server hands the keys on as it goes: the text is what it shows once it stops changing.
   std::wstring reference = TextOf(host_.Edit());
@@ -1154,7 +1159,7 @@ TEST_F(ForeignHost, TypingOnTheDesksKeyboardGivesWhatTheLayoutTypes) {
   std::vector<Sighting> seen;
   const PluginResult result = Run(
       LoanDocument(),
-      {{kForm, L"Doklad Brenolu", Then({clickNote, TypeKeys(typing->keys), readNote, ClickOn(L"OK")})}}, seen);
+      {{kForm, L"Doklad Brenolu", Then({clickNote, TypeKeys(typing->keys, true), readNote, ClickOn(L"OK")})}}, seen);
   EXPECT_TRUE(noted.size() >= reference.size() &&
               noted.compare(noted.size() - reference.size(), reference.size(), reference) == 0)
       << "the note shows \"" << foreign_host::Narrow(noted) << "\"";
