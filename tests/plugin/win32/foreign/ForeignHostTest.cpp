@@ -665,13 +665,16 @@ class Person {
   // The person gives up: closes what the plug-in shows, so the run ends and the test fails
   // instead of waiting for ever.
   void GiveUp() const {
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 20; ++i) {
       Search s{host_, L"", L"", nullptr};
       EnumThreadWindows(thread_, CountShown, reinterpret_cast<LPARAM>(&s));
       if (!s.found) return;
       PostMessageW(s.found, WM_CLOSE, 0, 0);
       std::this_thread::sleep_for(250ms);
     }
+    // A window that will not close (it asks a question nobody answers): the host closes its main
+    // window, which takes the plug-in's windows with it and ends the run.
+    if (IsWindow(host_)) PostMessageW(host_, WM_CLOSE, 0, 0);
   }
 
   static std::string Narrow(const std::wstring& text) {
