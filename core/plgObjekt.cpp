@@ -70,7 +70,7 @@ void PrevezmiOknaAPisma(const Ostrel& ostrel) {
   TApplication& aplikace = Application();
   if (const int64_t okno = ostrel.GetApplicationHandle(); okno != aplikace.Handle()) aplikace.SetHandle(okno);
   if (const int64_t ikona = ostrel.GetApplicationIcon(); ikona != aplikace.Icon().Handle())
-    aplikace.Icon().SetHandle(ikona);
+    aplikace.AdoptIcon(ikona);
   TDefaultFont& pismo = DefaultFont();
   pismo.charset = ostrel.GetFontCharset() & 0xFF;
   pismo.name = ostrel.GetFontName();

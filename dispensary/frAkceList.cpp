@@ -9,7 +9,6 @@
 #include "framework/sqIcons.h"
 #include "rtl/Convert.h"
 #include "rtl/TextFile.h"
-#include "sysrt/sysrt.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
@@ -517,7 +516,7 @@ void TAkceList::SaveListView(TListView& aListView, const std::vector<TPopisStavu
     text += u"\r\n";
   }
   try {
-    WriteTextFile(dialog->FileName, text, CP_ACP);
+    WriteDocumentFile(dialog->FileName, text);
   } catch (const Exception& chyba) {
     plgZpravaDlg(chyba.Message(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
   }

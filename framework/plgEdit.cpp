@@ -223,9 +223,14 @@ void TfrmPlgEditor::FormCreate() {
     Constraints().SetMaxWidth(0);
   const TplgIkonyEditoru ikony = plgIkonyEditoru();
   ToolBarEdit->SetImages(ikony.ImageList20_20);
-  A_Prior->SetCaption(String());
+  // The navigation buttons show their pictures only: what their captions said, with the keys that
+  // do the same, becomes their hints, which name them to a person's pointer and to screen readers.
+  for (TAction* posun : {A_Prior, A_Next}) {
+    posun->SetHint(posun->Caption() + u" (" + ShortCutToText(posun->ShortCut()) + u")");
+    posun->SetCaption(String());
+  }
+  for (TToolButton* tlacitko : {TBPrior, TBNext}) tlacitko->SetShowHint(true);
   A_Prior->SetImageIndex(ikony.iiDBPrior);
-  A_Next->SetCaption(String());
   A_Next->SetImageIndex(ikony.iiDBNext);
   NastavNavigaci(NovaVeta() ? 0 : FOstrel_.GetBrowseData().RecordCount());
 }

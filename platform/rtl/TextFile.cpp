@@ -16,3 +16,7 @@ std::string EncodeText(StringView text, uint32_t codePage) {
 void WriteTextFile(StringView path, StringView text, uint32_t codePage) {
   WriteFileWhole(path, EncodeText(text, codePage));
 }
+
+std::string EncodeDocument(StringView text) { return std::string(DocumentMark()) + EncodeText(text, CP_UTF8); }
+
+void WriteDocumentFile(StringView path, StringView text) { WriteFileWhole(path, EncodeDocument(text)); }

@@ -1,5 +1,6 @@
 // HostWindows: the host's windows as the plug-in's windows meet them. The host hands over its
-// application window, which owns every top-level window of the plug-in; while a plug-in window is
+// application window, which owns every top-level window of the plug-in, and its icon, which they
+// show; while a plug-in window is
 // modal the host's windows are disabled, and minimising a plug-in window minimises the host's.
 //
 // A handle that names a real window of this process is the system's (on Windows). Any other handle
@@ -19,6 +20,10 @@
 // the one its run adopted.
 SYSRT_API void SysSetApplicationWindow(int64_t window);
 SYSRT_API int64_t SysGetApplicationWindow();
+// The host's application icon (0: none), which every top-level window of the plug-in shows in its
+// caption and in the task switcher; kept per module as the window is.
+SYSRT_API void SysSetApplicationIcon(int64_t icon);
+SYSRT_API int64_t SysGetApplicationIcon();
 // Whether the handle is a real window of this process (always false on Linux).
 SYSRT_API int32_t SysIsSystemWindow(int64_t window);
 

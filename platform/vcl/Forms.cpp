@@ -761,6 +761,11 @@ void TApplication::SetHandle(int64_t handle) {
   SysSetApplicationWindow(handle);
 }
 
+void TApplication::AdoptIcon(int64_t handle) {
+  icon_.SetHandle(handle);
+  SysSetApplicationIcon(handle);
+}
+
 void TApplication::Minimize() { SysMinimizeWindow(handle_, 1); }
 void TApplication::Restore() { SysMinimizeWindow(handle_, 0); }
 bool TApplication::Minimized() const { return SysIsWindowMinimized(handle_) != 0; }

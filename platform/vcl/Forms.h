@@ -370,6 +370,8 @@ class TApplication : public TComponent {
   int64_t Handle() const { return handle_; }
   void SetHandle(int64_t handle);
   TIcon& Icon() { return icon_; }
+  // Adopts the host's icon (its system handle; 0: none): the application's windows show it.
+  void AdoptIcon(int64_t handle);
   const String& Title() const { return title_; }
   void SetTitle(const String& title) { title_ = title; }
 

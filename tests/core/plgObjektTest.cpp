@@ -21,6 +21,7 @@
 #include "ostrel/Bstr.h"
 #include "ostrel/ComError.h"
 #include "support/TsqlAssert.h"
+#include "sysrt/HostWindows.h"
 #include "sysrt/WindowDriver.h"
 #include "sysrt/sysrt.h"
 #include "vcl/Forms.h"
@@ -415,6 +416,7 @@ TEST_F(BehPluginu, AdoptsTheHostsWindowIconAndFonts) {
   EXPECT_EQ(Spust(1, 0).hr, S_OK);
   EXPECT_EQ(Application().Handle(), 0x4711);
   EXPECT_EQ(Application().Icon().Handle(), 0x4712);
+  EXPECT_EQ(SysGetApplicationIcon(), 0x4712) << "the windows' driver shows the icon the run adopted";
   EXPECT_EQ(DefaultFont().name, u"Arial");
   EXPECT_EQ(DefaultFont().height, -13);
   EXPECT_EQ(DefaultFont().charset, 0xEE);

@@ -272,22 +272,33 @@ void UlozZOkna(const std::u16string& polozka, const std::filesystem::path& soubo
 TEST(AkceList, SavingErrorsOnlyWritesTheHeaderAndTheErrorRowsWithTheirContinuations) {
   const auto soubor = Docasny("chyby");
   UlozZOkna(u"miUlozitJenChyby", soubor);
-  EXPECT_EQ(Obsah(soubor.string() + ".txt"), EncodeText(u"     Řada  Číslo  Stav     \r\n"
-                                                        u"Err  C     3      chyba    \r\n"
-                                                        u"                  řádek 2  \r\n",
-                                                        CP_ACP));
+  EXPECT_EQ(Obsah(soubor.string() + ".txt"), EncodeDocument(u"     Řada  Číslo  Stav     \r\n"
+                                                            u"Err  C     3      chyba    \r\n"
+                                                            u"                  řádek 2  \r\n"));
   std::filesystem::remove(soubor.string() + ".txt");
 }
 
 TEST(AkceList, SavingEveryRowLabelsEachState) {
   const auto soubor = Docasny("vse.txt");
   UlozZOkna(u"tbUlozit", soubor);
-  EXPECT_EQ(Obsah(soubor), EncodeText(u"     Řada  Číslo  Stav     \r\n"
-                                      u"OK   A     1      OK       \r\n"
-                                      u"Wr   B     2      pozor    \r\n"
-                                      u"Err  C     3      chyba    \r\n"
-                                      u"                  řádek 2  \r\n",
-                                      CP_ACP));
+  EXPECT_EQ(Obsah(soubor), EncodeDocument(u"     Řada  Číslo  Stav     \r\n"
+                                          u"OK   A     1      OK       \r\n"
+                                          u"Wr   B     2      pozor    \r\n"
+                                          u"Err  C     3      chyba    \r\n"
+                                          u"                  řádek 2  \r\n"));
+  std::filesystem::remove(soubor);
+}
+
+// Whatever the system's ANSI code page (here 1252, which has no "Ř" or "ř"), the list keeps every
+// character: it is written in UTF-8.
+TEST(AkceList, SavingKeepsLettersTheAnsiCodePageLacks) {
+  const test_env::ScopedVariable strana("OSTREL_CODEPAGE", "1252");
+  const auto soubor = Docasny("znaky.txt");
+  UlozZOkna(u"tbUlozit", soubor);
+  const std::string obsah = Obsah(soubor);
+  EXPECT_THAT(obsah, HasSubstr(ToUtf8(u"Řada  Číslo")));
+  EXPECT_THAT(obsah, HasSubstr(ToUtf8(u"řádek 2")));
+  EXPECT_THAT(obsah, ::testing::Not(HasSubstr("?")));
   std::filesystem::remove(soubor);
 }
 
@@ -313,7 +324,7 @@ TEST(AkceList, SavingErrorsAndWarningsOrTheFaultlessRows) {
   EXPECT_THAT(Obsah(chyby), ::testing::Not(HasSubstr("OK   A")));
   const auto dobre = Docasny("bezchybne.txt");
   UlozZOkna(u"miUlozitBezchybne", dobre);
-  EXPECT_EQ(Obsah(dobre), EncodeText(u"    Řada  Číslo  Stav  \r\nOK  A     1      OK    \r\n", CP_ACP));
+  EXPECT_EQ(Obsah(dobre), EncodeDocument(u"    Řada  Číslo  Stav  \r\nOK  A     1      OK    \r\n"));
   std::filesystem::remove(chyby);
   std::filesystem::remove(dobre);
 }

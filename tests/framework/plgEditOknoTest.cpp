@@ -387,3 +387,15 @@ TEST_F(OknoEditoru, NavigationAndActionButtonsShowTheIconSetOnceItIsLoaded) {
   EXPECT_EQ(editor->ToolBarEdit->Images(), plgSeznamIkon(24));
   plgUvolniDataModuleGlobPLG();
 }
+
+// The navigation buttons lose their captions to their pictures; their hints keep what the captions
+// said, with the keys, so that a person's pointer and a screen reader still learn what they do.
+TEST_F(OknoEditoru, NavigationButtonsWithoutCaptionsAreNamedByTheirHints) {
+  const Owned<TfrmPlgEditor> editor = Vytvor();
+  EXPECT_EQ(editor->TBPrior->Caption(), u"");
+  EXPECT_EQ(editor->TBNext->Caption(), u"");
+  EXPECT_EQ(editor->TBPrior->Hint(), u"<-- (Ctrl+PgUp)");
+  EXPECT_EQ(editor->TBNext->Hint(), u"--> (Ctrl+PgDn)");
+  EXPECT_TRUE(editor->TBPrior->ShowHint());
+  EXPECT_TRUE(editor->TBNext->ShowHint());
+}

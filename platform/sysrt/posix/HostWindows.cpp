@@ -7,10 +7,13 @@
 
 namespace {
 std::atomic<int64_t> applicationWindow{0};
+std::atomic<int64_t> applicationIcon{0};
 }  // namespace
 
 SYSRT_API void SysSetApplicationWindow(int64_t window) { applicationWindow.store(window); }
 SYSRT_API int64_t SysGetApplicationWindow() { return applicationWindow.load(); }
+SYSRT_API void SysSetApplicationIcon(int64_t icon) { applicationIcon.store(icon); }
+SYSRT_API int64_t SysGetApplicationIcon() { return applicationIcon.load(); }
 SYSRT_API int32_t SysIsSystemWindow(int64_t) { return 0; }
 
 SYSRT_API int32_t SysEnableWindow(int64_t window, int32_t enable) {

@@ -10,6 +10,7 @@
 namespace {
 
 std::atomic<int64_t> applicationWindow{0};
+std::atomic<int64_t> applicationIcon{0};
 
 HWND AsWindow(int64_t window) { return reinterpret_cast<HWND>(static_cast<intptr_t>(window)); }
 
@@ -39,6 +40,8 @@ BOOL CALLBACK EachThreadWindow(HWND window, LPARAM data) {
 
 SYSRT_API void SysSetApplicationWindow(int64_t window) { applicationWindow.store(window); }
 SYSRT_API int64_t SysGetApplicationWindow() { return applicationWindow.load(); }
+SYSRT_API void SysSetApplicationIcon(int64_t icon) { applicationIcon.store(icon); }
+SYSRT_API int64_t SysGetApplicationIcon() { return applicationIcon.load(); }
 SYSRT_API int32_t SysIsSystemWindow(int64_t window) { return IsOurs(window) ? 1 : 0; }
 
 SYSRT_API int32_t SysEnableWindow(int64_t window, int32_t enable) {

@@ -147,18 +147,42 @@ void DecodePictures(NativeControl& c, const ControlView& v) {
 
 // --- Per kind
 
+// The least width of a list's column that shows its header's caption whole in the header's font:
+// the caption and the header's margin on either side (three edges each, as the header draws it).
+int32_t HeaderWidth(HWND list, const std::u16string& caption) {
+  const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  if (!header || caption.empty()) return 0;
+  HDC dc = GetDC(header);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(header, WM_GETFONT, 0, 0));
+  const HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  RECT box{};
+  DrawTextW(dc, Wide(caption), static_cast<int>(caption.size()), &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(header, dc);
+  return box.right - box.left + 6 * GetSystemMetrics(SM_CXEDGE);
+}
+
 void ApplyList(NativeControl& c, const ControlView& v, bool first) {
   const ControlView& old = c.last;
-  if (first || old.columns != v.columns || old.columnWidths != v.columnWidths) {
+  // Anew with the font too, which the headers' widths follow.
+  if (first || old.columns != v.columns || old.columnWidths != v.columnWidths || !(old.font == v.font)) {
     while (SendMessageW(c.window, LVM_DELETECOLUMN, 0, 0)) {
     }
     const bool report = !v.columns.empty() && !HasTrait(v, u"list");
     for (size_t i = 0; i < (report ? v.columns.size() : 1); ++i) {
       LVCOLUMNW column{};
       column.mask = LVCF_TEXT | LVCF_WIDTH;
-      std::u16string text = report ? v.columns[i] : std::u16string();
+      // A header draws its caption in a box exactly as wide as it measures the caption, and a font
+      // may draw glyphs wider than its metrics say (Wine's Tahoma of 14 pixels, at 120 pixels per
+      // inch, by a few pixels): a space after the caption keeps its last glyph whole.
+      std::u16string text = report ? v.columns[i] + u" " : std::u16string();
       column.pszText = const_cast<wchar_t*>(Wide(text));
       column.cx = report ? (i < v.columnWidths.size() ? v.columnWidths[i] : 50) : v.width;
+      // A column the form shows is at least as wide as its caption needs in the screen's font,
+      // whose hinted glyphs do not grow exactly as the form's lengths do with the pixels per inch
+      // (at 120 "Pořadové číslo" needs more than 125 of 100 pixels); a hidden one (width 0) stays
+      // hidden.
+      if (report && column.cx > 0) column.cx = std::max<int>(column.cx, HeaderWidth(c.window, text));
       SendMessageW(c.window, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
   }

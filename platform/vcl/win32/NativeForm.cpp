@@ -8,7 +8,9 @@
 #include "rtl/Exceptions.h"
 #include "rtl/String.h"
 #include "rtl/win32/SystemError.h"
+#include "sysrt/HostWindows.h"
 #include "sysrt/MessageText.h"
+#include "vcl/win32/AccessibleNames.h"
 #include "vcl/win32/Imaging.h"
 
 namespace win32driver {
@@ -73,6 +75,21 @@ bool SameText(const std::u16string& a, const std::u16string& b) {
 }
 
 NativeForm* FormOf(HWND window) { return reinterpret_cast<NativeForm*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+// The host's icon, adopted by the run, in a top-level window's caption and task switcher (big and
+// small). A handle that is no icon (none, or a substitute host's made-up number) leaves the window
+// its class's icon, the program's own.
+void ShowHostIcon(HWND window) {
+  const int64_t handle = SysGetApplicationIcon();
+  if (handle == 0 || handle != static_cast<int64_t>(static_cast<intptr_t>(handle))) return;
+  const auto icon = reinterpret_cast<HICON>(static_cast<intptr_t>(handle));
+  ICONINFO info{};
+  if (!GetIconInfo(icon, &info)) return;
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
 
 }  // namespace
 
@@ -186,6 +203,7 @@ NativeForm::NativeForm(IFormView& view, HWND owner) : view_(&view) {
   }
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   view.AttachWindow(static_cast<int64_t>(reinterpret_cast<intptr_t>(window_)));
+  ShowHostIcon(window_);
   tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, OwnModule(), nullptr);
   // Hints of several lines break where they say; long lines wrap.
@@ -777,6 +795,7 @@ LRESULT CALLBACK NativeForm::FrameProc(HWND window, UINT message, WPARAM wParam,
     self->PopUpMenu(self->ControlOf(window), window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     handled = true;
   }
+  if (!handled && message == WM_GETOBJECT) handled = self->AccessibleObject(window, wParam, lParam, result);
   if (!handled && message == WM_PAINT) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -793,6 +812,21 @@ LRESULT CALLBACK NativeForm::FrameProc(HWND window, UINT message, WPARAM wParam,
   if (!handled) result = DefWindowProcW(window, message, wParam, lParam);
   --self->busy_;
   return result;
+}
+
+bool NativeForm::AccessibleObject(HWND window, WPARAM wParam, LPARAM lParam, LRESULT& result) const {
+  const NativeControl* control = ControlOf(window);
+  if (!control) return false;
+  // The caption of the nearest group box or page around the control (a chain of parents is never
+  // longer than the form's controls).
+  std::u16string around;
+  auto p = controls_.find(control->last.parent);
+  for (size_t steps = 0; p != controls_.end() && around.empty() && steps < controls_.size(); ++steps) {
+    const ControlView& parent = p->second->last;
+    if (parent.kind == u"group" || parent.kind == u"page") around = parent.text;
+    p = controls_.find(parent.parent);
+  }
+  return AnswerAccessibleObject(window, wParam, lParam, AccessibleName(*control, window, around), result);
 }
 
 bool NativeForm::TakeKeyboard(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -872,6 +906,10 @@ LRESULT CALLBACK NativeForm::SubclassProc(HWND window, UINT message, WPARAM wPar
     case WM_CUT:
     case WM_CLEAR:
     case WM_UNDO:
+      break;
+    case WM_GETOBJECT:
+      if (!self->AccessibleObject(window, wParam, lParam, result))
+        result = DefSubclassProc(window, message, wParam, lParam);
       break;
     case WM_CONTEXTMENU:
       // The form's menu for the control, not the system's edit menu.

@@ -104,6 +104,9 @@ class NativeForm {
   // it, and while it is open every key goes to it. True when the message was handled here.
   bool ComboKeys(NativeControl& combo, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   bool ParentMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // A screen reader asks a control's window for its accessible object (AccessibleNames.h): true
+  // with the answer when the window has a name of ours.
+  bool AccessibleObject(HWND window, WPARAM wParam, LPARAM lParam, LRESULT& result) const;
   void Command(HWND child, UINT code);
   LRESULT Notify(const NMHDR& header);
   HBRUSH Colours(HWND child, HDC dc, bool edit);

@@ -100,10 +100,13 @@ TEST(VysledkyOkno, TheResultListIsSavedWithItsToolButtonAndTheWindowClosesWithOk
   EXPECT_EQ(command.Run(100002, 41), S_OK) << ToUtf8(command.Error());
   EXPECT_THAT(windows.shown, ::testing::ElementsAre("TAkceList"));
   EXPECT_THAT(windows.Transcript(), ::testing::Not(HasSubstr("! ")));
-  // The rows as written in the system's code page (whatever it is, the ASCII parts read alike).
+  // A document in UTF-8 after its byte-order mark, as the system's editors and spreadsheets read
+  // it whatever the ANSI code page: every letter is kept.
   const std::string ulozeno = Obsah(soubor);
+  EXPECT_TRUE(ulozeno.starts_with("\xEF\xBB\xBF")) << ulozeno;
+  EXPECT_THAT(ulozeno, HasSubstr(ToUtf8(u"Řada  Pořadové číslo  Stav")));
   EXPECT_THAT(ulozeno, HasSubstr("OK  A     1"));
-  EXPECT_THAT(ulozeno, HasSubstr("Wr  A     2               Doklad Brenolu je ji"));
+  EXPECT_THAT(ulozeno, HasSubstr(ToUtf8(u"Wr  A     2               Doklad Brenolu je již realizován.")));
   std::filesystem::remove(soubor);
 }
 

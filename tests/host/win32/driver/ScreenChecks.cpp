@@ -258,9 +258,130 @@ std::vector<std::string> OutsideWorkArea(const Win32Driver& driver, const std::u
   return {Ascii(form) + ": window " + text(box) + " outside the work area " + text(area)};
 }
 
+namespace {
+
+// The report-style lists of the form a person sees, with their column headers.
+std::vector<std::pair<Showing, HWND>> ReportLists(const NativeForm& form) {
+  std::vector<std::pair<Showing, HWND>> lists;
+  for (const Showing& s : ShowingControls(form)) {
+    if (s.view.kind != u"list" || HasTrait(s.view, u"list")) continue;
+    const auto header = reinterpret_cast<HWND>(SendMessageW(s.native->window, LVM_GETHEADER, 0, 0));
+    if (header) lists.emplace_back(s, header);
+  }
+  return lists;
+}
+
+// How far right of where a text starts its glyphs' ink reaches when drawn in the window's font on
+// a bitmap of the screen's kind (a font may draw a glyph wider than its metrics measure it).
+int32_t InkRight(HWND window, const std::u16string& text) {
+  const Extent extent = Measure(window, text);
+  const int32_t width = extent.width + 64;
+  const int32_t height = std::max(1, extent.height);
+  HDC screen = GetDC(window);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  const RECT all{0, 0, width, height};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  TextOutW(dc, 0, 0, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()));
+  int32_t right = 0;
+  for (int32_t x = width - 1; x >= 0 && right == 0; --x)
+    for (int32_t y = 0; y < height; ++y)
+      if (GetPixel(dc, x, y) != RGB(255, 255, 255)) {
+        right = x + 1;
+        break;
+      }
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(window, screen);
+  return right;
+}
+
+}  // namespace
+
+std::vector<std::string> CutListHeaders(const Win32Driver& driver, const std::u16string& form) {
+  const NativeForm* native = FormNamed(driver, form);
+  if (!native) return {"no form " + Ascii(form)};
+  std::vector<std::string> cut;
+  // The header draws a caption between margins of three edges on either side.
+  const int32_t margins = 6 * GetSystemMetrics(SM_CXEDGE);
+  for (const auto& [list, header] : ReportLists(*native)) {
+    const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      wchar_t text[256] = {};
+      HDITEMW item{};
+      item.mask = HDI_TEXT | HDI_WIDTH;
+      item.pszText = text;
+      item.cchTextMax = 256;
+      SendMessageW(header, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+      const std::u16string caption(reinterpret_cast<const char16_t*>(text));
+      // A column of no width is one the form hides.
+      if (item.cxy <= 0 || caption.empty()) continue;
+      const int32_t measured = Measure(header, caption).width;
+      if (measured + margins > item.cxy)
+        cut.push_back(Where(form, list.view) + " column \"" + Ascii(caption) + "\" takes " +
+                      std::to_string(measured + margins) + " of " + std::to_string(item.cxy));
+      // A header draws its caption in a box as wide as it measures the caption: ink beyond that
+      // is cut off, however wide the column.
+      if (const int32_t ink = InkRight(header, caption); ink > measured)
+        cut.push_back(Where(form, list.view) + " column \"" + Ascii(caption) + "\" draws " + std::to_string(ink) +
+                      " pixels wide in the " + std::to_string(measured) + " its header measures");
+    }
+  }
+  return cut;
+}
+
+namespace {
+
+int32_t ColumnsOf(HWND list) {
+  const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  const int count = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+  int32_t columns = 0;
+  for (int i = 0; i < count; ++i) columns += static_cast<int32_t>(SendMessageW(list, LVM_GETCOLUMNWIDTH, i, 0));
+  return columns;
+}
+
+bool HorizontalBar(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_HSCROLL) != 0; }
+
+}  // namespace
+
+bool ShowsHorizontalScrollBar(const Win32Driver& driver, const std::u16string& form, const std::u16string& list) {
+  const NativeForm* native = FormNamed(driver, form);
+  const NativeControl* c = native ? native->Find(list, false) : nullptr;
+  return c && HorizontalBar(c->window);
+}
+
+int32_t ColumnsWidth(const Win32Driver& driver, const std::u16string& form, const std::u16string& list) {
+  const NativeForm* native = FormNamed(driver, form);
+  const NativeControl* c = native ? native->Find(list, false) : nullptr;
+  return c ? ColumnsOf(c->window) : 0;
+}
+
+std::vector<std::string> NeedlessScrollBars(const Win32Driver& driver, const std::u16string& form) {
+  const NativeForm* native = FormNamed(driver, form);
+  if (!native) return {"no form " + Ascii(form)};
+  std::vector<std::string> needless;
+  for (const auto& [list, header] : ReportLists(*native)) {
+    const HWND window = list.native->window;
+    if (!HorizontalBar(window)) continue;
+    const int32_t columns = ColumnsOf(window);
+    const RECT client = Client(window);
+    if (columns <= client.right)
+      needless.push_back(Where(form, list.view) + ": a horizontal scroll bar, though its columns take " +
+                         std::to_string(columns) + " of " + std::to_string(client.right));
+  }
+  return needless;
+}
+
 std::vector<std::string> ScreenProblems(const Win32Driver& driver, const std::u16string& form) {
   std::vector<std::string> all;
-  for (auto* check : {&CutTexts, &OverlappingControls, &OutsideParents, &SmallFonts, &OutsideWorkArea}) {
+  for (auto* check : {&CutTexts, &OverlappingControls, &OutsideParents, &SmallFonts, &OutsideWorkArea, &CutListHeaders,
+                      &NeedlessScrollBars}) {
     std::vector<std::string> found = check(driver, form);
     all.insert(all.end(), found.begin(), found.end());
   }

@@ -3,7 +3,9 @@
 // the font its window draws with, showing controls that overlap a sibling (a label by its text,
 // not by its box, which shows nothing) or reach out of their parent (cut off by it), a font
 // smaller than the form library's default font at the screen's scale, a window reaching outside
-// the work area of its monitor. A form is named by its class (the newest shown one); each finding
+// the work area of its monitor, a list's column header narrower than its caption or cutting the
+// ink of its caption's last glyph, a list that shows a horizontal scroll bar while its columns fit
+// its width. A form is named by its class (the newest shown one); each finding
 // is one line naming the control.
 #pragma once
 
@@ -21,6 +23,12 @@ std::vector<std::string> OverlappingControls(const win32driver::Win32Driver& dri
 std::vector<std::string> OutsideParents(const win32driver::Win32Driver& driver, const std::u16string& form);
 std::vector<std::string> SmallFonts(const win32driver::Win32Driver& driver, const std::u16string& form);
 std::vector<std::string> OutsideWorkArea(const win32driver::Win32Driver& driver, const std::u16string& form);
+std::vector<std::string> CutListHeaders(const win32driver::Win32Driver& driver, const std::u16string& form);
+std::vector<std::string> NeedlessScrollBars(const win32driver::Win32Driver& driver, const std::u16string& form);
+// Whether a list shows a horizontal scroll bar now, and how wide its columns are together.
+bool ShowsHorizontalScrollBar(const win32driver::Win32Driver& driver, const std::u16string& form,
+                              const std::u16string& list);
+int32_t ColumnsWidth(const win32driver::Win32Driver& driver, const std::u16string& form, const std::u16string& list);
 
 // The window of the form on the screen and the work area of its monitor: left, top, right, bottom.
 struct ScreenRect {

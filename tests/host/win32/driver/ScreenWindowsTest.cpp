@@ -24,6 +24,7 @@
 #include "win32/driver/ImportOffer.h"
 #include "win32/driver/ScreenChecks.h"
 #include "win32/driver/ShownWindows.h"
+#include "win32/driver/WindowChecks.h"
 
 namespace {
 
@@ -172,6 +173,32 @@ TEST(ObrazovkaDokladu, TheDocumentOpensAsHighAsTheWorkAreaLetsItCentredThere) {
   EXPECT_EQ(okno.bottom - okno.top, vyska);
   EXPECT_EQ(okno.left, plocha.left + (sirkaPlochy - sirka) / 2);
   EXPECT_EQ(okno.top, std::max(plocha.top, plocha.top + (vyskaPlochy - vyska) / 2));
+}
+
+// The result window's columns (50, 100 and 500 at 96 pixels per inch) are wider together than its
+// list: a horizontal scroll bar reaches the rest. Made as wide as the work area, which they fit,
+// the list shows none.
+TEST(ObrazovkaVysledku, TheResultListShowsAHorizontalScrollBarOnlyWhileItsColumnsDoNotFit) {
+  ShownWindows windows("", kYes);
+  bool uzkyPruh = false;
+  bool sirokyPruh = true;
+  int32_t sloupce = 0;
+  int32_t sirka = 0;
+  windows.onShown = [&](const std::u16string& form) {
+    if (form != u"TAkceList") return;
+    uzkyPruh = ShowsHorizontalScrollBar(windows.Driver(), form, u"ListView");
+    const ScreenRect plocha = FormWorkArea(windows.Driver(), form);
+    const ScreenRect okno = FormWindowRect(windows.Driver(), form);
+    DragWindowTo(windows.Driver(), form, {plocha.left, okno.top, plocha.right, okno.bottom});
+    sirokyPruh = ShowsHorizontalScrollBar(windows.Driver(), form, u"ListView");
+    sloupce = ColumnsWidth(windows.Driver(), form, u"ListView");
+    sirka = plocha.right - plocha.left;
+  };
+  EXPECT_EQ(Den("04-realizace", 100002, 41, {"browse.currentId=1"}), S_OK) << windows.Transcript();
+  EXPECT_TRUE(uzkyPruh);
+  ASSERT_LT(sloupce, sirka - 40) << "the columns fit a list as wide as the work area";
+  EXPECT_FALSE(sirokyPruh);
+  EXPECT_THAT(windows.problems, IsEmpty());
 }
 
 }  // namespace

@@ -65,6 +65,17 @@ TEST(TextFile, ReplacesTheFileWithTheTextInTheCodePage) {
   EXPECT_EQ(slozka.Jmena(), (std::vector<std::string>{"novy.txt", "vysledky.txt"})) << "no temporary file is left";
 }
 
+// A document a person opens with the desktop's tools: every character kept, in UTF-8, and on Linux
+// without a byte-order mark, which its tools would show as a stray character.
+TEST(TextFile, ADocumentIsWrittenInUtf8WithoutAMark) {
+  const Slozka slozka;
+  const fs::path soubor = slozka / "seznam.txt";
+  Zapis(soubor, "an earlier, longer text of the user's");
+  WriteDocumentFile(soubor.u16string(), u"Řada €\r\n");
+  EXPECT_EQ(Obsah(soubor), "\xC5\x98" "ada \xE2\x82\xAC\r\n");
+  EXPECT_EQ(DocumentMark(), "");
+}
+
 // The disk fills up while the new text is written: the write fails with an error naming the file,
 // and the file still holds what it held before.
 TEST(TextFile, AFailedWriteLeavesTheEarlierFileAsItWas) {
