@@ -4,8 +4,8 @@
 # The 32-bit prefix lives in the build folder (bin/../wine, made on first use), so every build
 # folder has its own registry and nothing of the user's Wine is touched. When it makes the prefix
 # it tells Wine to draw the windows' frames and captions itself (HKCU\Software\Wine\X11 Driver,
-# Decorated = N), as a desktop's window manager would: under Xvfb there is none, and the screen
-# copies of the windows would lack them. Wine's own diagnostics (fixme, err) are silenced; the
+# Decorated = N), so that the windows look the same on a display with a window manager (which then
+# leaves the frames to Wine) and on one without, whose screen copies would otherwise lack them. Wine's own diagnostics (fixme, err) are silenced; the
 # program's output passes unchanged, with its exit status.
 #
 # Wine keeps processes of its own running beside the program (its server and services), which

@@ -99,6 +99,8 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
     const int32_t dh = ClientHeight() - oldClientHeight;
     if (dw != 0 || dh != 0) self->Realign(dw, dh);
   }
+  // An aligned control stands where its alignment puts it, whatever bounds it is given.
+  if (parent_ && align_ != TAlign::alNone && !parent_->aligning_) parent_->Realign(0, 0);
 }
 
 void TControl::SetAlign(TAlign align) {
@@ -324,6 +326,13 @@ const TPropertyTable& TControl::Published() const { return StaticProperties(); }
 TWinControl::TWinControl(TComponent* owner) : TControl(owner), handle_(NextHandle()) {}
 
 void TWinControl::Realign(int32_t widthChange, int32_t heightChange) {
+  const bool was = aligning_;
+  aligning_ = true;
+  struct Done {
+    bool& flag;
+    bool was;
+    ~Done() { flag = was; }
+  } done{aligning_, was};
   // Anchored controls first: both edges anchored stretch, only the far one moves.
   for (TControl* c : controls_) {
     if (c->Align() != TAlign::alNone || (widthChange == 0 && heightChange == 0)) continue;

@@ -366,6 +366,7 @@ class TWinControl : public TControl {
   std::vector<TControl*> controls_;
   std::vector<TWinControl*> tabList_;
   bool tabStop_ = false;
+  bool aligning_ = false;  // Realign is placing the aligned children
   int64_t handle_;
   int64_t systemHandle_ = 0;
   std::map<uint32_t, std::function<void(TMessage&)>> handlers_;

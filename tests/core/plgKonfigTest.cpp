@@ -298,6 +298,13 @@ TEST(PortalPrekladu, TheAddressIsPlainAsciiOfABoundedLength) {
       {"http://127.0.0.1：8765", "must be http://host[:port]"},
       {"ｈttp://127.0.0.1", "must be http://host[:port]"},
       {"http://portál.example.cz", "must be http://host[:port]"},
+      // Letters beyond ASCII whose low byte is an ASCII letter or digit: narrowed to bytes they
+      // would read as another address ("š" U+0161 as "a", "Ű" U+0170 as "p", "ō" U+014D as "M",
+      // "ı" U+0131 as "1").
+      {"http://šeda.example.cz", "must be http://host[:port]"},
+      {"httŰ://portal.example.cz", "must be http://host[:port]"},
+      {"http://portal.exaōple.cz", "must be http://host[:port]"},
+      {"http://portal.example.cz:8ı", "must be http://host[:port]"},
       {"http://[::1", "must be http://host[:port]"},
       {"http://:80", "must be http://host[:port]"},
       {nejdelsi + "0", "may have at most 300 characters"},

@@ -202,6 +202,27 @@ std::vector<std::string> OutsideParents(const Win32Driver& driver, const std::u1
   return outside;
 }
 
+std::vector<std::string> EditButtons(const Win32Driver& driver, const std::u16string& form) {
+  const NativeForm* native = FormNamed(driver, form);
+  if (!native) return {"no form " + Ascii(form)};
+  // The button's design width of 17 pixels, scaled as the form scales its own lengths (to the
+  // nearest pixel, halves away from zero).
+  const int32_t width = (17 * ScreenPpi() + 48) / 96;
+  std::vector<std::string> wrong;
+  for (const auto& [v, c] : ShowingControls(*native)) {
+    if (!c->button) continue;
+    RECT field{};
+    RECT button{};
+    GetWindowRect(c->input, &field);
+    GetWindowRect(c->button, &button);
+    if (button.right - button.left != width || field.right != button.left)
+      wrong.push_back(Where(form, v) + ": its button is " + std::to_string(button.right - button.left) +
+                      " wide from " + std::to_string(button.left - field.left) + ", not " + std::to_string(width) +
+                      " where the field ends at " + std::to_string(field.right - field.left));
+  }
+  return wrong;
+}
+
 std::vector<std::string> SmallFonts(const Win32Driver& driver, const std::u16string& form) {
   const NativeForm* native = FormNamed(driver, form);
   if (!native) return {"no form " + Ascii(form)};
@@ -380,8 +401,8 @@ std::vector<std::string> NeedlessScrollBars(const Win32Driver& driver, const std
 
 std::vector<std::string> ScreenProblems(const Win32Driver& driver, const std::u16string& form) {
   std::vector<std::string> all;
-  for (auto* check : {&CutTexts, &OverlappingControls, &OutsideParents, &SmallFonts, &OutsideWorkArea, &CutListHeaders,
-                      &NeedlessScrollBars}) {
+  for (auto* check : {&CutTexts, &OverlappingControls, &OutsideParents, &EditButtons, &SmallFonts, &OutsideWorkArea,
+                      &CutListHeaders, &NeedlessScrollBars}) {
     std::vector<std::string> found = check(driver, form);
     all.insert(all.end(), found.begin(), found.end());
   }

@@ -1,7 +1,8 @@
 // ScreenChecks: what a person sees wrong in a form's real windows on a screen of any pixels per
 // inch and size, found in the native windows themselves: a text its control cannot show whole in
 // the font its window draws with, showing controls that overlap a sibling (a label by its text,
-// not by its box, which shows nothing) or reach out of their parent (cut off by it), a font
+// not by its box, which shows nothing) or reach out of their parent (cut off by it), an edit's
+// button not as wide as its design scaled to the screen or not where its field ends, a font
 // smaller than the form library's default font at the screen's scale, a window reaching outside
 // the work area of its monitor, a list's column header narrower than its caption or cutting the
 // ink of its caption's last glyph, a list that shows a horizontal scroll bar while its columns fit
@@ -21,6 +22,7 @@ std::vector<std::string> ScreenProblems(const win32driver::Win32Driver& driver, 
 std::vector<std::string> CutTexts(const win32driver::Win32Driver& driver, const std::u16string& form);
 std::vector<std::string> OverlappingControls(const win32driver::Win32Driver& driver, const std::u16string& form);
 std::vector<std::string> OutsideParents(const win32driver::Win32Driver& driver, const std::u16string& form);
+std::vector<std::string> EditButtons(const win32driver::Win32Driver& driver, const std::u16string& form);
 std::vector<std::string> SmallFonts(const win32driver::Win32Driver& driver, const std::u16string& form);
 std::vector<std::string> OutsideWorkArea(const win32driver::Win32Driver& driver, const std::u16string& form);
 std::vector<std::string> CutListHeaders(const win32driver::Win32Driver& driver, const std::u16string& form);

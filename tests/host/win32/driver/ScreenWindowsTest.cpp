@@ -154,21 +154,25 @@ TEST(ObrazovkaDokladu, TheDocumentOpensAsHighAsTheWorkAreaLetsItCentredThere) {
   ShownWindows windows(Obsah(kDen / "02-zapujcka.vstup"));
   ScreenRect okno;
   ScreenRect plocha;
+  PngSize ramecek;
   windows.onShown = [&](const std::u16string& form) {
     if (form != u"TfedQDDoklady") return;
     okno = FormBounds(windows.Driver(), form);
     plocha = FormWorkArea(windows.Driver(), form);
+    ramecek = OuterSizeOfClient(windows.Driver(), form, ScaledLength(612, ScreenPpi(), 96),
+                                ScaledLength(783, ScreenPpi(), 96));
   };
   EXPECT_EQ(Den("02-zapujcka", 100002, 71), S_OK) << windows.Transcript();
   EXPECT_THAT(windows.problems, IsEmpty());
-  // The design: client area 612 x 783, minimum 436 x 720, both at 96 pixels per inch, and the
-  // form library's frame of 16 x 39 pixels.
+  // The design: client area 612 x 783, minimum 436 x 720 (the window's outer size), both at 96
+  // pixels per inch, in the system's frame.
   const int32_t ppi = ScreenPpi();
   const int32_t vyskaPlochy = plocha.bottom - plocha.top;
   const int32_t sirkaPlochy = plocha.right - plocha.left;
-  const int32_t navrh = ScaledLength(783, ppi, 96) + 39;
+  const PngSize navrhOkna = ramecek;
+  const int32_t navrh = navrhOkna.height;
   const int32_t vyska = std::max(std::min(navrh, vyskaPlochy), ScaledLength(720, ppi, 96));
-  const int32_t sirka = ScaledLength(612, ppi, 96) + 16;
+  const int32_t sirka = navrhOkna.width;
   EXPECT_EQ(okno.right - okno.left, sirka);
   EXPECT_EQ(okno.bottom - okno.top, vyska);
   EXPECT_EQ(okno.left, plocha.left + (sirkaPlochy - sirka) / 2);

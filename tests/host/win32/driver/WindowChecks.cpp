@@ -33,8 +33,6 @@ std::vector<std::string> MisplacedControls(const Win32Driver& driver, const std:
   std::vector<std::string> wrong;
   for (const ControlView& v : native->View()->Controls()) {
     if (!HasWindow(v) || !v.visible) continue;
-    // A sheet without bounds of its own fills its page control below the tabs.
-    if (v.kind == u"page" && (v.width <= 0 || v.height <= 0)) continue;
     const NativeControl* c = native->Find(v.name, false);
     if (!c) {
       wrong.push_back(Utf8(v.name) + ": no window");
@@ -43,11 +41,14 @@ std::vector<std::string> MisplacedControls(const Win32Driver& driver, const std:
     RECT box{};
     GetWindowRect(c->window, &box);
     MapWindowPoints(nullptr, GetParent(c->window), reinterpret_cast<POINT*>(&box), 2);
-    if (box.left != v.left || box.top != v.top || box.right - box.left != v.width || box.bottom - box.top != v.height) {
+    // A sheet fills its page control below the tabs, where the system's tabs leave room.
+    RECT want{v.left, v.top, v.left + v.width, v.top + v.height};
+    if (v.kind == u"page") want = win32driver::PageArea(GetParent(c->window));
+    if (!EqualRect(&box, &want)) {
       wrong.push_back(Utf8(v.name) + ": " + std::to_string(box.left) + "," + std::to_string(box.top) + " " +
                       std::to_string(box.right - box.left) + "x" + std::to_string(box.bottom - box.top) + ", not " +
-                      std::to_string(v.left) + "," + std::to_string(v.top) + " " + std::to_string(v.width) + "x" +
-                      std::to_string(v.height));
+                      std::to_string(want.left) + "," + std::to_string(want.top) + " " +
+                      std::to_string(want.right - want.left) + "x" + std::to_string(want.bottom - want.top));
     }
   }
   return wrong;
@@ -74,11 +75,19 @@ void FocusControl(const Win32Driver& driver, const std::u16string& form, const s
 }
 
 void PressKey(uint16_t key, bool shift) {
-  HWND window = GetFocus();
-  if (shift) PostMessageW(window, WM_KEYDOWN, VK_SHIFT, 1);
-  PostMessageW(window, WM_KEYDOWN, key, 1);
-  PostMessageW(window, WM_KEYUP, key, 1 | (3u << 30));
-  if (shift) PostMessageW(window, WM_KEYUP, VK_SHIFT, 1 | (3u << 30));
+  const auto input = [](WORD vk, bool up) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return i;
+  };
+  std::vector<INPUT> keys;
+  if (shift) keys.push_back(input(VK_SHIFT, false));
+  keys.push_back(input(key, false));
+  keys.push_back(input(key, true));
+  if (shift) keys.push_back(input(VK_SHIFT, true));
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
 }
 
 std::u16string ControlText(const Win32Driver& driver, const std::u16string& form, const std::u16string& control) {

@@ -23,7 +23,8 @@ std::vector<int32_t> ClientSize(const Win32Driver& driver, const std::u16string&
 void ClickControl(const Win32Driver& driver, const std::u16string& form, const std::u16string& control);
 // Gives a control's window the focus, as a click into it would.
 void FocusControl(const Win32Driver& driver, const std::u16string& form, const std::u16string& control);
-// A key stroke posted to the window that has the focus (Shift held around it when asked).
+// A person's key stroke on the system's keyboard (SendInput), Shift held around it when asked: it
+// reaches the window with the focus, which the system's keyboard layout gives its character.
 void PressKey(uint16_t key, bool shift);
 
 std::u16string ControlText(const Win32Driver& driver, const std::u16string& form, const std::u16string& control);

@@ -883,10 +883,10 @@ PluginCommand LoanDocument() {
 TEST_F(ForeignHost, TheDocumentEditorIsActiveAgainWhenTheWindowsOverItClose) {
   std::vector<Sighting> seen;
   Run(LoanDocument(),
-      {{kForm, L"Doklad Brenolu", Press(VK_F12)},
-       {kForm, L"Položka Brenolu", ClickOn(L"OK")},
-       {kForm, L"Výběr položky čárovým kódem", Then({TypeInto(0, L"8595001234567"), Press(VK_RETURN)})},
-       {kForm, L"Položka Brenolu", ClickOn(L"OK")},
+      {{kForm, L"Doklad Brenolu", Then({ExpectActive(), Press(VK_F12)})},
+       {kForm, L"Položka Brenolu", Then({ExpectActive(), ClickOn(L"OK")})},
+       {kForm, L"Výběr položky čárovým kódem", Then({ExpectActive(), TypeInto(0, L"8595001234567"), Press(VK_RETURN)})},
+       {kForm, L"Položka Brenolu", Then({ExpectActive(), ClickOn(L"OK")})},
        {kForm, L"Doklad Brenolu", Then({ExpectActive(), ClickOn(L"OK")})}},
       seen);
   ExpectOwnedAndModal(seen, host_.Handle(), 5);
