@@ -223,6 +223,20 @@ HWND ChildOf(HWND window, const std::wstring& windowClass, int index) {
   return found.child;
 }
 
+// The person clicks the left mouse button in the middle of the window's control of a class (the
+// first one unless told).
+std::function<std::string(HWND)> ClickIn(std::wstring windowClass, int index = 0) {
+  return [windowClass, index](HWND window) {
+    const HWND target = ChildOf(window, windowClass, index);
+    if (!target) return "no " + std::string(windowClass.begin(), windowClass.end());
+    ClickInMiddle(window, target, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    return std::string();
+  };
+}
+
+// The window's first combo box shows its list, or does not.
+std::function<std::string(HWND)> ExpectListOpen(bool open);
+
 // The person clicks the right mouse button in the middle of the window's first control of a class.
 std::function<std::string(HWND)> RightClickIn(std::wstring windowClass) {
   return [windowClass](HWND window) {
@@ -341,12 +355,22 @@ std::function<std::string(HWND)> ClickCloseBox() {
   };
 }
 
-// The person takes the window's bottom right corner and drags it by (dx, dy), as one does to make
-// a window larger or smaller.
-std::function<std::string(HWND)> DragCorner(int32_t dx, int32_t dy) {
-  return [dx, dy](HWND window) {
+// The person takes the window by a part of its frame (its bottom right corner to size it, its
+// caption to move it) and drags it by (dx, dy).
+std::function<std::string(HWND)> Drag(LRESULT part, int32_t dx, int32_t dy) {
+  return [part, dx, dy](HWND window) {
     POINT corner{};
-    if (!PointOn(window, HTBOTTOMRIGHT, false, corner)) return std::string("the window has no corner to size it by");
+    const bool caption = part == HTCAPTION;
+    if (caption) {
+      // The middle of the caption, left of its buttons.
+      RECT box{};
+      GetWindowRect(window, &box);
+      corner = {(box.left + box.right) / 2, box.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+      if (SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)) != HTCAPTION)
+        return std::string("the window has no caption to move it by");
+    } else if (!PointOn(window, part, false, corner)) {
+      return std::string("the window has no corner to size it by");
+    }
     SetForegroundWindow(window);
     std::this_thread::sleep_for(100ms);
     MoveMouseTo(corner.x, corner.y);
@@ -490,6 +514,9 @@ std::function<std::string(HWND)> TypeKeys(std::string keys, bool atTheKeyboard =
   };
 }
 
+std::function<std::string(HWND)> DragCorner(int32_t dx, int32_t dy) { return Drag(HTBOTTOMRIGHT, dx, dy); }
+std::function<std::string(HWND)> DragCaption(int32_t dx, int32_t dy) { return Drag(HTCAPTION, dx, dy); }
+
 // What the person expects of a window after a step: why not, or empty.
 std::function<std::string(HWND)> Expect(std::function<std::string(HWND)> check) {
   return [check](HWND window) {
@@ -502,6 +529,15 @@ std::function<std::string(HWND)> Expect(std::function<std::string(HWND)> check) 
     }
     return why;
   };
+}
+
+std::function<std::string(HWND)> ExpectListOpen(bool open) {
+  return Expect([open](HWND window) {
+    const HWND combo = ChildOf(window, L"ComboBox", 0);
+    if (!combo) return std::string("no combo box");
+    const bool dropped = SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    return dropped == open ? std::string() : std::string(open ? "the list is shut" : "the list is open");
+  });
 }
 
 // The window is active and has the keyboard focus.
@@ -811,6 +847,12 @@ std::vector<WindowCase> Cases() {
       {"a new series in its editor, cancelled with Escape and not saved",
        AnsweringNo(Command(den + "/01-rada.fix", 100004, 61)),
        {{kForm, L"", Press(VK_ESCAPE)}}},
+      // With the keyboard focus in a combo box (its list opened with a click and shut with
+      // Escape), Alt+F4 closes the window as from anywhere else: F4 alone would open the list.
+      {"a new series in its editor, closed with Alt+F4 from a combo box and not saved",
+       AnsweringNo(Command(den + "/01-rada.fix", 100004, 61)),
+       {{kForm, L"", Then({ClickIn(L"ComboBox"), ExpectListOpen(true), Press(VK_ESCAPE), ExpectListOpen(false),
+                           PressWith(VK_MENU, VK_F4)})}}},
       {"the realization's result window, closed with its OK button",
        Command((kSource / "host/fixtures/realizace.fix").string(), 100002, 41),
        {{kForm, L"Realizace", ClickOn(L"OK")}}},
@@ -948,8 +990,8 @@ std::string LaidOut(HWND window, const Placed& designed) {
 
 // A person makes the document editor narrower and wider by its corner: OK and Storno stay at the
 // bottom right and the note stretches; dragged much smaller it stops at the form's least size,
-// 436 x 720; the bounds it saves when it closes are the window's, and the next time the editor
-// opens exactly there.
+// 436 x 720; moved by its caption it keeps its size; the bounds it saves when it closes are the
+// window's, and the next time the editor opens exactly there.
 TEST_F(ForeignHost, ADocumentEditorSizedByItsCornerLaysOutItsControlsAndReopensWhereItWasLeft) {
   Placed designed;
   RECT left{};
@@ -962,6 +1004,20 @@ TEST_F(ForeignHost, ADocumentEditorSizedByItsCornerLaysOutItsControlsAndReopensW
     return std::string();
   };
   const auto laidOut = [&designed](HWND window) { return LaidOut(window, designed); };
+  // Moved by its caption, the window keeps its size.
+  RECT beforeMove{};
+  const auto moved = [&beforeMove](HWND window) {
+    RECT box{};
+    GetWindowRect(window, &box);
+    if (box.left == beforeMove.left - 40 && box.top == beforeMove.top + 30 &&
+        box.right - box.left == beforeMove.right - beforeMove.left && box.bottom - box.top == beforeMove.bottom - beforeMove.top)
+      return std::string();
+    return "moved to " + Describe(box) + " from " + Describe(beforeMove);
+  };
+  const auto before = [&beforeMove](HWND window) {
+    GetWindowRect(window, &beforeMove);
+    return std::string();
+  };
   const auto least = [](HWND window) {
     RECT box{};
     GetWindowRect(window, &box);
@@ -979,8 +1035,8 @@ TEST_F(ForeignHost, ADocumentEditorSizedByItsCornerLaysOutItsControlsAndReopensW
       Run(AnsweringNo(LoanDocument()),
           {{kForm, L"Doklad Brenolu",
             Then({look, DragCorner(-150, 0), Expect(laidOut), DragCorner(250, 40), Expect(laidOut),
-                  DragCorner(-900, -900), Expect(least), Expect(laidOut), DragCorner(60, 20), keep,
-                  Press(VK_ESCAPE)})}},
+                  DragCorner(-900, -900), Expect(least), Expect(laidOut), DragCorner(60, 20), before, DragCaption(-40, 30),
+                  Expect(moved), keep, Press(VK_ESCAPE)})}},
           seen);
   const std::regex saved(R"(FormLeft=(-?\d+),\rFormTop=(-?\d+),\rFormWidth=(\d+),\rFormHeight=(\d+),)");
   std::smatch bounds;
