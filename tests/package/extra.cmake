@@ -12,7 +12,8 @@ if(TARGET msi)
   endif()
   add_test(NAME msi_package
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32/MsiPackage.sh ${CMAKE_BINARY_DIR}/bin
-                   $<TARGET_PROPERTY:msi,PACKAGE_FILE> ${PROJECT_SOURCE_DIR} ${WIXL} ${linux_bin})
+                   $<TARGET_PROPERTY:msi,PACKAGE_FILE> ${PROJECT_SOURCE_DIR} ${WIXL} ${MSIBUILD}
+                   $<TARGET_PROPERTY:msi,PRODUCT_ICON> ${linux_bin})
   brenol_test_timeout(msi_package_seconds 600)
   set_tests_properties(msi_package PROPERTIES TIMEOUT ${msi_package_seconds})
 endif()
