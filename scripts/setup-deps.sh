@@ -20,6 +20,7 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev libre2-dev
           icoutils elementary-xfce-icon-theme chromium
           g++-mingw-w64-i686-posix wine wine32 fonts-wine xvfb xauth wixl msitools
+          osslsigncode openssl  # signing the Windows release, and its test's throw-away certificate
           python3 python3-six unicode-data)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
