@@ -53,15 +53,18 @@ printf '%s' "$password" >"$certificates/password"
 rm -f "$certificates/signing.key" "$certificates/ca.key"
 
 # --- Without a certificate: configuring says once that nothing is signed.
-cmake -S "$source" -B "$work/unsigned" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBRENOL_TESTS=OFF \
+env -u BRENOL_SIGN_PKCS12 -u BRENOL_SIGN_PASSWORD_FILE -u BRENOL_SIGN_TIMESTAMP_URL \
+  cmake -S "$source" -B "$work/unsigned" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBRENOL_TESTS=OFF \
   >"$work/unsigned.log" 2>&1 || fail "configuring without a certificate: $(tail -n 20 "$work/unsigned.log")"
 [ "$(grep -c 'Not signing' "$work/unsigned.log")" = 1 ] ||
   fail "configuring without a certificate does not say once that nothing is signed: $(cat "$work/unsigned.log")"
 
-# --- The second build: signed, in another folder, every object compiled again.
+# --- The second build: signed, in another folder, every object compiled again. (No time-stamp
+# server: the test reaches no network.)
 second="$work/again/build"
 export CCACHE_DISABLE=1
-BRENOL_SIGN_PKCS12="$certificates/signing.p12" BRENOL_SIGN_PASSWORD_FILE="$certificates/password" \
+env -u BRENOL_SIGN_TIMESTAMP_URL BRENOL_SIGN_PKCS12="$certificates/signing.p12" \
+  BRENOL_SIGN_PASSWORD_FILE="$certificates/password" \
   cmake -S "$source" -B "$second" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE="$build_type" \
   >"$work/configure.log" 2>&1 || { fail "configuring: $(tail -n 20 "$work/configure.log")"; exit "$failures"; }
 grep -q "Signing the plug-in's library and package with $certificates/signing.p12" "$work/configure.log" ||
