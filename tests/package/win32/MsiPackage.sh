@@ -232,6 +232,11 @@ old=$version new=$newer perl -0777 -pe '
   my ($fixed_old, $fixed_new) = (fixed($ENV{old}), fixed($ENV{new}));
   s/(\xBD\x04\xEF\xFE.{4})\Q$fixed_old$fixed_old\E/$1$fixed_new$fixed_new/s or die "no fixed version\n";
 ' "$win32_bin/PlugKorvex2Brenol.dll" >"$work/newer/PlugKorvex2Brenol.dll" || fail "the next release's library"
+if cmake -DWIXL="$wixl" -DMSIBUILD="$msibuild" -DSOURCE="$source/package/Brenol.wxs" -DLIBRARY_DIR="$win32_bin" \
+         -DICON="$icon" -DOUTPUT="$work/drifted.msi" -DPLUGIN_VERSION="$newer" -P "$source/package/MsiPackage.cmake" \
+         >/dev/null 2>&1; then
+  fail "a package of $newer took a library of $version"
+fi
 build_package "$work/newer.msi" "$work/newer" "$newer"
 msiexec /i "$work/newer.msi" || fail "msiexec /i of $newer: status $?"
 one_entry "the upgrade to $newer" "$work/newer.msi" "$newer" "$chosen_folder"
