@@ -5,6 +5,7 @@
 
 set(BRENOL_DEPS_SOURCE "${PROJECT_SOURCE_DIR}/build/deps-src" CACHE PATH
     "Where scripts/setup-deps.sh unpacked the sources of pugixml, RE2 and cpp-httplib")
+brenol_map_folder(${BRENOL_DEPS_SOURCE} deps)
 foreach(dep pugixml re2 cpp-httplib)
   if(NOT EXISTS "${BRENOL_DEPS_SOURCE}/${dep}/.unpacked")
     message(FATAL_ERROR "The Windows build compiles ${dep} from Debian's sources, which are not in "

@@ -1,5 +1,5 @@
-# The Windows Installer's version of a plug-in release, and the plug-in's version as its one
-# definition in the sources gives it.
+# The Windows Installer's version of a plug-in release (the plug-in's version as its one definition
+# in the sources gives it: cmake/PluginVersion.cmake).
 #
 # A plug-in version reads "Maj.Min.YYYY.MMDD" (major and minor a byte each, written in hexadecimal
 # without a leading zero; then the release date), and releases are ordered by major, minor and
@@ -13,24 +13,7 @@
 # least 32 - 31 = 1, one year more at least 512 - (12 * 32 + 31) = 97, so a later date always
 # gives a larger field, and the product versions order exactly as the releases do. 2.0.2025.0301
 # becomes 2.0.12897 (12897 = 0x3261: year 25, month 3, day 1). The years 2000 to 2127 fit.
-
-# brenol_plugin_version_of_header(HEADER OUT) reads plgVerzePluginu, "(uint64_t{0xHIGH} << 32) |
-# 0xYYYYMMDD", from HEADER and sets OUT to the version's text, as the plug-in writes it.
-function(brenol_plugin_version_of_header header out)
-  file(STRINGS "${header}" line REGEX "plgVerzePluginu = ")
-  if(NOT line MATCHES "plgVerzePluginu = \\(uint64_t\\{0x([0-9A-Fa-f]+)\\} << 32\\) \\| 0x([0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9])[^0-9A-Fa-f]")
-    message(FATAL_ERROR "${header} does not define plgVerzePluginu as (uint64_t{0xHIGH} << 32) | 0xYYYYMMDD")
-  endif()
-  set(date ${CMAKE_MATCH_2})
-  math(EXPR major "(0x${CMAKE_MATCH_1} >> 8) & 0xFF" OUTPUT_FORMAT HEXADECIMAL)
-  math(EXPR minor "0x${CMAKE_MATCH_1} & 0xFF" OUTPUT_FORMAT HEXADECIMAL)
-  string(REGEX REPLACE "^0x" "" major "${major}")
-  string(REGEX REPLACE "^0x" "" minor "${minor}")
-  string(TOLOWER "${major}.${minor}" release)
-  string(SUBSTRING "${date}" 0 4 year)
-  string(SUBSTRING "${date}" 4 4 month_day)
-  set(${out} "${release}.${year}.${month_day}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/PluginVersion.cmake)
 
 # brenol_msi_version(PLUGIN_VERSION OUT ERROR) sets OUT to the ProductVersion of PLUGIN_VERSION
 # ("Maj.Min.YYYY.MMDD") and ERROR to "", or OUT to "" and ERROR to why the version has none.

@@ -7,8 +7,9 @@
 #   host's icon theme, chromium for window pictures);
 # - the Windows build (the i686 MinGW-w64 cross compiler, Wine with its 32-bit part from the i386
 #   architecture and its own fonts, which draw the windows' caption buttons and stand in for the
-#   system's Tahoma, Xvfb for windows without a screen with openbox as its window manager and
-#   setxkbmap for its keyboard layouts, wixl and msitools for the Windows Installer
+#   system's Tahoma, Xvfb for windows without a screen with openbox as its window manager,
+#   setxkbmap for its keyboard layouts and xdotool for keys pressed at the X server, wixl and
+#   msitools for the Windows Installer
 #   package and its tests) and the sources of the libraries that Debian builds for Linux only
 #   (pugixml, RE2, cpp-httplib), taken from Debian's source packages into build/deps-src, where the
 #   Windows build compiles them with the cross compiler;
@@ -20,7 +21,8 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev libre2-dev
           icoutils elementary-xfce-icon-theme chromium
-          g++-mingw-w64-i686-posix wine wine32 fonts-wine xvfb xauth openbox x11-xkb-utils wixl msitools
+          g++-mingw-w64-i686-posix wine wine32 fonts-wine xvfb xauth openbox x11-xkb-utils xdotool wixl msitools
+          osslsigncode openssl  # signing the Windows release, and its test's throw-away certificate
           python3 python3-six unicode-data)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

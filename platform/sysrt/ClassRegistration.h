@@ -2,8 +2,9 @@
 // (internal to sysrt). CLSID\{id} with an empty default value, CLSID\{id}\InprocServer32 naming the
 // library (no ThreadingModel value: the object lives in the apartment of its creator),
 // CLSID\{id}\ProgID and <ProgID>\Clsid, each written or removed as one change of the registry, so a
-// concurrent reader finds a class wholly registered or not at all. Each system finds the library's
-// path its own way and passes it here.
+// concurrent reader finds a class wholly registered or not at all (a removal the registry refuses
+// removes what it can: sysrt.h). Each system finds the library's path its own way and passes it
+// here.
 #pragma once
 
 #include <string>

@@ -116,7 +116,8 @@ SYSRT_API HRESULT CoCreateInstance(const GUID& clsid, IUnknown* outer, const GUI
 // `addressInLibrary`), CLSID\{id}\ProgID and <ProgID>\Clsid. A library whose path is not UTF-8
 // text is refused (E_INVALIDARG, explained), since the registry could not give that path back; so
 // are a missing or malformed ProgID and an address in no library. CoUnregisterInprocServer
-// removes both trees in one change (S_FALSE when neither was there).
+// removes both trees in one change (S_FALSE when neither was there); when the registry refuses
+// that, it removes each tree it can on its own and fails naming every tree left and why.
 SYSRT_API HRESULT CoRegisterInprocServer(const GUID& clsid, const char16_t* progId, const void* addressInLibrary);
 SYSRT_API HRESULT CoUnregisterInprocServer(const GUID& clsid, const char16_t* progId);
 

@@ -1,6 +1,6 @@
 # The Windows Installer versions of plug-in versions (package/MsiVersion.cmake): known values, the
-# order of releases kept where the Installer looks (the first three fields), the refusals, and the
-# plug-in's version read from its definition.
+# order of releases kept where the Installer looks (the first three fields), the refusals, the
+# file versions (cmake/PluginVersion.cmake), and the plug-in's version read from its definition.
 #   cmake -DSOURCE_DIR=<checkout> -P tests/package/MsiVersionTest.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${SOURCE_DIR}/package/MsiVersion.cmake)
@@ -46,6 +46,19 @@ foreach(plugin IN LISTS releases)
   endif()
   set(previous ${plugin})
   set(previous_product ${product})
+endforeach()
+
+# The file version of the version resources and the File table: four decimal numbers, the month
+# and day one of them.
+foreach(case "2.0.2025.0301|2.0.2025.301" "1.a.2024.0229|1.10.2024.229" "ff.ff.2127.1231|255.255.2127.1231"
+             "2.0.2025.0101|2.0.2025.101")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 plugin)
+  list(GET case 1 expected)
+  brenol_file_version("${plugin}" file_version)
+  if(NOT file_version STREQUAL expected)
+    fail("${plugin}: the file version \"${file_version}\", expected ${expected}")
+  endif()
 endforeach()
 
 # Versions that have no ProductVersion, and why.

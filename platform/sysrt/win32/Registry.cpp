@@ -2,7 +2,10 @@
 // registry, where in-process servers are registered. The values are text (REG_SZ). A batch of
 // changes is applied in order, all or nothing: the system offers no transaction for it, so the
 // batch notes what each change is about to replace (a missing key, a value, a whole tree) and a
-// batch that fails half-way puts all of that back before it reports the failure.
+// batch that fails half-way puts all of that back before it reports the failure, whatever the
+// system refused (a key its access control keeps from us as much as a name too long). What the
+// batch cannot read it could not put back, so it fails before it changes anything there; and a key
+// it cannot open is still someone's key, never one to remove.
 #include <string>
 #include <vector>
 
@@ -23,25 +26,39 @@ bool IsKeyPath(const char16_t* keyPath) {
 
 const char16_t* ValueName(const char16_t* name) { return name != nullptr && *name != u'\0' ? name : nullptr; }
 
-HRESULT Failed(HRESULT hr, const char16_t* what, const char16_t* keyPath, uint32_t code) {
-  return sysrt::Fail(hr, kErrorSource,
-                     std::u16string(what) + u" HKEY_CLASSES_ROOT\\" + keyPath + u": " + sysrt::win32::ErrorText(code));
+std::u16string Why(const char16_t* what, const std::u16string& keyPath, uint32_t code) {
+  return std::u16string(what) + u" HKEY_CLASSES_ROOT\\" + keyPath + u": " + sysrt::win32::ErrorText(code);
 }
 
-HRESULT Apply(const RegChange& change) {
+HRESULT Failed(HRESULT hr, const char16_t* what, const char16_t* keyPath, uint32_t code) {
+  return sysrt::Fail(hr, kErrorSource, Why(what, keyPath, code));
+}
+
+// What one change did: S_OK it changed the registry, S_FALSE there was nothing to change, or a
+// failure and why.
+struct Outcome {
+  HRESULT hr = S_OK;
+  std::u16string why;
+};
+
+Outcome Apply(const RegChange& change) {
+  namespace win32 = sysrt::win32;
   uint32_t code = 0;
   switch (change.kind) {
     case kRegSetValue:
-      code = sysrt::win32::RegistryWrite(change.keyPath, ValueName(change.valueName), change.value);
-      return code == 0 ? S_OK : Failed(REGDB_E_WRITEREGDB, u"Cannot write", change.keyPath, code);
+      code = win32::RegistryWrite(change.keyPath, ValueName(change.valueName), change.value);
+      if (code != 0) return {REGDB_E_WRITEREGDB, Why(u"Cannot write", change.keyPath, code)};
+      return {};
     case kRegDeleteValue:
-      code = sysrt::win32::RegistryDeleteValue(change.keyPath, ValueName(change.valueName));
-      if (code == sysrt::win32::kErrorFileNotFound) return S_FALSE;
-      return code == 0 ? S_OK : Failed(REGDB_E_WRITEREGDB, u"Cannot delete a value of", change.keyPath, code);
+      code = win32::RegistryDeleteValue(change.keyPath, ValueName(change.valueName));
+      if (code == win32::kErrorFileNotFound) return {S_FALSE, {}};
+      if (code != 0) return {REGDB_E_WRITEREGDB, Why(u"Cannot delete a value of", change.keyPath, code)};
+      return {};
     default:
-      if (!sysrt::win32::RegistryKeyExists(change.keyPath)) return S_FALSE;
-      code = sysrt::win32::RegistryDeleteTree(change.keyPath);
-      return code == 0 ? S_OK : Failed(REGDB_E_WRITEREGDB, u"Cannot delete", change.keyPath, code);
+      if (win32::RegistryKeyPresence(change.keyPath) == win32::kErrorFileNotFound) return {S_FALSE, {}};
+      code = win32::RegistryDeleteTree(change.keyPath);
+      if (code != 0) return {REGDB_E_WRITEREGDB, Why(u"Cannot delete", change.keyPath, code)};
+      return {};
   }
 }
 
@@ -56,10 +73,12 @@ class Undo {
       // A key the change creates goes again with all below it, from the first one missing.
       for (size_t end = key.find(u'\\');; end = key.find(u'\\', end + 1)) {
         const std::u16string ancestor = key.substr(0, end);
-        if (!win32::RegistryKeyExists(ancestor)) {
+        const uint32_t presence = win32::RegistryKeyPresence(ancestor);
+        if (presence == win32::kErrorFileNotFound) {
           steps_.push_back({Step::RemoveKey, ancestor, {}, {}});
           return 0;
         }
+        if (presence != 0) return presence;
         if (end == std::u16string::npos) break;
       }
     }
@@ -77,25 +96,41 @@ class Undo {
     return code == win32::kErrorFileNotFound ? 0 : code;
   }
 
-  // Puts back everything noted, the latest first. A step that fails leaves the others to do.
-  void Restore() const {
+  // Puts back everything noted, the latest first, where it is not as it was (the change that
+  // failed may have changed nothing, at a key the system keeps from us). A step that fails leaves
+  // the others to do; the keys whose steps failed are named in the result (empty: all is as it was).
+  std::u16string Restore() const {
     namespace win32 = sysrt::win32;
+    std::u16string left;
     for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
+      uint32_t code = 0;
       switch (step->kind) {
         case Step::RemoveKey:
-          win32::RegistryDeleteTree(step->key);
+          // Also noted for the change that failed, which may not have made it.
+          code = win32::RegistryDeleteTree(step->key);
+          if (code == win32::kErrorFileNotFound) code = 0;
           break;
-        case Step::PutValue:
-          win32::RegistryWriteValue(step->key, step->value);
+        case Step::PutValue: {
+          win32::RegistryValue now;
+          const char16_t* const name = ValueName(step->value.name.c_str());
+          if (win32::RegistryReadValue(step->key, name, now) != 0 || !(now == step->value))
+            code = win32::RegistryWriteValue(step->key, step->value);
           break;
+        }
         case Step::RemoveValue:
-          win32::RegistryDeleteValue(step->key, ValueName(step->value.name.c_str()));
+          code = win32::RegistryDeleteValue(step->key, ValueName(step->value.name.c_str()));
+          if (code == win32::kErrorFileNotFound) code = 0;
           break;
-        case Step::PutTree:
-          win32::RegistryWriteTree(step->key, step->tree);
+        case Step::PutTree: {
+          win32::RegistryTree now;
+          if (win32::RegistryReadTree(step->key, now) != 0 || !(now == step->tree))
+            code = win32::RegistryWriteTree(step->key, step->tree);
           break;
+        }
       }
+      if (code != 0) left += u" Not put back: HKEY_CLASSES_ROOT\\" + step->key + u" (" + win32::ErrorText(code) + u")";
     }
+    return left;
   }
 
  private:
@@ -125,13 +160,11 @@ SYSRT_API HRESULT RegApplyChanges(const RegChange* changes, int32_t count) {
   bool changed = false;
   for (int32_t i = 0; i < count; ++i) {
     const uint32_t unreadable = undo.Note(changes[i]);
-    const HRESULT hr = unreadable != 0 ? Failed(REGDB_E_READREGDB, u"Cannot read", changes[i].keyPath, unreadable)
-                                       : Apply(changes[i]);
-    if (FAILED(hr)) {
-      undo.Restore();
-      return hr;
-    }
-    changed = changed || hr == S_OK;
+    const Outcome outcome = unreadable != 0
+                                ? Outcome{REGDB_E_READREGDB, Why(u"Cannot read", changes[i].keyPath, unreadable)}
+                                : Apply(changes[i]);
+    if (FAILED(outcome.hr)) return sysrt::Fail(outcome.hr, kErrorSource, outcome.why + undo.Restore());
+    changed = changed || outcome.hr == S_OK;
   }
   return changed ? S_OK : S_FALSE;
 }
@@ -165,7 +198,9 @@ SYSRT_API HRESULT RegDeleteTree(const char16_t* keyPath) {
 
 SYSRT_API HRESULT RegKeyExists(const char16_t* keyPath) {
   if (!IsKeyPath(keyPath)) return E_INVALIDARG;
-  return sysrt::win32::RegistryKeyExists(keyPath) ? S_OK : S_FALSE;
+  const uint32_t presence = sysrt::win32::RegistryKeyPresence(keyPath);
+  if (presence == sysrt::win32::kErrorFileNotFound) return S_FALSE;
+  return presence == 0 ? S_OK : Failed(REGDB_E_READREGDB, u"Cannot read", keyPath, presence);
 }
 
 SYSRT_API int32_t SysGetRegistryPath(char* buffer, int32_t size) {

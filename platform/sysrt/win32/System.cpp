@@ -110,9 +110,10 @@ uint32_t RegistryDeleteTree(const std::u16string& key) {
   return static_cast<uint32_t>(status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status);
 }
 
-bool RegistryKeyExists(const std::u16string& key) {
+uint32_t RegistryKeyPresence(const std::u16string& key) {
   Key handle;
-  return RegOpenKeyExW(HKEY_CLASSES_ROOT, W(key), 0, KEY_QUERY_VALUE, handle.Put()) == ERROR_SUCCESS;
+  const LSTATUS status = RegOpenKeyExW(HKEY_CLASSES_ROOT, W(key), 0, KEY_QUERY_VALUE, handle.Put());
+  return static_cast<uint32_t>(status == ERROR_ACCESS_DENIED ? ERROR_SUCCESS : status);
 }
 
 namespace {

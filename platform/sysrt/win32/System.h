@@ -25,7 +25,9 @@ uint32_t RegistryWrite(const std::u16string& key, const char16_t* valueName, con
 uint32_t RegistryRead(const std::u16string& key, const char16_t* valueName, std::u16string& value);
 uint32_t RegistryDeleteValue(const std::u16string& key, const char16_t* valueName);
 uint32_t RegistryDeleteTree(const std::u16string& key);
-bool RegistryKeyExists(const std::u16string& key);
+// 0 when the key is there, also when its access control refuses to open it to us (the system
+// found it); ERROR_FILE_NOT_FOUND (2) when it is not; any other code when that cannot be told.
+uint32_t RegistryKeyPresence(const std::u16string& key);
 constexpr uint32_t kErrorFileNotFound = 2;
 
 // A value as the registry holds it, of any type, and a key's whole tree: what a change replaces,
@@ -34,11 +36,13 @@ struct RegistryValue {
   std::u16string name;
   uint32_t type = 0;
   std::string bytes;
+  bool operator==(const RegistryValue&) const = default;
 };
 struct RegistryTree {
   std::u16string name;  // of the key within its parent
   std::vector<RegistryValue> values;
   std::vector<RegistryTree> keys;
+  bool operator==(const RegistryTree&) const = default;
 };
 // ERROR_FILE_NOT_FOUND when the key or the value is missing.
 uint32_t RegistryReadValue(const std::u16string& key, const char16_t* valueName, RegistryValue& value);
