@@ -1,15 +1,16 @@
 # The libraries of the Windows build that Debian builds for Linux only, compiled here with the
 # cross compiler from Debian's own sources: GoogleTest from the googletest package
 # (/usr/src/googletest), pugixml, RE2 and cpp-httplib from their source packages, which
-# scripts/setup-deps.sh unpacks into build/deps-src. Their own warnings are not the project's.
+# scripts/setup-deps.sh --windows unpacks into build/deps-src. Their own warnings are not the
+# project's.
 
 set(BRENOL_DEPS_SOURCE "${PROJECT_SOURCE_DIR}/build/deps-src" CACHE PATH
-    "Where scripts/setup-deps.sh unpacked the sources of pugixml, RE2 and cpp-httplib")
+    "Where scripts/setup-deps.sh --windows unpacked the sources of pugixml, RE2 and cpp-httplib")
 brenol_map_folder(${BRENOL_DEPS_SOURCE} deps)
 foreach(dep pugixml re2 cpp-httplib)
   if(NOT EXISTS "${BRENOL_DEPS_SOURCE}/${dep}/.unpacked")
     message(FATAL_ERROR "The Windows build compiles ${dep} from Debian's sources, which are not in "
-                        "${BRENOL_DEPS_SOURCE}/${dep}: run scripts/setup-deps.sh")
+                        "${BRENOL_DEPS_SOURCE}/${dep}: run scripts/setup-deps.sh --windows")
   endif()
 endforeach()
 

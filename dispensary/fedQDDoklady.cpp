@@ -186,7 +186,7 @@ void TfedQDDoklady::FormCreate() {
   };
   // The cost centre that restricts the work centres: none while the document has none.
   const auto podleStrediska = [this](StringView podminka) {
-    return Text(u"CisloStrediska").empty() ? String() : String(podminka) + plgNStr(Text(u"CisloStrediska"));
+    return TextSloupce(u"CisloStrediska").empty() ? String() : String(podminka) + plgNStr(TextSloupce(u"CisloStrediska"));
   };
   // The work-centre binding's two filters, in the order of its combos. The first restricts its
   // first combo, the cost centre, which is looked up and picked in the cost centres (TabStrom); the
@@ -252,7 +252,7 @@ int32_t TfedQDDoklady::Cislo(StringView sloupec) const {
   return pole && !pole->IsNull() ? pole->AsInteger() : 0;
 }
 
-String TfedQDDoklady::Text(StringView sloupec) const {
+String TfedQDDoklady::TextSloupce(StringView sloupec) const {
   const TDataSet* data = Data();
   const TField* pole = data ? data->FindField(sloupec) : nullptr;
   return pole && !pole->IsNull() ? pole->AsString() : String();
@@ -283,7 +283,7 @@ void TfedQDDoklady::OpenAllQueries() {
   const OxQuery rada = FOstrel().OpenSql(
       u"select VstupOrg, VstupZakazka, VstupStredisko, VstupPrac, VstupPrikaz, VstupOperace, VstupZam, case when "
       u"RealizaceQD=1 then 1 else 0 end \r  from KTabQDRady\r" +
-      Format(u"  where rada=%s", {plgNStr(Text(u"Rada"))}));
+      Format(u"  where rada=%s", {plgNStr(TextSloupce(u"Rada"))}));
   const auto sloupec = [&](int32_t i) { return rada.Eof() ? 0 : CeleCislo(rada.GetField(i)); };
   VstupOrg = sloupec(0);
   VstupZakazka = sloupec(1);
@@ -380,13 +380,13 @@ void TfedQDDoklady::setForm() {
 void TfedQDDoklady::StrediskoZmena() {
   // A work centre of another cost centre does not stay.
   if (Cislo(u"IDPrac") == 0 || !FNapojPracoviste || !FNapojPracoviste->Combo(0)) return;
-  if (Trim(FNapojPracoviste->Combo(0)->Text()) == Trim(Text(u"CisloStrediska"))) return;
+  if (Trim(FNapojPracoviste->Combo(0)->Text()) == Trim(TextSloupce(u"CisloStrediska"))) return;
   Nastav(u"IDPrac", Variant::Null());
   Obnov(u"IDPrac");
 }
 
 void TfedQDDoklady::PracovisteZmena() {
-  if (Cislo(u"IDPrac") == 0 || !Text(u"CisloStrediska").empty() || !FNapojPracoviste || !FNapojPracoviste->Combo(0))
+  if (Cislo(u"IDPrac") == 0 || !TextSloupce(u"CisloStrediska").empty() || !FNapojPracoviste || !FNapojPracoviste->Combo(0))
     return;
   const String stredisko = Trim(FNapojPracoviste->Combo(0)->Text());
   if (stredisko.empty()) return;
@@ -424,7 +424,7 @@ void TfedQDDoklady::NajdiOperaci(const String* carovyKod) {
   } else {
     if (Cislo(u"Operace_Doklad") == 0) return VymazOperaci();
     podminka = Format(u"PrP.IDPrikaz=%d AND PrP.Doklad=%d AND PrP.Alt=%s",
-                      {Cislo(u"Operace_IDPrikaz"), Cislo(u"Operace_Doklad"), plgNStr(Text(u"Operace_Alt"))});
+                      {Cislo(u"Operace_IDPrikaz"), Cislo(u"Operace_Doklad"), plgNStr(TextSloupce(u"Operace_Alt"))});
   }
   const OxQuery q = FOstrel().OpenSql(
       u"SELECT PrP.BarCode, PrP.IDPrikaz, PrP.Doklad, PrP.Alt, P.RadaPrikaz, "
@@ -453,7 +453,7 @@ void TfedQDDoklady::NajdiOperaci(const String* carovyKod) {
     Obnov(u"IDZakazka");
   }
   if (const String stredisko = Trim(text(7));
-      VstupStredisko > 0 && Text(u"CisloStrediska").empty() && !stredisko.empty()) {
+      VstupStredisko > 0 && TextSloupce(u"CisloStrediska").empty() && !stredisko.empty()) {
     Nastav(u"CisloStrediska", Variant(stredisko));
     Obnov(u"CisloStrediska");
   }
@@ -501,11 +501,11 @@ void TfedQDDoklady::Polozky() {
   k.IDDoklad = Cislo(u"ID");
   k.IDOrg = Cislo(u"IDOrg");
   k.IDZakazka = Cislo(u"IDZakazka");
-  k.CisloStrediska = Text(u"CisloStrediska");
+  k.CisloStrediska = TextSloupce(u"CisloStrediska");
   k.IDPrac = Cislo(u"IDPrac");
   k.Operace_IDPrikaz = Cislo(u"Operace_IDPrikaz");
   k.Operace_Doklad = Cislo(u"Operace_Doklad");
-  k.Operace_Alt = Text(u"Operace_Alt");
+  k.Operace_Alt = TextSloupce(u"Operace_Alt");
   k.IDZam = Cislo(u"IDZam");
   k.IDKontOs = Cislo(u"IDKontOs");
   const bool vratka = Vratka();
@@ -530,7 +530,7 @@ bool TfedQDDoklady::Validace() {
   const Kontrola kontroly[] = {
       {VstupOrg == 2 && Cislo(u"IDOrg") == 0, 5050021, cbCisloOrg},                  // "Organizace musí být zadána."
       {VstupZakazka == 2 && Cislo(u"IDZakazka") == 0, 5050124, cbCisloZakazky},      // "Zakázka musí být zadána."
-      {VstupStredisko == 2 && Text(u"CisloStrediska").empty(), 5050125, cbCisloStrediska},  // "Středisko musí ..."
+      {VstupStredisko == 2 && TextSloupce(u"CisloStrediska").empty(), 5050125, cbCisloStrediska},  // "Středisko musí ..."
       {VstupPrac == 2 && Cislo(u"IDPrac") == 0, 5050023, cbPracoviste},              // "Pracoviště musí být zadáno."
       {VstupPrikaz == 2 && Cislo(u"Operace_IDPrikaz") == 0, 5050169, cbRadaPrikazu},  // "Výrobní příkaz musí ..."
       {VstupOperace == 2 && Cislo(u"Operace_Doklad") == 0, 5050157, cbBarCode},      // "Výrobní operace musí ..."

@@ -119,7 +119,7 @@ class TfedQDDoklady : public TfrmPlgEditor_Korvex {
   bool Vratka() const;
   // A value of the record: integers with NULL as 0, texts with NULL as empty.
   int32_t Cislo(StringView sloupec) const;
-  String Text(StringView sloupec) const;
+  String TextSloupce(StringView sloupec) const;
   // Writes a value into the record when it differs (NULL for an empty Variant).
   void Nastav(StringView sloupec, const Variant& hodnota);
   // Refreshes the binding of a column after the record changed under it.

@@ -202,7 +202,13 @@ bool ConsoleDriver::Command(IFormView& form) {
   if (const LineRead read = ReadLine(line); read != LineRead::Line) return read == LineRead::TooLong;
   const String text = FromUtf8(line);
   const String trimmed = Trim(text);
-  const auto [verb, rest, name, argument] = SplitCommand(trimmed);
+  // Named references rather than a structured binding, which the lambdas below could not capture
+  // with every compiler (clang before 16).
+  const CommandLine command = SplitCommand(trimmed);
+  const String& verb = command.verb;
+  const String& rest = command.rest;
+  const String& name = command.name;
+  const String& argument = command.argument;
   // A script's commands are shown as a person's typing would be (a terminal shows them itself).
   if (!FromTerminal()) out_ << EchoedCommand(form, line) << "\n";
   if (trimmed.starts_with(u"#")) return true;  // a comment of the script

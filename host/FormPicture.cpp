@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t kFrame = 8;     // the frame's width on the left, right and bottom
-constexpr int32_t kCaption = 31;  // the frame's height above the client area, caption bar included
 constexpr int32_t kDefaultColour = 0x20000000;
 
 // --- Texts

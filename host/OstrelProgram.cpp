@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "host/ConsoleDriver.h"
@@ -12,6 +13,7 @@
 #include "host/HostText.h"
 #include "host/NestedRuns.h"
 #include "host/RealWindows.h"
+#include "host/RemovalScript.h"
 #include "host/ScriptedSession.h"
 #include "host/SqlSkript.h"
 #include "host/WindowPictures.h"
@@ -26,8 +28,9 @@
 const char* const kOstrelProgramUsage =
     "  ostrel register [PATH]      register the plug-in library (default: the one beside ostrel)\n"
     "  ostrel unregister [PATH]    remove its registration\n"
-    "  ostrel run --progid ID --browse N --command N [--fixture FILE] [session options]\n"
-    "                              run one command of the plug-in on a scripted session\n"
+    "  ostrel run [--progid ID] --browse N --command N [--fixture FILE] [session options]\n"
+    "                              run one command of the plug-in on a scripted session (the plug-in\n"
+    "                              created by ProgID, default PlugKorvex2Brenol.PlugKorvex2BrenolRun)\n"
     "      session options: --set KEY=VALUE, --strict, --yes, --no, --system-name NAME,\n"
     "                       --current-id N, --marked-ids LIST, --session-id N, --pictures DIR, --windows\n"
     "      --set portal=URL, --set portalTimeout=SECONDS: the translation portal the plug-in calls\n"
@@ -39,7 +42,11 @@ const char* const kOstrelProgramUsage =
     "      --pictures DIR: a numbered HTML page (and, with Chromium, a PNG) of every window shown\n"
     "      --windows: the windows are real windows of the system (the Windows build only): the\n"
     "                 console's commands on standard input (or a person, at a terminal) work them,\n"
-    "                 and --pictures keeps a PNG of the screen beside each page\n";
+    "                 and --pictures keeps a PNG of the screen beside each page\n"
+    "  ostrel removal [--out FILE]\n"
+    "                              write the script that drops the plug-in's objects from a database,\n"
+    "                              its tables with their data, to FILE (default removal.sql), for an\n"
+    "                              administrator to review and run\n";
 
 // The empty database that install serves by default (OstrelPrazdnaDatabaze.cpp).
 extern const char* const kOstrelPrazdnaDatabaze;
@@ -486,19 +493,34 @@ class NoWindowDriver {
   IWindowDriver* previous_;
 };
 
-// The script file, checked before anything runs: it may not be the fixture (which it would
+// A script file, checked before anything runs: it may not be the fixture (which it would
 // replace), and it must be a file that can be replaced.
-std::optional<ReplacementFile> OpenScript(const InstallOptions& options, std::ostream& err) {
-  const std::string name = Printable(PathText(options.script));
+std::optional<ReplacementFile> OpenScript(const std::filesystem::path& path,
+                                          const std::optional<std::filesystem::path>& fixture, std::ostream& err) {
+  const std::string name = Printable(PathText(path));
   std::error_code error;
-  if (options.fixture && std::filesystem::equivalent(*options.fixture, options.script, error)) {
+  if (fixture && std::filesystem::equivalent(*fixture, path, error)) {
     err << "ostrel: the script " << name << " is the fixture; write it to another --out file\n";
     return std::nullopt;
   }
   std::string reason;
-  std::optional<ReplacementFile> file = ReplacementFile::Create(options.script, reason);
+  std::optional<ReplacementFile> file = ReplacementFile::Create(path, reason);
   if (!file) err << "ostrel: the script " << name << " cannot be written: " << reason << "\n";
   return file;
+}
+
+// Writes a whole script (behind the byte-order mark) and makes it the file's; false with the
+// reason when a batch cannot be carried by a script or the file cannot be written.
+bool WriteScript(ReplacementFile& file, const std::function<std::string()>& script, std::string& reason) {
+  try {
+    const std::string text = script();
+    file.Write(kSqlSkriptBom);
+    file.Write(text);
+    return file.Commit(reason);
+  } catch (const ESqlSkript& error) {
+    reason = Printable(error.Message());
+    return false;
+  }
 }
 
 int Install(const std::vector<std::string>& arguments, const std::filesystem::path& folder, std::ostream& out,
@@ -515,7 +537,7 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
     err << "ostrel: " << Printable(error.Message()) << "\n";
     return kOstrelUsage;
   }
-  std::optional<ReplacementFile> script = OpenScript(*options, err);
+  std::optional<ReplacementFile> script = OpenScript(options->script, options->fixture, err);
   if (!script) return kOstrelUsage;
   session.browse.id = kPluginAdministration;
   session.browse.command = kUnattendedInstallation;
@@ -560,13 +582,7 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
   // A script that cannot carry every batch as it ran is not written at all; the file the run
   // replaces stays as it was (the temporary file goes with `script`).
   std::string reason;
-  bool written = false;
-  try {
-    script->Write(InstallScript(session, *options));
-    written = script->Commit(reason);
-  } catch (const ESqlSkript& error) {
-    reason = Printable(error.Message());
-  }
+  const bool written = WriteScript(*script, [&] { return InstallScript(session, *options); }, reason);
   if (written)
     out << "Script of " << session.ExecutedBatches().size() << " batches written to "
         << Printable(PathText(std::filesystem::absolute(options->script))) << "\n";
@@ -575,6 +591,31 @@ int Install(const std::vector<std::string>& arguments, const std::filesystem::pa
   if (FAILED(result)) out << "Run failed: HRESULT " << HexCode(result) << "\n" << Printable(errorText) << "\n";
   const bool finished = PrintSummary(LastRecordedVersion(session), SUCCEEDED(result), written, out);
   return finished && picturesWritten ? kOstrelOk : kOstrelFailed;
+}
+
+// --- removal ------------------------------------------------------------------------------------
+
+constexpr const char* kDefaultRemovalScript = "removal.sql";
+
+int Removal(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  std::filesystem::path path = kDefaultRemovalScript;
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] != "--out" || i + 1 >= arguments.size()) {
+      err << "ostrel: removal takes --out FILE, not '" << Printable(arguments[i]) << "'\n";
+      return kOstrelUsage;
+    }
+    path = PathFromText(arguments[++i]);
+  }
+  std::optional<ReplacementFile> script = OpenScript(path, std::nullopt, err);
+  if (!script) return kOstrelUsage;
+  std::string reason;
+  if (!WriteScript(*script, [] { return RemovalScript(kPluginObjects); }, reason)) {
+    err << "ostrel: the script " << Printable(PathText(path)) << " cannot be written: " << reason << "\n";
+    return kOstrelFailed;
+  }
+  out << "Removal script written to " << Printable(PathText(std::filesystem::absolute(path))) << "\n"
+      << "It drops " << RemovalSummary(kPluginObjects) << ", the tables with all their data: review it first.\n";
+  return kOstrelOk;
 }
 
 }  // namespace
@@ -599,7 +640,8 @@ class ComApartment {
 }  // namespace
 
 bool IsOstrelProgramCommand(std::string_view command) {
-  return command == "register" || command == "unregister" || command == "run" || command == "install";
+  return command == "register" || command == "unregister" || command == "run" || command == "install" ||
+         command == "removal";
 }
 
 int RunOstrelProgram(const std::vector<std::string>& arguments, const std::filesystem::path& programFolder,
@@ -608,6 +650,7 @@ int RunOstrelProgram(const std::vector<std::string>& arguments, const std::files
     err << "ostrel: unknown command\n" << kOstrelProgramUsage;
     return kOstrelUsage;
   }
+  if (arguments[0] == "removal") return Removal(arguments, out, err);
   const ComApartment apartment;
   if (arguments[0] == "run") return Run(arguments, in, out, err);
   if (arguments[0] == "install") return Install(arguments, programFolder, out, err);

@@ -4,10 +4,11 @@
 //   register [PATH]    loads the plug-in library (default: the one beside the program) and calls
 //                      its DllRegisterServer
 //   unregister [PATH]  likewise DllUnregisterServer
-//   run --progid ID --browse N --command N [--fixture FILE] [session options]
-//                      creates the plug-in object by ProgID through the registry and calls Run on a
-//                      scripted session served from the fixture (host/Fixture.h); prints every
-//                      host call, then the outcome: on failure the HRESULT and its error text
+//   run [--progid ID] --browse N --command N [--fixture FILE] [session options]
+//                      creates the plug-in object by ProgID (default the plug-in's own) through
+//                      the registry and calls Run on a scripted session served from the fixture
+//                      (host/Fixture.h); prints every host call, then the outcome: on failure the
+//                      HRESULT and its error text
 //   install [--fixture FILE] [--out FILE]
 //                      registers the plug-in when the registry does not know it, runs the
 //                      unattended installation (command -3 on browse 871) without a screen on the
@@ -23,6 +24,12 @@
 //                      "Installation finished: ..." and kOstrelOk only when the run succeeded, the
 //                      script was written and the database's last version record says
 //                      ZmenyOK = 1; otherwise "Installation failed: <why>" and kOstrelFailed.
+//   removal [--out FILE]
+//                      writes the script that drops the plug-in's own objects from a database
+//                      (host/RemovalScript.h) to FILE (default removal.sql), checked and replaced
+//                      as install's script is; needs neither the registry nor the plug-in.
+//
+// Scripts are written as UTF-8 behind a byte-order mark (host/SqlSkript.h).
 //
 // Numbers on the command line are decimal or 0x hexadecimal and must fit their field
 // (host/HostText.h); a fixture or script file that cannot be used is a usage error, reported with

@@ -1,5 +1,6 @@
 // SqlSkript: the batches a session executed, written as a script for SQL Server's script tools
 // (sqlcmd, and SSMS in SQLCMD mode): each batch as lines of UTF-8 ended by LF, then a line "GO".
+// A script file begins with the UTF-8 byte-order mark (kSqlSkriptBom).
 //
 // A script tool reads the file line by line before the server sees anything. A line whose first
 // word is GO ends a batch (any case, blanks around, an optional count); a line starting with ':'
@@ -12,10 +13,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rtl/Exceptions.h"
 #include "rtl/String.h"
+
+// The bytes a script file begins with: the UTF-8 byte-order mark. Without it sqlcmd reads a file
+// in the console's code page and Management Studio in the system's ANSI code page, and the Czech
+// texts of the N'' literals would reach the server mangled; with it both read the file as UTF-8
+// without being told (no sqlcmd -f 65001).
+inline constexpr std::string_view kSqlSkriptBom = "\xEF\xBB\xBF";
 
 // A batch that a script cannot carry as it stands.
 class ESqlSkript : public Exception {

@@ -377,12 +377,14 @@ void TranslationPortal::State::Serve(const std::string& operation, pugi::xml_nod
       Report("PutTexts: " + std::to_string(pending.size()) + " texts");
     } else if (operation == "CheckTexts") {
       pugi::xml_node result = response.append_child("CheckTextsResult");
-      for (const auto& [id, czech] : stored) {
+      for (const auto& entry : stored) {
+        // Named, not a structured binding: the lambda could not capture one with every compiler.
+        const auto& id = entry.first;
         const bool uploaded = std::any_of(pending.begin(), pending.end(), [&](const ReceivedText& t) { return t.id == id; });
         if (uploaded) continue;
         pugi::xml_node item = result.append_child("OldText");
         Add(item, "ID", id);
-        Add(item, "CZ", EncodeBase64(czech));
+        Add(item, "CZ", EncodeBase64(entry.second));
       }
       Report("CheckTexts");
     } else if (operation == "Commit") {

@@ -9,10 +9,10 @@
 #   architecture and its own fonts, which draw the windows' caption buttons and stand in for the
 #   system's Tahoma, Xvfb for windows without a screen with openbox as its window manager,
 #   setxkbmap for its keyboard layouts and xdotool for keys pressed at the X server, wixl and
-#   msitools for the Windows Installer
-#   package and its tests) and the sources of the libraries that Debian builds for Linux only
-#   (pugixml, RE2, cpp-httplib), taken from Debian's source packages into build/deps-src, where the
-#   Windows build compiles them with the cross compiler;
+#   msitools for the Windows Installer package and its tests), and with --windows the sources of
+#   the libraries that Debian builds for Linux only (pugixml, RE2, cpp-httplib), taken from Debian's
+#   source packages into build/deps-src, where the Windows build compiles them with the cross
+#   compiler (the main job, a Linux build, does without them);
 # - with --fuzz, clang and its libFuzzer runtime, which only the fuzzing build of fuzz/ needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +24,15 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           g++-mingw-w64-i686-posix wine wine32 fonts-wine xvfb xauth openbox x11-xkb-utils xdotool wixl msitools
           osslsigncode openssl  # signing the Windows release, and its test's throw-away certificate
           python3 python3-six unicode-data)
-if [ "${1:-}" = "--fuzz" ]; then
+fuzz=0 windows=0
+for option in "$@"; do
+  case $option in
+    --fuzz) fuzz=1 ;;
+    --windows) windows=1 ;;
+    *) echo "usage: scripts/setup-deps.sh [--fuzz] [--windows]" >&2; exit 2 ;;
+  esac
+done
+if ((fuzz)); then
   packages+=(clang libclang-rt-14-dev)
 fi
 
@@ -49,7 +57,8 @@ fi
 # upstream tarball; the package's Debian patches only concern its Linux packaging). The source
 # list is private to this step, so the machine's own apt configuration stays as it is.
 deps=build/deps-src
-want=(pugixml re2 cpp-httplib)
+want=()
+((windows)) && want=(pugixml re2 cpp-httplib)
 need=()
 for p in "${want[@]}"; do [ -f "$deps/$p/.unpacked" ] || need+=("$p"); done
 if ((${#need[@]})); then

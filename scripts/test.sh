@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The whole test suite, as CI runs it: installs what is missing, then builds and runs every test
 # three times: plainly, under AddressSanitizer + UndefinedBehaviorSanitizer, and as the 32-bit
-# Windows build under Wine (in a 32-bit prefix inside build/win32, with a virtual X display).
+# Windows build under Wine (in a 32-bit prefix inside build/win32, with a virtual X display); and
+# builds the fuzzing programs with clang and runs each for a few seconds (docs/fuzzing.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup-deps.sh
+scripts/setup-deps.sh --fuzz --windows
 
 jobs=$(nproc)
 # Compiler cache keyed relative to this checkout, so a fresh clone elsewhere reuses earlier builds.
@@ -18,6 +19,11 @@ run_suite() {  # name, extra cmake options...
 
 echo "== plain build"
 run_suite test -DCMAKE_BUILD_TYPE=Debug
+echo "== fuzzing build (clang, libFuzzer): each target a few seconds on its seeds"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENOL_FUZZ=ON -DBRENOL_SANITIZE=ON -DBRENOL_TESTS=OFF -DBRENOL_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j"$jobs" --target fuzzers
+ctest --test-dir build/fuzz --output-on-failure -j"$jobs" --timeout 300
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite asan -DCMAKE_BUILD_TYPE=Debug -DBRENOL_SANITIZE=ON -DBRENOL_BENCH=OFF

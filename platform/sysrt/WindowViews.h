@@ -278,6 +278,11 @@ struct MonitorView {
 
 class IWindowDriver {
  public:
+  // A driver is a C++ object of our own modules, not a COM object (whose interfaces keep their
+  // vtables to the listed slots), and an owner may hold one through this interface, as the picture
+  // driver holds its unattended inner driver: it is deleted through it.
+  virtual ~IWindowDriver() = default;
+
   // --- The screen the windows are presented on. A driver that stands in for one (a console, a
   // script, pictures) leaves these as they are, and the form library assumes the standard desktop
   // of its stand-in (one 1920 x 1080 monitor and the fonts of a Windows desktop); a driver that

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/OstrelProgram.h"
+#include "host/SqlSkript.h"
 #include "plugin/PluginLibrary.h"
 #include "support/TsqlAssert.h"
 
@@ -31,10 +32,12 @@ const Database kDatabases[] = {
     {"Installed", {"--fixture", kInstalled}, 0},
 };
 
-// The batches of a script as the writer ends them: each with a line "GO".
+// The batches of a script as the writer ends them: each with a line "GO", the first behind the
+// byte-order mark of the file.
 std::vector<String> Batches(const std::string& script) {
   std::vector<String> batches;
-  std::istringstream lines(script);
+  EXPECT_TRUE(script.starts_with(kSqlSkriptBom));
+  std::istringstream lines(script.substr(script.starts_with(kSqlSkriptBom) ? kSqlSkriptBom.size() : 0));
   std::string line, batch;
   while (std::getline(lines, line)) {
     if (line == "GO") {

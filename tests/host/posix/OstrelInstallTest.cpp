@@ -71,6 +71,10 @@ TEST_F(OstrelInstall, OnTheEmptyDatabaseRegistersRunsEveryStepAndWritesTheWholeS
   EXPECT_THAT(i.out, HasSubstr("  step: Kontrola uživatelských funkcí\n"
                                "  journal: PlugKorvex2Brenol - Instalace OK - 2.0.2025.0301 - UNICODE\n"));
 
+  // UTF-8 behind its byte-order mark, which sqlcmd and Management Studio read as UTF-8 unasked: the
+  // Czech texts the script registers (the journal's, the messages') reach the server whole.
+  EXPECT_TRUE(i.script.starts_with("\xEF\xBB\xBF-- ostrel install: ")) << i.script.substr(0, 40);
+  EXPECT_THAT(i.script, HasSubstr("NazevAtrVer=N'Množství zapůjčené',\n"));
   std::smatch davek;
   ASSERT_TRUE(std::regex_search(i.out, davek, std::regex("Script of (\\d+) batches written to ")));
   EXPECT_EQ(Count(i.script, "\nGO\n"), std::stoul(davek[1]));  // every batch ends with GO

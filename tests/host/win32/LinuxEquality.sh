@@ -78,26 +78,28 @@ if ! wine_output=$("$wine_run" "$win32_bin/ostrel.exe" register 2>&1); then
 fi
 
 # The installation on the embedded empty database, on an installed one, and on one whose server
-# refuses CREATE TABLE: the scripts byte for byte, the printed lines and the verdicts.
-install_case() {  # NAME [ARGS...]
-  local name=$1
-  shift
-  (cd "$source" && "$linux_bin/ostrel" install "$@" --out "$work/$name.linux.sql" \
+# refuses CREATE TABLE, and the removal script: the scripts byte for byte (the byte-order mark
+# included), the printed lines and the verdicts.
+script_case() {  # NAME COMMAND [ARGS...]
+  local name=$1 command=$2
+  shift 2
+  (cd "$source" && "$linux_bin/ostrel" "$command" "$@" --out "$work/$name.linux.sql" \
      >"$work/$name.linux.out" 2>"$work/$name.linux.err")
   echo $? >"$work/$name.linux.code"
-  (cd "$source" && "$wine_run" "$win32_bin/ostrel.exe" install "$@" --out "$work/$name.win32.sql" \
+  (cd "$source" && "$wine_run" "$win32_bin/ostrel.exe" "$command" "$@" --out "$work/$name.win32.sql" \
      >"$work/$name.win32.out" 2>"$work/$name.win32.err")
   echo $? >"$work/$name.win32.code"
   same "$name" "$work/$name.linux.sql" "$work/$name.win32.sql"
 }
-install_case install-empty
-install_case install-installed --fixture host/fixtures/installed.fix
+script_case install-empty install
+script_case install-installed install --fixture host/fixtures/installed.fix
 printf 'statement containing CREATE TABLE\n  fails Permission denied on the database.\nend\n' >"$work/failing.fix"
-install_case install-failing --fixture "$work/failing.fix"
+script_case install-failing install --fixture "$work/failing.fix"
 if ! grep -q '^Installation failed: ' "$work/install-failing.win32.out" || [ "$(cat "$work/install-failing.win32.code")" != 1 ]; then
   echo "DIFFERS: the refused CREATE TABLE did not end the Windows installation as failed (exit 1)"
   failures=$((failures + 1))
 fi
+script_case removal removal
 
 # A day at the dispensary, step by step, with the storekeeper's console scripts.
 day=host/fixtures/den
