@@ -25,6 +25,16 @@ namespace katalog_instalace {
 
 inline constexpr const char16_t* kDatabaze = u"Ostrel";
 
+// The plug-in's definitions as an installation sees them: checked, prepared, with their texts and
+// the constraints the DDL generation adds.
+inline TplgDefinice& Pripravene() {
+  KontrolaDefinic();
+  PripravDefinice();
+  DoplnTexty();
+  DoplnOmezeni(plgDefinice());
+  return plgDefinice();
+}
+
 struct Odpoved {
   bool obsahuje = false;  // matched by a part of the query text, else by the whole text
   String sql;

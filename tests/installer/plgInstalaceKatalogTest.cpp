@@ -24,13 +24,7 @@ namespace {
 
 const std::filesystem::path kHost = std::filesystem::path(BRENOL_SOURCE_DIR) / "host";
 
-TplgDefinice& Pripravene() {
-  KontrolaDefinic();
-  PripravDefinice();
-  DoplnTexty();
-  DoplnOmezeni(plgDefinice());
-  return plgDefinice();
-}
+using katalog_instalace::Pripravene;
 
 std::string Prazdna() {
   const std::string fixture = katalog_instalace::JakoFixture(

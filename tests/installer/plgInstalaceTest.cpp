@@ -41,13 +41,7 @@ size_t Pocet(const std::vector<String>& davky, StringView cast) {
 }
 
 // The process-wide definitions as the run prepares them, their constraint lists completed.
-TplgDefinice& Pripravene() {
-  KontrolaDefinic();
-  PripravDefinice();
-  DoplnTexty();
-  DoplnOmezeni(plgDefinice());
-  return plgDefinice();
-}
+using katalog_instalace::Pripravene;
 
 // The small set of the definition tests, prepared; `jinaDatabaze` puts its second table into
 // another database.

@@ -26,13 +26,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-TplgDefinice& Pripravene() {
-  KontrolaDefinic();
-  PripravDefinice();
-  DoplnTexty();
-  DoplnOmezeni(plgDefinice());
-  return plgDefinice();
-}
+using katalog_instalace::Pripravene;
 
 std::vector<std::string> U8(const std::vector<String>& texty) {
   std::vector<std::string> v;
