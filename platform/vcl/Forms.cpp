@@ -461,16 +461,6 @@ bool TCustomForm::DialogKey(TWinControl& target, uint16_t key, TShiftState shift
   return false;
 }
 
-namespace {
-
-// The characters a key types whatever the keyboard layout: Enter, Escape and Backspace.
-char16_t LayoutFreeChar(uint16_t key, TShiftState shift) {
-  if (shift.ctrl || shift.alt) return 0;
-  return key == VK_RETURN ? u'\r' : key == VK_ESCAPE ? char16_t{0x1B} : key == VK_BACK ? u'\b' : char16_t{0};
-}
-
-}  // namespace
-
 // Steps 1-3 of a key on `target` (the focused control or the form); the key left afterwards.
 uint16_t TCustomForm::KeyDownOn(const Ref<TWinControl>& target, uint16_t key, TShiftState shift) {
   if (IsShortCut(ShortCut(key, shift))) return 0;
@@ -516,8 +506,7 @@ uint16_t TCustomForm::KeyDownInput(uint16_t key, TShiftState shift) {
 void TCustomForm::KeyUpInput(uint16_t key, TShiftState shift) { KeyUpOn(KeyTarget(), key, shift); }
 
 void TCustomForm::TypeChar(char16_t character) {
-  TWinControl* focused = activeControl_.get();
-  const Ref<TWinControl> target = focused ? focused : this;
+  const Ref<TWinControl> target = KeyTarget();
   char16_t c = character;
   if (keyPreview_ && target.get() != this) {
     KeyPress(c);

@@ -67,7 +67,7 @@ std::optional<TKeyStroke> KeyForChar(char16_t c, uint32_t layout) {
   return std::nullopt;
 }
 
-char16_t CharForKey(uint16_t key, TShiftState shift, uint32_t layout) {
+char16_t LayoutFreeChar(uint16_t key, TShiftState shift) {
   if (shift.ctrl || shift.alt) return 0;
   switch (key) {
     case VK_RETURN:
@@ -77,8 +77,13 @@ char16_t CharForKey(uint16_t key, TShiftState shift, uint32_t layout) {
     case VK_BACK:
       return u'\b';
     default:
-      break;
+      return 0;
   }
+}
+
+char16_t CharForKey(uint16_t key, TShiftState shift, uint32_t layout) {
+  if (shift.ctrl || shift.alt) return 0;
+  if (const char16_t c = LayoutFreeChar(key, shift)) return c;
   if (key >= u'A' && key <= u'Z') return shift.shift ? key : static_cast<char16_t>(key - u'A' + u'a');
   const bool czech = Czech(layout);
   for (const TPhysicalKey& k : kKeys) {

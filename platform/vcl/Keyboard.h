@@ -37,6 +37,8 @@ struct TKeyStroke {
 uint32_t ActiveKeyboardLayout();
 // The key and Shift state that type `c` on `layout`; nullopt when no key does.
 std::optional<TKeyStroke> KeyForChar(char16_t c, uint32_t layout);
+// The character a key types whatever the layout: Enter, Escape and Backspace without Ctrl or Alt.
+char16_t LayoutFreeChar(uint16_t key, TShiftState shift);
 // The character a key types on `layout` with the modifiers (0: none; Ctrl and Alt type none).
 char16_t CharForKey(uint16_t key, TShiftState shift, uint32_t layout);
 // The key that the physical key which types `c` on a US keyboard has on `layout`.

@@ -648,7 +648,8 @@ class Person {
         if (!s.found) std::this_thread::sleep_for(50ms);
       }
       if (!s.found) {
-        problems.push_back("no window \"" + Narrow(step.caption) + "\" of class " + Narrow(step.windowClass) +
+        problems.push_back("no window \"" + foreign_host::Narrow(step.caption) + "\" of class " +
+                           foreign_host::Narrow(step.windowClass) +
                            " appeared; shown: " + Shown());
         std::fprintf(stderr, "%s\n", problems.back().c_str());
         GiveUp();
@@ -688,7 +689,7 @@ class Person {
   static BOOL CALLBACK ListShown(HWND window, LPARAM data) {
     auto& l = *reinterpret_cast<ShownList*>(data);
     if (window != l.host && IsWindowVisible(window))
-      l.text += "[" + Narrow(ClassOf(window)) + " \"" + Narrow(TextOf(window)) + "\"" +
+      l.text += "[" + foreign_host::Narrow(ClassOf(window)) + " \"" + foreign_host::Narrow(TextOf(window)) + "\"" +
                 (IsWindowEnabled(window) ? "" : " disabled") + "] ";
     return TRUE;
   }
@@ -711,13 +712,6 @@ class Person {
     // A window that will not close (it asks a question nobody answers): the host closes its main
     // window, which takes the plug-in's windows with it and ends the run.
     if (IsWindow(host_)) PostMessageW(host_, WM_CLOSE, 0, 0);
-  }
-
-  static std::string Narrow(const std::wstring& text) {
-    std::string out(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
-    out.resize(out.empty() ? 0 : out.size() - 1);
-    return out;
   }
 
   HWND host_;
@@ -943,12 +937,19 @@ struct Placed {
   RECT window{};
 };
 
-BOOL CALLBACK FindNote(HWND child, LPARAM data) {
+// The document's note: the one field of several lines.
+BOOL CALLBACK FindNoteWindow(HWND child, LPARAM data) {
   if (IsWindowVisible(child) && ClassOf(child) == L"Edit" && (GetWindowLongPtrW(child, GWL_STYLE) & ES_MULTILINE)) {
-    GetWindowRect(child, reinterpret_cast<RECT*>(data));
+    *reinterpret_cast<HWND*>(data) = child;
     return FALSE;
   }
   return TRUE;
+}
+
+HWND NoteOf(HWND window) {
+  HWND note = nullptr;
+  EnumChildWindows(window, FindNoteWindow, reinterpret_cast<LPARAM>(&note));
+  return note;
 }
 
 Placed PlacedIn(HWND window) {
@@ -961,7 +962,7 @@ Placed PlacedIn(HWND window) {
     EnumChildWindows(window, FindButton, reinterpret_cast<LPARAM>(&found));
     if (found.button) GetWindowRect(found.button, box);
   }
-  EnumChildWindows(window, FindNote, reinterpret_cast<LPARAM>(&p.note));
+  if (const HWND note = NoteOf(window)) GetWindowRect(note, &p.note);
   return p;
 }
 
@@ -1119,20 +1120,6 @@ TEST_F(ForeignHost, AWindowThatCannotBeMadeFailsTheRunInsteadOfHangingIt) {
 std::string KeyboardLayout() {
   const char* layout = std::getenv("BRENOL_KEYBOARD");
   return layout && *layout ? layout : "us";
-}
-
-BOOL CALLBACK FindNoteWindow(HWND child, LPARAM data) {
-  if (IsWindowVisible(child) && ClassOf(child) == L"Edit" && (GetWindowLongPtrW(child, GWL_STYLE) & ES_MULTILINE)) {
-    *reinterpret_cast<HWND*>(data) = child;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND NoteOf(HWND window) {
-  HWND note = nullptr;
-  EnumChildWindows(window, FindNoteWindow, reinterpret_cast<LPARAM>(&note));
-  return note;
 }
 
 // The physical keys a person presses on each layout, and what that layout types of them: letters
